@@ -1,0 +1,82 @@
+# Shared build helpers: warnings, sanitizers, tests, benchmarks and fuzz targets.
+
+function(lumarix_add_subdirs)
+    foreach(dir IN LISTS ARGN)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
+
+add_library(lumarix_sanitizers INTERFACE)
+if(LUMARIX_SANITIZE)
+    target_compile_options(lumarix_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                        -fno-sanitize-recover=undefined)
+    target_link_options(lumarix_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Warnings on and clean; CI turns them into errors.
+function(lumarix_set_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(LUMARIX_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    target_link_libraries(${target} PUBLIC lumarix_sanitizers)
+endfunction()
+
+# An empty lumarix_game (early in the project) still needs one source file.
+function(lumarix_finish_game_library)
+    get_target_property(srcs lumarix_game SOURCES)
+    if(NOT srcs)
+        target_sources(lumarix_game PRIVATE ${LUMARIX_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+endfunction()
+
+# lumarix_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... LABELS engine [DISPLAY])
+# One GoogleTest program registered with CTest; tests get the built asset folder and the
+# source folder as compile definitions.
+function(lumarix_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE LUMARIX_TEST_ASSETS_DIR="${LUMARIX_ASSETS_DIR}/"
+                                               LUMARIX_TEST_SOURCE_DIR="${LUMARIX_SOURCE_DIR}/")
+    lumarix_set_warnings(${name})
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+# lumarix_add_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program (not run by ctest).
+function(lumarix_add_benchmark name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(${name} PRIVATE LUMARIX_TEST_ASSETS_DIR="${LUMARIX_ASSETS_DIR}/"
+                                               LUMARIX_TEST_SOURCE_DIR="${LUMARIX_SOURCE_DIR}/")
+    lumarix_set_warnings(${name})
+endfunction()
+
+# lumarix_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir)
+# With LUMARIX_FUZZ (clang) a libFuzzer program; otherwise a plain program that replays the
+# seed corpus, registered with CTest under the label "fuzz" so every build checks the seeds.
+if(NOT TARGET lumarix_fuzzers)
+    add_custom_target(lumarix_fuzzers)
+endif()
+function(lumarix_add_fuzzer name)
+    cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    if(LUMARIX_FUZZ)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_sources(${name} PRIVATE ${LUMARIX_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        if(LUMARIX_BUILD_TESTS AND F_CORPUS)
+            add_test(NAME ${name}_seeds COMMAND ${name} ${F_CORPUS})
+            set_tests_properties(${name}_seeds PROPERTIES LABELS fuzz)
+        endif()
+    endif()
+    lumarix_set_warnings(${name})
+    add_dependencies(lumarix_fuzzers ${name})
+    set_property(GLOBAL APPEND PROPERTY LUMARIX_FUZZ_TARGETS "${name}|${F_CORPUS}")
+endfunction()

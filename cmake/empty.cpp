@@ -1,0 +1,1 @@
+// Keeps an empty library valid while a layer has no sources yet.

@@ -1,0 +1,51 @@
+#pragma once
+// Turns a UTF-8 string into an RGBA bitmap with the font's real metrics. Needs no window
+// and no GL context, so labels measure and draw the same way headless and on screen.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+struct TextColor {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+struct TextStyle {
+    std::string fontPath;        // full path of a .ttf/.otf file
+    float fontSize = 24.0f;      // in design points
+    float pixelsPerPoint = 1.0f; // the content scale factor: bitmaps are made at this density
+    TextColor color;
+    TextHAlign hAlign = TextHAlign::Left;
+    TextVAlign vAlign = TextVAlign::Top;
+    float boxWidth = 0.0f;       // design points; > 0 wraps lines to this width
+    float boxHeight = 0.0f;      // design points; > 0 fixes the height (vAlign places the text in it)
+    float outlineWidth = 0.0f;   // design points; 0 = no outline
+    TextColor outlineColor{0, 0, 0, 255};
+    bool shadow = false;
+    TextColor shadowColor{0, 0, 0, 255};
+    float shadowOffsetX = 0.0f;  // design points, y up
+    float shadowOffsetY = 0.0f;
+    float shadowBlur = 0.0f;     // design points
+};
+
+struct TextImage {
+    bool ok = false;             // false: font missing or text could not be drawn (logged)
+    int width = 0;               // bitmap size in pixels
+    int height = 0;
+    std::vector<uint8_t> rgba;   // straight (not premultiplied) alpha, first row is the top
+    float contentWidth = 0.0f;   // size in design points (bitmap size / pixelsPerPoint)
+    float contentHeight = 0.0f;
+};
+
+class TextRasterizer {
+public:
+    // Lays out and draws the text: shaping (Arabic joined, right to left), bidi runs,
+    // wrapping in the box (CJK between characters), alignment, outline and shadow.
+    static TextImage rasterize(const std::string& utf8, const TextStyle& style);
+};
+
+}  // namespace lx
