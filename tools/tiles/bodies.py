@@ -42,7 +42,7 @@ def depth(style, w, h, r):
     return out
 
 
-def texture(kind, rnd, pid):
+def texture(kind, rnd, radius):
     """Faint grain of the top surface; each variant draws its own."""
     out = ""
     if kind == "grain":
@@ -55,7 +55,7 @@ def texture(kind, rnd, pid):
         for k in range(7):
             x0, y0 = rnd.uniform(-10, TILE_W), rnd.uniform(-10, TILE_H)
             pts = " ".join(f"{x0 + rnd.uniform(-40, 60):.1f} {y0 + rnd.uniform(-20, 80):.1f}" for _ in range(3))
-            colour, alpha = ("#f4fff8", 0.45) if k % 2 == 0 else ("#5e9e80", 0.28)
+            colour, alpha = ("#f4fff8", 0.3) if k % 2 == 0 else ("#5e9e80", 0.2)
             out += (f'<path d="M{x0:.1f} {y0:.1f} C{pts}" fill="none" stroke="{colour}" '
                     f'stroke-width="{rnd.uniform(0.8, 3.2):.1f}" stroke-linecap="round" opacity="{alpha}"/>')
         out += (f'<ellipse cx="{rnd.uniform(20, 90):.1f}" cy="{rnd.uniform(20, 120):.1f}" rx="30" ry="44" '
@@ -65,13 +65,13 @@ def texture(kind, rnd, pid):
             out += (f'<circle cx="{rnd.uniform(6, TILE_W - 6):.1f}" cy="{rnd.uniform(6, TILE_H - 6):.1f}" '
                     f'r="{rnd.uniform(0.4, 1.0):.1f}" fill="#c9d4ff" opacity="{rnd.uniform(0.25, 0.6):.2f}"/>')
     elif kind == "fibres":
-        for _ in range(46):
+        for _ in range(70):
             x, y = rnd.uniform(-5, TILE_W), rnd.uniform(-5, TILE_H)
             out += (f'<path d="M{x:.1f} {y:.1f} q{rnd.uniform(-8, 8):.1f} {rnd.uniform(-8, 8):.1f} '
-                    f'{rnd.uniform(-16, 16):.1f} {rnd.uniform(-16, 16):.1f}" fill="none" stroke="#cdb98f" '
-                    f'stroke-width="{rnd.uniform(0.3, 0.9):.1f}" opacity="{rnd.uniform(0.2, 0.45):.2f}"/>')
+                    f'{rnd.uniform(-16, 16):.1f} {rnd.uniform(-16, 16):.1f}" fill="none" stroke="#c4ad7f" '
+                    f'stroke-width="{rnd.uniform(0.3, 0.9):.1f}" opacity="{rnd.uniform(0.25, 0.55):.2f}"/>')
     elif kind == "border":
-        out += rounded(3.5, 3.5, TILE_W - 7, TILE_H - 7, RADIUS - 3,
+        out += rounded(3.5, 3.5, TILE_W - 7, TILE_H - 7, radius - 3,
                        'fill="none" stroke="#2f63c4" stroke-width="1.2" opacity="0.55"')
     return out
 
@@ -88,7 +88,7 @@ def corner_scrolls():
 def body_group(style, set_no, variant, pid):
     """Returns (defs, content) of one body picture, ids prefixed with pid."""
     b = style["body"]
-    w, h, r = TILE_W, TILE_H, RADIUS
+    w, h, r = TILE_W, TILE_H, b.get("radius", RADIUS)
     rnd = random.Random(set_no * 100 + variant)
     defs = (
         f'<linearGradient id="{pid}top" x1="0" y1="0" x2="0.55" y2="1">'
@@ -96,7 +96,7 @@ def body_group(style, set_no, variant, pid):
         f'</linearGradient>'
         f'<clipPath id="{pid}clip">{rounded(0, 0, w, h, r, "")}</clipPath>'
     )
-    grain = texture(b["texture"], rnd, pid)
+    grain = texture(b["texture"], rnd, r)
     if b["texture"] == "border" and variant % 2 == 1:
         grain += corner_scrolls()
     content = (

@@ -8,6 +8,8 @@ every pair apart.
 """
 
 import math
+import random
+import re
 
 from glyphs import HAN, LATIN, glyph_paths
 from styles import TILE_H, TILE_W
@@ -25,8 +27,19 @@ def stroke_paths(paths, colour, width, extra=""):
     )
 
 
-def han(key, box, colour, width):
-    return stroke_paths(glyph_paths(HAN[key], box), colour, width)
+def han(key, box, colour, width, ink):
+    """A written glyph; brush sets wobble the strokes a little and let the ink pool."""
+    if not ink.get("brush"):
+        return stroke_paths(glyph_paths(HAN[key], box), colour, width)
+    rnd = random.Random(key)
+    strokes = [jitter(d, rnd) for d in HAN[key]]
+    paths = glyph_paths(strokes, box)
+    return stroke_paths(paths, colour, width, ' opacity="0.93"') + stroke_paths(
+        glyph_paths(strokes, (box[0] + 0.9, box[1] + 0.9, box[2], box[3])), colour, width * 0.5, ' opacity="0.4"')
+
+
+def jitter(d, rnd):
+    return re.sub(r"-?\d+(?:\.\d+)?", lambda m: f"{float(m.group()) + rnd.uniform(-1.3, 1.3):.1f}", d)
 
 
 def latin(text, box, colour, width):
@@ -91,7 +104,7 @@ def circles(n, ink):
 
 # --- bamboo ----------------------------------------------------------------------------------
 
-def stick(cx, cy, length, colour, ink, angle=0.0, width=11.0):
+def stick(cx, cy, length, colour, ink, angle=0.0, width=13.0):
     """One bamboo stick: a rounded stem with two knots and a light streak."""
     x, y, w, h = -width / 2, -length / 2, width, length
     knot = "".join(
@@ -112,12 +125,12 @@ def stick(cx, cy, length, colour, ink, angle=0.0, width=11.0):
 
 
 BAMBOO_LAYOUTS = {
-    2: [(0.5, 0.25, 48, 0, "g"), (0.5, 0.75, 48, 0, "b")],
-    3: [(0.5, 0.25, 48, 0, "g"), (0.28, 0.75, 48, 0, "g"), (0.72, 0.75, 48, 0, "g")],
-    4: [(fx, fy, 48, 0, c) for fy, c in ((0.25, "g"), (0.75, "b")) for fx in (0.3, 0.7)],
-    5: [(0.18, 0.25, 48, 0, "g"), (0.82, 0.25, 48, 0, "b"), (0.5, 0.5, 48, 0, "r"),
-        (0.18, 0.75, 48, 0, "b"), (0.82, 0.75, 48, 0, "g")],
-    6: [(fx, fy, 48, 0, c) for fy, c in ((0.25, "g"), (0.75, "b")) for fx in (0.18, 0.5, 0.82)],
+    2: [(0.5, 0.25, 52, 0, "g"), (0.5, 0.75, 52, 0, "b")],
+    3: [(0.5, 0.25, 52, 0, "g"), (0.28, 0.75, 52, 0, "g"), (0.72, 0.75, 52, 0, "g")],
+    4: [(fx, fy, 52, 0, c) for fy, c in ((0.25, "g"), (0.75, "b")) for fx in (0.3, 0.7)],
+    5: [(0.18, 0.25, 52, 0, "g"), (0.82, 0.25, 52, 0, "b"), (0.5, 0.5, 52, 0, "r"),
+        (0.18, 0.75, 52, 0, "b"), (0.82, 0.75, 52, 0, "g")],
+    6: [(fx, fy, 52, 0, c) for fy, c in ((0.25, "g"), (0.75, "b")) for fx in (0.18, 0.5, 0.82)],
     7: [(0.5, 0.13, 28, 0, "r")] + [(fx, fy, 33, 0, c) for fy, c in ((0.5, "g"), (0.85, "b")) for fx in (0.18, 0.5, 0.82)],
     8: [(0.14, 0.25, 46, 0, "g"), (0.38, 0.25, 46, 22, "g"), (0.62, 0.25, 46, -22, "g"), (0.86, 0.25, 46, 0, "g"),
         (0.14, 0.75, 46, 0, "b"), (0.38, 0.75, 46, -22, "b"), (0.62, 0.75, 46, 22, "b"), (0.86, 0.75, 46, 0, "b")],
@@ -152,7 +165,7 @@ def bamboos(n, ink):
 # --- characters, winds, dragons ----------------------------------------------------------------
 
 def characters(n, ink):
-    return han(str(n), (16, 24, 76, 52), ink["ink"], 7.0) + han("wan", (18, 82, 72, 52), ink["red"], 4.6)
+    return han(str(n), (16, 24, 76, 52), ink["ink"], 7.0, ink) + han("wan", (18, 82, 72, 52), ink["red"], 4.6, ink)
 
 
 WINDS = [("east", "E"), ("south", "S"), ("west", "W"), ("north", "N")]
@@ -160,14 +173,14 @@ WINDS = [("east", "E"), ("south", "S"), ("west", "W"), ("north", "N")]
 
 def wind(k, ink):
     key, letter = WINDS[k]
-    return han(key, (12, 26, 86, 104), ink["ink"], 7.6) + latin(letter, INDEX_BOX, ink["blue"], 2.8)
+    return han(key, (12, 26, 86, 104), ink["ink"], 7.6, ink) + index(letter, ink, ink["blue"])
 
 
 def dragon(k, ink):
     if k == 0:
-        return han("red", (14, 20, 80, 108), ink["red"], 9.5)
+        return han("red", (14, 20, 80, 108), ink["red"], 9.5, ink)
     if k == 1:
-        return han("green", (12, 22, 84, 102), ink["green"], 6.8)
+        return han("green", (12, 22, 84, 102), ink["green"], 6.8, ink)
     blue = ink["blue"]
     return (
         f'<rect x="20" y="24" width="68" height="96" rx="6" fill="none" stroke="{blue}" stroke-width="7"/>'
@@ -259,19 +272,21 @@ def summer(ink):
     return out
 
 
+# Right half of a maple leaf as (angle in degrees, radius) around its centre; the left half mirrors it.
+MAPLE = [(-90, 42), (-80, 27), (-72, 30), (-60, 15), (-46, 27), (-36, 25), (-20, 40), (-8, 25), (0, 27),
+         (14, 12), (30, 24), (40, 30), (52, 17), (76, 7)]
+
+
 def autumn(ink):
     """A maple leaf on its stem."""
-    pts = []
-    for k in range(10):
-        a = -math.pi / 2 + 2 * math.pi * k / 10
-        r = 40 if k % 2 == 0 else 17
-        if k in (4, 6):
-            r = 26 if k % 2 == 0 else r
-        pts.append((54 + math.cos(a) * r, 72 + math.sin(a) * r))
+    cx, cy = 54, 74
+    half = MAPLE + [(180 - a, r) for a, r in reversed(MAPLE)]
+    pts = [(cx + math.cos(math.radians(a)) * r, cy + math.sin(math.radians(a)) * r) for a, r in half]
     d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in pts) + " Z"
-    out = f'<path d="{d}" fill="{ink["red"]}" stroke="{ink["red"]}" stroke-width="4" stroke-linejoin="round"/>'
-    out += stroke_paths(["M54 72 L54 132", "M54 78 L30 60", "M54 78 L78 60"], ink["gold"], 2.6)
-    return out
+    out = f'<path d="{d}" fill="{ink["red"]}" stroke="{ink["red"]}" stroke-width="2.4" stroke-linejoin="round"/>'
+    veins = [f"M{cx} {cy + 4} L{cx + math.cos(math.radians(a)) * r * 0.8:.1f} {cy + math.sin(math.radians(a)) * r * 0.8:.1f}"
+             for a, r in ((-90, 42), (-20, 40), (200, 40), (40, 30), (140, 30))]
+    return out + stroke_paths(veins + [f"M{cx} {cy + 4} L{cx - 2} {cy + 58}"], ink["gold"], 2.2)
 
 
 def winter(ink):
@@ -306,8 +321,13 @@ def bonus_index(k, ink, round_mark):
 
 # --- assembly ------------------------------------------------------------------------------------
 
-def index(n, ink):
-    return latin(str(n), INDEX_BOX, ink["index"], 2.8)
+def index(n, ink, colour=None):
+    """The corner index: a digit or a wind letter, stamped as a seal in brush sets."""
+    if not ink.get("seal"):
+        return latin(str(n), INDEX_BOX, colour or ink["index"], 2.8)
+    x, y, w, h = INDEX_BOX
+    return (f'<rect x="{x - 4}" y="{y - 2.5}" width="{w + 8}" height="{h + 5}" rx="2.5" fill="{ink["red"]}" opacity="0.9"/>'
+            + latin(str(n), (x + 0.8, y + 1.2, w - 1.6, h - 2.4), ink["light"], 2.4))
 
 
 def face_art(face, ink):

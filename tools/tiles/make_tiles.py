@@ -11,6 +11,8 @@ overwrites hand edits.
 import os
 import sys
 
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from bodies import body_group, body_svg  # noqa: E402
@@ -20,9 +22,10 @@ from styles import SETS, SHEET_DIRS, TILE_H, TILE_W  # noqa: E402
 FACES = 42
 # Size of a chooser miniature ("min_tiles_N.png"); it has to fit the inner rectangle of the
 # chooser frame of the level selection (0.9 x 0.84 of "sgame_sett_frame.png").
-MINI_W, MINI_H = 300, 190
-# Faces shown on a miniature: three tiles side by side and one resting on the two at the left.
-MINI_TILES = [(0, 0, 0, 0), (2, 0, 0, 13), (4, 0, 0, 32), (1, 0, 1, 31)]
+MINI_W, MINI_H = 288, 216
+# Tiles shown on a miniature as (x, y, z, face): two above three, like a wall of bricks, so
+# every face shows whole: red and green dragon over one of circles, bamboo and characters.
+MINI_TILES = [(1, 0, 0, 31), (3, 0, 0, 32), (0, 2, 0, 0), (2, 2, 0, 9), (4, 2, 0, 18)]
 # The level preview places "t_mini.png" on tile set 0's grid scaled by 0.26.
 PREVIEW_SCALE = 0.26
 
@@ -59,13 +62,13 @@ def tile_conf(style):
 
 
 def mini_svg(style, set_no):
-    """A little pyramid of four tiles of the set, for the tile-set chooser."""
+    """Five tiles of the set, for the tile-set chooser."""
     sx, sy = style["shift"]
     group_w = 3 * TILE_W + sx
-    group_h = TILE_H + sy * 2
+    group_h = 2 * TILE_H + sy
     k = min((MINI_W - 8) / group_w, (MINI_H - 8) / group_h)
-    ox = (MINI_W - group_w * k) / 2 + sx * k
-    oy = (MINI_H - group_h * k) / 2 + sy * k
+    ox = (MINI_W - group_w * k) / 2
+    oy = (MINI_H - group_h * k) / 2
     defs, content = "", ""
     for i, (x, y, z, face) in enumerate(MINI_TILES):
         bd, bc = body_group(style, set_no, i % style["variants"], f"b{i}")
@@ -90,7 +93,7 @@ def preview_tile_svg(style):
     defs = (f'<linearGradient id="t" x1="0" y1="0" x2="0.5" y2="1"><stop offset="0" stop-color="{b["top"][0]}"/>'
             f'<stop offset="1" stop-color="{b["top"][1]}"/></linearGradient>')
     top = (f'<rect x="0.4" y="0.4" width="{tw - 0.8:.2f}" height="{th - 0.8:.2f}" rx="3" fill="url(#t)" '
-           f'stroke="{b["rim"]}" stroke-width="0.8"/>')
+           f'stroke="{b["edge"]}" stroke-opacity="0.55" stroke-width="0.8"/>')
     return svg_doc(w, h, defs, side + top)
 
 

@@ -6,12 +6,15 @@ order, blocked tiles shaded by layer, one tile selected and one hinted.
     tools/tiles/preview_board.py OUT_DIR [SCALE]
 
 SCALE 1.0 shows the HDR pictures, 0.5 the HD ones (what a phone shows). Needs rsvg-convert and
-python3-pil. Writes board_<set>.png and faces_<set>.png for every set, and minis.png.
+python3-pil. Writes board_<set>.png and faces_<set>.png for every set, minis.png and
+level_preview.png (three times enlarged).
 """
 
 import os
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True
 import tempfile
 
 from PIL import Image, ImageChops, ImageDraw
@@ -121,6 +124,21 @@ def minis(cache):
     return sheet
 
 
+def level_preview(cache):
+    """The level selection's miniature: "t_mini.png" on tile set 0's grid scaled by 0.26."""
+    sx, sy = SETS[0]["shift"]
+    t_mini = render(os.path.join(ART, "ui4", "tiles-mini", "t_mini.svg"), 1.0, cache)
+    k = 0.26
+    min_x = min(t[0] for t in LAYOUT)
+    sheet = Image.new("RGBA", (int(20 * TILE_W * 0.5 * k) + 40, int(10 * TILE_H * 0.5 * k) + 40), (170, 221, 40, 255))
+    for i in sorted(range(len(LAYOUT)), key=lambda i: (draw_order(*LAYOUT[i]), i)):
+        x, y, z = LAYOUT[i]
+        px = (x - min_x) * TILE_W * k * 0.5 - z * sx * k + 20
+        py = y * TILE_H * k * 0.5 - z * sy * k + 20
+        sheet.alpha_composite(t_mini, (round(px), round(py)))
+    return sheet.resize((sheet.width * 3, sheet.height * 3), Image.NEAREST)
+
+
 def main():
     out = sys.argv[1]
     scale = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
@@ -131,6 +149,7 @@ def main():
             board(set_no, scale, cache).save(os.path.join(out, f"board_{set_no}.png"))
             faces_sheet(set_no, scale, cache).save(os.path.join(out, f"faces_{set_no}.png"))
         minis(cache).save(os.path.join(out, "minis.png"))
+        level_preview(cache).save(os.path.join(out, "level_preview.png"))
 
 
 if __name__ == "__main__":

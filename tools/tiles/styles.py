@@ -78,9 +78,10 @@ SETS = [
             "ink": "#26211e", "red": "#cf3f24", "green": "#4b7a32", "blue": "#2d4c7e",
             "gold": "#b9862a", "light": "#fbf6ea", "brown": "#4a3424", "pink": "#d9707e",
             "purple": "#6c4f8c", "yellow": "#d2962a", "leaf": "#5a8a3a", "index": "#4a403a",
+            "brush": True, "seal": True,
         },
         "body": {
-            "top": ("#fbf6ea", "#efe5cf"), "rim": "#ddd0b2", "edge": "#6b5637",
+            "top": ("#f8efdc", "#eadbbd"), "rim": "#d6c4a0", "edge": "#6b5637", "radius": 6.0,
             "bands": [(0.0, "#ebe0c6"), (0.55, "#d9c8a2"), (0.6, "#a8865a"), (1.0, "#7d6040")],
             "texture": "fibres",
         },
@@ -98,7 +99,7 @@ SETS = [
             "purple": "#2a4aa8", "yellow": "#7fa3e6", "leaf": "#244c9a", "index": "#1c3a86",
         },
         "body": {
-            "top": ("#ffffff", "#e3ecf8"), "rim": "#b9cbe8", "edge": "#13285e",
+            "top": ("#ffffff", "#e3ecf8"), "rim": "#b9cbe8", "edge": "#13285e", "radius": 13.0,
             "bands": [(0.0, "#e6edf8"), (0.5, "#c9d7ef"), (0.55, "#2b55a8"), (1.0, "#1b3a80")],
             "texture": "border",
         },
