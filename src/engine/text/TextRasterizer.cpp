@@ -1,17 +1,189 @@
-// Placeholder until the SDL2_ttf rasteriser lands: measures roughly, draws nothing.
+// Text is shaped per paragraph, wrapped on logical characters, then each line's runs are put
+// in visual order; shaping once per paragraph is safe because lines only break at spaces or
+// between CJK characters, where no glyph joins its neighbour.
 #include "engine/text/TextRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/FontCache.h"
+#include "engine/text/GlyphCanvas.h"
+#include "engine/text/LineBreaker.h"
+#include "engine/text/TextLog.h"
+#include "engine/text/TextShaper.h"
 
 namespace lx {
 
+namespace {
+
+struct LaidOutGlyph {
+    uint32_t glyphId;
+    float x;  // pen position from the line's left edge, pixels
+    float yOffset;
+};
+
+struct LaidOutLine {
+    std::vector<LaidOutGlyph> glyphs;
+    float width = 0.0f;
+};
+
+struct Segment {
+    int level;
+    std::vector<ShapedGlyph> glyphs;
+};
+
+// Reverses every maximal sequence of segments at or above each odd level, highest level first.
+void reorderByLevels(std::vector<Segment>& segments) {
+    int highest = 0;
+    int lowestOdd = 1000;
+    for (const Segment& segment : segments) {
+        highest = std::max(highest, segment.level);
+        if (segment.level & 1) {
+            lowestOdd = std::min(lowestOdd, segment.level);
+        }
+    }
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (size_t i = 0; i < segments.size();) {
+            if (segments[i].level < level) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < segments.size() && segments[j].level >= level) {
+                ++j;
+            }
+            std::reverse(segments.begin() + static_cast<long>(i), segments.begin() + static_cast<long>(j));
+            i = j;
+        }
+    }
+}
+
+LaidOutLine layOutLine(const ShapedParagraph& paragraph, const LineRange& range) {
+    std::vector<Segment> segments;
+    for (const ShapedRun& run : paragraph.runs) {
+        if (run.end <= range.start || run.start >= range.end) {
+            continue;
+        }
+        Segment segment{run.level, {}};
+        for (const ShapedGlyph& glyph : run.glyphs) {
+            if (glyph.cluster >= range.start && glyph.cluster < range.end) {
+                segment.glyphs.push_back(glyph);
+            }
+        }
+        segments.push_back(std::move(segment));
+    }
+    reorderByLevels(segments);
+    LaidOutLine line;
+    for (const Segment& segment : segments) {
+        for (const ShapedGlyph& glyph : segment.glyphs) {
+            line.glyphs.push_back({glyph.glyphId, line.width + glyph.xOffset, glyph.yOffset});
+            line.width += glyph.xAdvance;
+        }
+    }
+    return line;
+}
+
+std::vector<std::u32string> splitParagraphs(const std::u32string& text) {
+    std::vector<std::u32string> paragraphs(1);
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            paragraphs.emplace_back();
+        } else if (c != U'\r') {
+            paragraphs.back().push_back(c);
+        }
+    }
+    return paragraphs;
+}
+
+float alignedOffset(float free, int alignment) {
+    return alignment == 0 ? 0.0f : alignment == 1 ? std::floor(free / 2.0f) : free;
+}
+
+TextImage emptyImage() {
+    return TextImage{};
+}
+
+}  // namespace
+
 TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& style) {
+    const float ppp = style.pixelsPerPoint > 0.0f ? style.pixelsPerPoint : 1.0f;
+    FontCache& cache = FontCache::instance();
+    std::lock_guard<std::mutex> lock(cache.mutex());
+    std::shared_ptr<FontFace> font = cache.face(style.fontPath, style.faceIndex, std::max(1.0f, style.fontSize * ppp));
+    if (!font) {
+        return emptyImage();
+    }
+
+    const float maxWidth = style.boxWidth > 0.0f ? style.boxWidth * ppp : 0.0f;
+    std::vector<LaidOutLine> lines;
+    for (const std::u32string& paragraph : splitParagraphs(TextShaper::decodeUtf8(utf8))) {
+        const ShapedParagraph shaped = TextShaper::shape(paragraph, *font, style.language);
+        for (const LineRange& range : LineBreaker::wrap(shaped.text, shaped.advances, shaped.clusterStart, maxWidth)) {
+            lines.push_back(layOutLine(shaped, range));
+        }
+    }
+    const bool blank = utf8.empty();
+    float textWidth = 0.0f;
+    for (const LaidOutLine& line : lines) {
+        textWidth = std::max(textWidth, line.width);
+    }
+    const float textHeight =
+        blank ? 0.0f : (static_cast<float>(lines.size()) - 1.0f) * font->lineHeight + font->ascender + font->descender;
+    const int boxWidth = static_cast<int>(std::ceil(maxWidth > 0.0f ? maxWidth : textWidth));
+    const int boxHeight = static_cast<int>(std::ceil(style.boxHeight > 0.0f ? style.boxHeight * ppp : textHeight));
+
+    const float outline = std::max(0.0f, style.outlineWidth * ppp);
+    const float blurPixels = style.shadow ? std::max(0.0f, style.shadowBlur * ppp) : 0.0f;
+    const int shadowDx = style.shadow ? static_cast<int>(std::lround(style.shadowOffsetX * ppp)) : 0;
+    const int shadowDy = style.shadow ? static_cast<int>(std::lround(-style.shadowOffsetY * ppp)) : 0;
+    // Symmetric padding keeps the text's centre where it is with or without effects.
+    const int padX = static_cast<int>(std::ceil(outline + blurPixels)) + std::abs(shadowDx);
+    const int padY = static_cast<int>(std::ceil(outline + blurPixels)) + std::abs(shadowDy);
+
     TextImage image;
-    image.contentWidth = static_cast<float>(utf8.size()) * style.fontSize * 0.5f;
-    image.contentHeight = style.fontSize * 1.2f;
-    image.width = static_cast<int>(image.contentWidth * style.pixelsPerPoint) + 1;
-    image.height = static_cast<int>(image.contentHeight * style.pixelsPerPoint) + 1;
-    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
     image.ok = true;
+    image.lineCount = blank ? 0 : static_cast<int>(lines.size());
+    image.width = boxWidth + 2 * padX;
+    image.height = boxHeight + 2 * padY;
+    image.contentWidth = static_cast<float>(image.width) / ppp;
+    image.contentHeight = static_cast<float>(image.height) / ppp;
+    image.paddingX = static_cast<float>(padX) / ppp;
+    image.paddingY = static_cast<float>(padY) / ppp;
+    if (image.width == 0 || image.height == 0) {
+        return image;
+    }
+
+    GlyphCanvas canvas(image.width, image.height, outline, cache.library());
+    const float top = static_cast<float>(padY) +
+                      alignedOffset(static_cast<float>(boxHeight) - textHeight, static_cast<int>(style.vAlign));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float baseline = std::round(top + font->ascender + static_cast<float>(i) * font->lineHeight);
+        const float left = static_cast<float>(padX) +
+                           alignedOffset(static_cast<float>(boxWidth) - lines[i].width, static_cast<int>(style.hAlign));
+        for (const LaidOutGlyph& glyph : lines[i].glyphs) {
+            canvas.drawGlyph(font->face, glyph.glyphId, left + glyph.x, baseline - glyph.yOffset);
+        }
+    }
+    GlyphCanvas::Layers layers;
+    layers.fill = style.color;
+    layers.outline = style.outlineColor;
+    layers.shadow = style.shadow;
+    layers.shadowColor = style.shadowColor;
+    layers.shadowDx = shadowDx;
+    layers.shadowDy = shadowDy;
+    layers.shadowBlur = blurPixels;
+    image.rgba = canvas.composite(layers);
     return image;
+}
+
+void TextRasterizer::setLogSink(std::function<void(const std::string&)> sink) {
+    setTextLogSink(std::move(sink));
+}
+
+void TextRasterizer::clearCache() {
+    FontCache& cache = FontCache::instance();
+    std::lock_guard<std::mutex> lock(cache.mutex());
+    cache.clear();
 }
 
 }  // namespace lx

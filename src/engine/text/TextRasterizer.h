@@ -2,6 +2,7 @@
 // Turns a UTF-8 string into an RGBA bitmap with the font's real metrics. Needs no window
 // and no GL context, so labels measure and draw the same way headless and on screen.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,30 +16,35 @@ struct TextColor {
 };
 
 struct TextStyle {
-    std::string fontPath;        // full path of a .ttf/.otf file
-    float fontSize = 24.0f;      // in design points
-    float pixelsPerPoint = 1.0f; // the content scale factor: bitmaps are made at this density
+    std::string fontPath;         // full path of a .ttf/.otf/.ttc file
+    float fontSize = 24.0f;       // in design points
+    float pixelsPerPoint = 1.0f;  // the content scale factor: bitmaps are made at this density
     TextColor color;
     TextHAlign hAlign = TextHAlign::Left;
     TextVAlign vAlign = TextVAlign::Top;
-    float boxWidth = 0.0f;       // design points; > 0 wraps lines to this width
-    float boxHeight = 0.0f;      // design points; > 0 fixes the height (vAlign places the text in it)
-    float outlineWidth = 0.0f;   // design points; 0 = no outline
+    float boxWidth = 0.0f;      // design points; > 0 wraps lines to this width
+    float boxHeight = 0.0f;     // design points; > 0 fixes the height (vAlign places the text in it)
+    float outlineWidth = 0.0f;  // design points; 0 = no outline
     TextColor outlineColor{0, 0, 0, 255};
     bool shadow = false;
     TextColor shadowColor{0, 0, 0, 255};
     float shadowOffsetX = 0.0f;  // design points, y up
     float shadowOffsetY = 0.0f;
-    float shadowBlur = 0.0f;     // design points
+    float shadowBlur = 0.0f;  // design points
+    int faceIndex = 0;        // face inside a font collection (.ttc)
+    std::string language;     // BCP 47 code ("ja", "zh-Hans") for language-specific glyph forms; may be empty
 };
 
 struct TextImage {
-    bool ok = false;             // false: font missing or text could not be drawn (logged)
-    int width = 0;               // bitmap size in pixels
+    bool ok = false;  // false: font missing or text could not be drawn (logged); size is then 0
+    int width = 0;    // bitmap size in pixels
     int height = 0;
-    std::vector<uint8_t> rgba;   // straight (not premultiplied) alpha, first row is the top
-    float contentWidth = 0.0f;   // size in design points (bitmap size / pixelsPerPoint)
+    std::vector<uint8_t> rgba;  // straight (not premultiplied) alpha, first row is the top
+    float contentWidth = 0.0f;  // size in design points (bitmap size / pixelsPerPoint)
     float contentHeight = 0.0f;
+    float paddingX = 0.0f;  // design points added on the left and on the right for outline and shadow
+    float paddingY = 0.0f;  // design points added at the top and at the bottom for outline and shadow
+    int lineCount = 0;
 };
 
 class TextRasterizer {
@@ -46,6 +52,12 @@ public:
     // Lays out and draws the text: shaping (Arabic joined, right to left), bidi runs,
     // wrapping in the box (CJK between characters), alignment, outline and shadow.
     static TextImage rasterize(const std::string& utf8, const TextStyle& style);
+
+    // Where the rasteriser's one-line complaints go (a missing font); stderr until set.
+    static void setLogSink(std::function<void(const std::string&)> sink);
+
+    // Forgets the loaded fonts (they are kept per file and pixel size).
+    static void clearCache();
 };
 
 }  // namespace lx
