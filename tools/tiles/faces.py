@@ -139,20 +139,19 @@ BAMBOO_LAYOUTS = {
 
 
 def bird(ink):
-    """The one of bamboo: a sparrow standing on a bamboo stem."""
+    """The one of bamboo: a sparrow perched on a bamboo stem."""
     g, r, b, gold = ink["green"], ink["red"], ink["blue"], ink["gold"]
     return (
-        stick(*art_point(0.5, 0.86), 30, g, ink, angle=90, width=9)
-        + f'<path d="M36 92 Q20 80 18 60 Q30 70 40 76 Z" fill="{g}"/>'
-        + f'<path d="M34 98 Q14 96 8 80 Q24 84 38 88 Z" fill="{b}"/>'
-        + f'<path d="M40 104 Q56 116 80 104 Q92 92 84 74 Q76 58 60 62 Q44 66 40 80 Z" fill="{g}"/>'
-        + f'<path d="M48 92 Q60 104 78 96 Q70 84 58 80 Z" fill="{b}"/>'
-        + f'<circle cx="72" cy="56" r="14" fill="{r}"/>'
-        + f'<circle cx="76" cy="53" r="3.6" fill="{ink["light"]}"/>'
-        + f'<circle cx="77" cy="53" r="1.8" fill="{ink["ink"]}"/>'
-        + f'<path d="M85 54 L98 58 L85 62 Z" fill="{gold}"/>'
-        + f'<path d="M64 44 Q66 34 74 30 Q72 38 72 44 Z" fill="{g}"/>'
-        + f'<path d="M58 112 L56 124 M70 112 L72 124" stroke="{gold}" stroke-width="3" stroke-linecap="round"/>'
+        stroke_paths(["M62 108 L60 122", "M74 108 L76 122"], gold, 3.0)
+        + stick(54, 124, 64, g, ink, angle=90, width=9)
+        + leaf(48, 94, 14, 58, 0.2, g) + leaf(46, 99, 8, 84, 0.2, b) + leaf(48, 104, 14, 112, 0.18, g)
+        + f'<path d="M42 100 Q40 72 62 66 Q84 62 88 84 Q90 104 70 110 Q52 114 42 100 Z" fill="{g}"/>'
+        + f'<path d="M52 86 Q66 78 84 88 Q74 104 56 101 Z" fill="{b}"/>'
+        + f'<path d="M66 44 Q66 34 74 30 Q73 38 74 44 Z" fill="{g}"/>'
+        + f'<circle cx="75" cy="55" r="13" fill="{r}"/>'
+        + f'<circle cx="79" cy="52" r="3.6" fill="{ink["light"]}"/>'
+        + f'<circle cx="80" cy="52" r="1.8" fill="{ink["ink"]}"/>'
+        + f'<path d="M86 52 L99 56 L86 61 Z" fill="{gold}"/>'
     )
 
 

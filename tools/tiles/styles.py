@@ -89,7 +89,7 @@ SETS = [
     },
     {
         "name": "porcelain",
-        "shift": (11, 11),
+        "shift": (12, 12),
         "variants": 2,
         "select": (255, 236, 140),
         "hint": (170, 255, 210),
