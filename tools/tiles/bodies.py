@@ -1,6 +1,6 @@
 """Tile bodies: the block seen from the lower right.
 
-The top surface fills the first TILE_W x TILE_H of the picture (the game puts the face there);
+The top surface fills the first TILE_W x TILE_H points of the picture (the game puts the face there);
 the block's depth shows to the right and below, exactly one layer shift deep, so a tile of the
 next layer (shifted up and left by that amount) sits with its base on the top surface of the
 tile under it. Variants of a set differ only in the grain of the top surface.
@@ -8,7 +8,7 @@ tile under it. Variants of a set differ only in the grain of the top surface.
 
 import random
 
-from styles import TILE_H, TILE_W, body_size
+from styles import DRAW_H, DRAW_W, UNIT, body_size, draw_shift
 
 RADIUS = 10.0
 
@@ -32,9 +32,9 @@ def rounded(x, y, w, h, r, extra):
 
 def depth(style, w, h, r):
     """The visible side of the block, built up from the base to just under the top surface."""
-    sx, sy = style["shift"]
+    sx, sy = draw_shift(style)
     bands = style["body"]["bands"]
-    steps = 2 * max(sx, sy)
+    steps = 2 * max(style["shift"])
     out = rounded(sx, sy, w, h, r, f'fill="none" stroke="{style["body"]["edge"]}" stroke-width="1.4" opacity="0.55"')
     for i in range(steps, 0, -1):
         t = i / steps
@@ -47,13 +47,13 @@ def texture(kind, rnd, radius):
     out = ""
     if kind == "grain":
         for _ in range(6):
-            y = rnd.uniform(10, TILE_H - 10)
+            y = rnd.uniform(10, DRAW_H - 10)
             out += (f'<path d="M-4 {y:.1f} Q{rnd.uniform(30, 80):.1f} {y + rnd.uniform(-18, 18):.1f} '
-                    f'{TILE_W + 4} {y + rnd.uniform(-10, 10):.1f}" fill="none" stroke="#b89a63" '
+                    f'{DRAW_W + 4} {y + rnd.uniform(-10, 10):.1f}" fill="none" stroke="#b89a63" '
                     f'stroke-width="{rnd.uniform(0.6, 1.6):.1f}" opacity="0.16"/>')
     elif kind == "veins":
         for k in range(7):
-            x0, y0 = rnd.uniform(-10, TILE_W), rnd.uniform(-10, TILE_H)
+            x0, y0 = rnd.uniform(-10, DRAW_W), rnd.uniform(-10, DRAW_H)
             pts = " ".join(f"{x0 + rnd.uniform(-40, 60):.1f} {y0 + rnd.uniform(-20, 80):.1f}" for _ in range(3))
             colour, alpha = ("#f4fff8", 0.3) if k % 2 == 0 else ("#5e9e80", 0.2)
             out += (f'<path d="M{x0:.1f} {y0:.1f} C{pts}" fill="none" stroke="{colour}" '
@@ -62,16 +62,16 @@ def texture(kind, rnd, radius):
                 f'fill="#ffffff" opacity="0.10"/>')
     elif kind == "stars":
         for _ in range(16):
-            out += (f'<circle cx="{rnd.uniform(6, TILE_W - 6):.1f}" cy="{rnd.uniform(6, TILE_H - 6):.1f}" '
+            out += (f'<circle cx="{rnd.uniform(6, DRAW_W - 6):.1f}" cy="{rnd.uniform(6, DRAW_H - 6):.1f}" '
                     f'r="{rnd.uniform(0.4, 1.0):.1f}" fill="#c9d4ff" opacity="{rnd.uniform(0.25, 0.6):.2f}"/>')
     elif kind == "fibres":
         for _ in range(70):
-            x, y = rnd.uniform(-5, TILE_W), rnd.uniform(-5, TILE_H)
+            x, y = rnd.uniform(-5, DRAW_W), rnd.uniform(-5, DRAW_H)
             out += (f'<path d="M{x:.1f} {y:.1f} q{rnd.uniform(-8, 8):.1f} {rnd.uniform(-8, 8):.1f} '
                     f'{rnd.uniform(-16, 16):.1f} {rnd.uniform(-16, 16):.1f}" fill="none" stroke="#c4ad7f" '
                     f'stroke-width="{rnd.uniform(0.3, 0.9):.1f}" opacity="{rnd.uniform(0.25, 0.55):.2f}"/>')
     elif kind == "border":
-        out += rounded(3.5, 3.5, TILE_W - 7, TILE_H - 7, radius - 3,
+        out += rounded(3.5, 3.5, DRAW_W - 7, DRAW_H - 7, radius - 3,
                        'fill="none" stroke="#2f63c4" stroke-width="1.2" opacity="0.55"')
     return out
 
@@ -79,7 +79,7 @@ def texture(kind, rnd, radius):
 def corner_scrolls():
     """Painted scrolls in the corners of the second porcelain body."""
     out = ""
-    for x, y, sx, sy in ((7, 7, 1, 1), (TILE_W - 7, 7, -1, 1), (7, TILE_H - 7, 1, -1), (TILE_W - 7, TILE_H - 7, -1, -1)):
+    for x, y, sx, sy in ((7, 7, 1, 1), (DRAW_W - 7, 7, -1, 1), (7, DRAW_H - 7, 1, -1), (DRAW_W - 7, DRAW_H - 7, -1, -1)):
         out += (f'<path d="M{x:.1f} {y + 10 * sy:.1f} Q{x:.1f} {y:.1f} {x + 10 * sx:.1f} {y:.1f}" fill="none" '
                 f'stroke="#2f63c4" stroke-width="1.4" stroke-linecap="round" opacity="0.5"/>')
     return out
@@ -88,7 +88,7 @@ def corner_scrolls():
 def body_group(style, set_no, variant, pid):
     """Returns (defs, content) of one body picture, ids prefixed with pid."""
     b = style["body"]
-    w, h, r = TILE_W, TILE_H, b.get("radius", RADIUS)
+    w, h, r = DRAW_W, DRAW_H, b.get("radius", RADIUS)
     rnd = random.Random(set_no * 100 + variant)
     defs = (
         f'<linearGradient id="{pid}top" x1="0" y1="0" x2="0.55" y2="1">'
@@ -114,4 +114,5 @@ def body_svg(style, set_no, variant):
     from faces import svg_doc
 
     defs, content = body_group(style, set_no, variant, "b")
-    return svg_doc(*body_size(style), defs, content)
+    w, h = body_size(style)
+    return svg_doc(w, h, defs, content, (w / UNIT, h / UNIT))

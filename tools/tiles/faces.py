@@ -2,7 +2,7 @@
 31-33 dragons (red, green, white), 34-37 flowers, 38-41 seasons.
 
 A face is the picture on the top surface of the block, transparent around its inks, drawn on a
-TILE_W x TILE_H canvas centred on that surface. The three suits differ by shape, not by colour
+DRAW_W x DRAW_H grid centred on that surface. The three suits differ by shape, not by colour
 alone, and every numbered face carries a small corner index, so colour-blind players can tell
 every pair apart.
 """
@@ -12,7 +12,7 @@ import random
 import re
 
 from glyphs import HAN, LATIN, glyph_paths
-from styles import TILE_H, TILE_W
+from styles import DRAW_H, DRAW_W, TILE_H, TILE_W
 
 # Where the main picture of a numbered face goes; the corner index sits above it at the left.
 ART = (9.0, 25.0, 90.0, 111.0)
@@ -357,11 +357,13 @@ def face_group(style, face, pid):
 
 def face_svg(style, face):
     defs, content = face_group(style, face, "f")
-    return svg_doc(TILE_W, TILE_H, defs, content)
+    return svg_doc(TILE_W, TILE_H, defs, content, (DRAW_W, DRAW_H))
 
 
-def svg_doc(w, h, defs, content):
+def svg_doc(w, h, defs, content, view=None):
+    """An SVG of w x h pixels at HDR whose drawing spans view (default: the same) units."""
+    vw, vh = view or (w, h)
     return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {vw:g} {vh:g}">'
         f'<defs>{defs}</defs>{content}</svg>\n'
     )

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from bodies import body_group, body_svg  # noqa: E402
 from faces import face_group, face_svg, svg_doc  # noqa: E402
-from styles import SETS, SHEET_DIRS, TILE_H, TILE_W  # noqa: E402
+from styles import DRAW_H, DRAW_W, SETS, SHEET_DIRS, TILE_H, TILE_W, draw_shift  # noqa: E402
 
 FACES = 42
 # Size of a chooser miniature ("min_tiles_N.png"); it has to fit the inner rectangle of the
@@ -63,9 +63,9 @@ def tile_conf(style):
 
 def mini_svg(style, set_no):
     """Five tiles of the set, for the tile-set chooser."""
-    sx, sy = style["shift"]
-    group_w = 3 * TILE_W + sx
-    group_h = 2 * TILE_H + sy
+    sx, sy = draw_shift(style)
+    group_w = 3 * DRAW_W + sx
+    group_h = 2 * DRAW_H + sy
     k = min((MINI_W - 8) / group_w, (MINI_H - 8) / group_h)
     ox = (MINI_W - group_w * k) / 2
     oy = (MINI_H - group_h * k) / 2
@@ -74,8 +74,8 @@ def mini_svg(style, set_no):
         bd, bc = body_group(style, set_no, i % style["variants"], f"b{i}")
         fd, fc = face_group(style, face, f"f{i}")
         defs += bd + fd
-        px = x * TILE_W * 0.5 - z * sx
-        py = y * TILE_H * 0.5 - z * sy
+        px = x * DRAW_W * 0.5 - z * sx
+        py = y * DRAW_H * 0.5 - z * sy
         content += f'<g transform="translate({ox + px * k:.2f} {oy + py * k:.2f}) scale({k:.4f})">{bc}{fc}</g>'
     return svg_doc(MINI_W, MINI_H, defs, content)
 
@@ -83,7 +83,7 @@ def mini_svg(style, set_no):
 def preview_tile_svg(style):
     """A plain block in tile set 0's colours, one layer shift deep at the preview's scale."""
     sx, sy = (v * PREVIEW_SCALE for v in style["shift"])
-    w, h = 30, 40
+    w, h = 38, 48
     tw, th = w - sx, h - sy
     b = style["body"]
     side = "".join(

@@ -5,8 +5,12 @@ the same grid step so boards keep their size when the player switches sets; the 
 block (layer shift) and the number of body pictures are each set's own.
 """
 
-TILE_W = 108  # top surface width = horizontal grid step of a whole tile
-TILE_H = 144  # top surface height = vertical grid step of a whole tile
+TILE_W = 132  # top surface width = horizontal grid step of a whole tile, in points
+TILE_H = 176  # top surface height = vertical grid step of a whole tile, in points
+# Faces and bodies are drawn on a grid of DRAW_W x DRAW_H units, UNIT points each, so the
+# pictures can grow or shrink without touching a single coordinate of the drawings.
+DRAW_W, DRAW_H = 108, 144
+UNIT = TILE_W / DRAW_W
 
 # Ink roles used by the faces:
 #   ink    characters, winds, index     red    myriad sign, red dragon, accents
@@ -16,7 +20,7 @@ TILE_H = 144  # top surface height = vertical grid step of a whole tile
 SETS = [
     {
         "name": "ivory",
-        "shift": (10, 10),
+        "shift": (12, 12),
         "variants": 2,
         "select": (209, 255, 94),
         "hint": (146, 253, 255),
@@ -34,7 +38,7 @@ SETS = [
     },
     {
         "name": "jade",
-        "shift": (12, 12),
+        "shift": (14, 14),
         "variants": 4,
         "select": (255, 226, 120),
         "hint": (150, 230, 255),
@@ -52,7 +56,7 @@ SETS = [
     },
     {
         "name": "night",
-        "shift": (10, 10),
+        "shift": (12, 12),
         "variants": 1,
         "select": (255, 205, 110),
         "hint": (120, 255, 200),
@@ -70,7 +74,7 @@ SETS = [
     },
     {
         "name": "paper",
-        "shift": (8, 8),
+        "shift": (10, 10),
         "variants": 3,
         "select": (255, 214, 150),
         "hint": (160, 225, 255),
@@ -89,7 +93,7 @@ SETS = [
     },
     {
         "name": "porcelain",
-        "shift": (12, 12),
+        "shift": (14, 14),
         "variants": 2,
         "select": (255, 236, 140),
         "hint": (170, 255, 210),
@@ -112,5 +116,11 @@ SHEET_DIRS = {0: "ui4/tiles0", 1: "ui4/tiles1", 2: "tile2", 3: "ui4/tiles3", 4: 
 
 
 def body_size(style):
+    """Pixel size of a body picture at HDR: the top surface plus one layer shift of depth."""
     sx, sy = style["shift"]
     return TILE_W + sx, TILE_H + sy
+
+
+def draw_shift(style):
+    """The layer shift in drawing units."""
+    return tuple(v / UNIT for v in style["shift"])
