@@ -63,3 +63,26 @@ def shade(colour, factor):
 
 def rounded_rect(x, y, w, h, r, attrs):
     return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" %s/>' % (x, y, w, h, r, attrs)
+
+
+def text_path(text, size, font="NotoSerifDisplay-Bold.ttf", spacing=0.0):
+    """Lettering as an SVG path (so no font is needed at build time) and its advance width.
+
+    The outlines come from the Noto fonts Debian ships (SIL Open Font Licence); the path's
+    origin is the baseline's left end, y down.
+    """
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.pens.transformPen import TransformPen
+    from fontTools.ttLib import TTFont
+
+    face = TTFont("/usr/share/fonts/truetype/noto/" + font)
+    glyphs = face.getGlyphSet()
+    cmap = face.getBestCmap()
+    scale = size / face["head"].unitsPerEm
+    pen = SVGPathPen(glyphs)
+    x = 0.0
+    for char in text:
+        name = cmap[ord(char)]
+        glyphs[name].draw(TransformPen(pen, (scale, 0, 0, -scale, x, 0)))
+        x += glyphs[name].width * scale + spacing * size
+    return pen.getCommands(), x - spacing * size
