@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "engine/Color.h"
+#include "progress/ProgressRecord.h"
+
+// The one store of everything that outlives a screen: the saved progress and choices (the
+// fields of ProgressRecord, read and written directly by the screens) and the hand-over values
+// of the game being played. Created on first use; it never saves by itself: whoever changes
+// something worth keeping calls saveToFile() right after.
+class GameInfo : public ProgressRecord {
+public:
+    // Name of the progress file in the writable folder, without its ending.
+    static constexpr const char* kFileStem = "com.orvel.lumarix";
+    static constexpr const char* kFileEnding = ".settings";
+    // Coins an unlocked level costs.
+    static constexpr int kLevelPrice = 3;
+
+    // Creates and loads the store on the first call; the same store afterwards.
+    static GameInfo* getInstance();
+    // Deletes the store; the next getInstance() creates and loads a new one.
+    static void destroyInstance();
+
+    // Defaults, level count, file path, then the progress file over the defaults; always true.
+    bool init();
+    // Counts, per complexity, the unbroken run of layout files from index 0.
+    void setLevelsCount();
+    int getLevelCount(int complexity) const;
+
+    bool isLevelBought(int complexity, int level) const;
+    // Opens the level for kLevelPrice coins; false, with nothing changed, when coins are short.
+    // Does not save.
+    bool buyLevel(int complexity, int level);
+    bool isBgBought(int background) const;
+    // Does not save.
+    void buyBg(int background);
+    bool isTileBought(int tileSet) const;
+
+    // Seconds, 0 while the level is unfinished.
+    int getLevelBestTime(int complexity, int level) const;
+    // Stores the value as given; the caller decides whether it is better.
+    void setLevelBestTime(int complexity, int level, int seconds);
+    int getLevelStars(int complexity, int level) const;
+    // Stores the value as given; the caller decides whether it is better.
+    void setLevelStars(int complexity, int level, int stars);
+
+    // Writes the whole progress file, atomically: the disk keeps the old file until the new
+    // one is complete.
+    void saveToFile();
+    // Reads the progress file over the current values; a missing or damaged file leaves the
+    // values that were not read.
+    void loadFromFile();
+    // Reads the rest of a version-1 file held in fileBytes.
+    void loadv1();
+
+    // The full name of the progress file.
+    std::string filePath() const { return path + kFileEnding; }
+
+    // The progress file while it is being read; empty at all other times.
+    std::FILE* file = nullptr;
+    // The writable folder followed directly by kFileStem.
+    std::string path;
+    // Time-bar fill colour when the last level was completed.
+    lx::Color3B barColor{0, 0, 0};
+    // Level index and complexity of the game being played or just finished.
+    int level = 0;
+    int gameComplexity = 0;
+    // Seconds the last finished game took.
+    int gameTime = 0;
+    // Target time of the level being played, from its layout file.
+    int targetTime = 0;
+    // Per complexity, the number of layout files found at start.
+    std::array<int, kComplexityCount> levelCounts{};
+
+private:
+    GameInfo() = default;
+    ~GameInfo();
+    GameInfo(const GameInfo&) = delete;
+    GameInfo& operator=(const GameInfo&) = delete;
+
+    // Lengthens the per-level lists to the level counts; longer lists keep their extra entries.
+    void padListsToLevelCounts();
+    // Brings back to 0 a last level that no longer exists in its complexity.
+    void forgetMissingLastLevels();
+    // True for a valid complexity and level index of the lists; logs a bad one.
+    bool isLevelIndex(int complexity, int level, const char* operation) const;
+
+    // Bytes of the file being read; empty at all other times.
+    std::vector<uint8_t> fileBytes;
+};

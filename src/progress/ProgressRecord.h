@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The fields of the progress store that live in the progress file, with the values a first start
+// begins with. GameInfo derives from it so every screen reads and writes them as plain fields.
+struct ProgressRecord {
+    static constexpr int kComplexityCount = 3;
+    static constexpr int kBackgroundCount = 7;
+    static constexpr int kTileSetCount = 5;
+    // Levels 0 to 3 of every complexity are open from the start.
+    static constexpr int kOpenLevels = 4;
+    // The only format version there is.
+    static constexpr int16_t kVersion = 1;
+
+    int16_t version = kVersion;
+    // Tutorial still pending.
+    bool firstRun = true;
+    // One switch for sound effects and music together.
+    bool soundOn = true;
+    int hints = 10;
+    int score = 0;
+    int coins = 0;
+    int tileSet = 0;
+    int background = 0;
+    // Complexity last chosen in the level selection.
+    int complexity = 0;
+    // Per complexity, the level last started in it.
+    std::array<int, kComplexityCount> lastLevel{};
+    // Per complexity and level: best time in seconds, 0 while the level is unfinished.
+    std::array<std::vector<uint32_t>, kComplexityCount> bestTimes;
+    // Per complexity and level: the level may be played.
+    std::array<std::vector<bool>, kComplexityCount> boughtLevels{openLevels(), openLevels(), openLevels()};
+    // Background 3 is earned through the background video.
+    std::vector<bool> boughtBgs{true, true, true, false, true, true, true};
+    std::vector<bool> boughtTiles = std::vector<bool>(kTileSetCount, true);
+    // Per complexity and level: best stars earned, 0..3.
+    std::array<std::vector<uint32_t>, kComplexityCount> stars;
+
+private:
+    static std::vector<bool> openLevels() { return std::vector<bool>(kOpenLevels, true); }
+};
