@@ -30,16 +30,35 @@ struct Place {
 
 const std::map<std::string, Place>& places() {
     static const std::map<std::string, Place> table = {
-        {"menu_play", {500, 0, 10}},      {"menu_shop", {500, 0, 10}},     {"sgame_tile", {800, 0, 10}},
-        {"sgame_easy", {360, 0, 10}},     {"sgame_medium", {360, 0, 10}},  {"sgame_hard", {360, 0, 10}},
-        {"sgame_play", {320, 0, 10}},     {"sgame_buy", {160, 0, 5}},      {"tutorial_msg", {560, 240, 5}},
-        {"pause_back", {540, 0, 15}},     {"pause_restart", {540, 0, 15}}, {"pause_exit", {540, 0, 15}},
-        {"game_time", {380, 0, 6}},       {"game_pause", {280, 0, 6}},     {"game_oops", {540, 0, 0}},
-        {"game_msg", {540, 180, 0}},      {"game_buy", {420, 0, 0}},       {"endlevel_tile", {900, 0, 10}},
-        {"endlevel_msg", {800, 0, 25}},   {"endlevel_your", {247, 44, 0}}, {"endlevel_next", {260, 0, 10}},
-        {"endlevel_share", {260, 0, 10}}, {"help_title", {900, 0, 10}},    {"help_msg_2_", {190, 0, 3}},
-        {"help_msg_tile", {400, 0, 10}},  {"help_msg_", {480, 350, 5}},    {"help_ok", {260, 0, 10}},
-        {"shop_tile", {900, 0, 10}},      {"shop_item", {705, 200, 10}},
+        {"menu_play", {520, 0, 10}},  // long_btn 580 x 172
+        {"menu_shop", {520, 0, 10}},
+        {"sgame_tile", {800, 0, 10}},  // between the coin counter and the close button
+        {"sgame_easy", {300, 0, 10}},  // the complexity tabs
+        {"sgame_medium", {300, 0, 10}},
+        {"sgame_hard", {300, 0, 10}},
+        {"sgame_play", {380, 0, 10}},     // sgame_play_btn 420 x 160
+        {"sgame_buy", {170, 0, 5}},       // sgame_buy_btn 190 x 84
+        {"tutorial_msg", {560, 240, 5}},  // 0.8 of the speech bubble
+        {"pause_back", {420, 0, 15}},     // pause_btn 460 x 170
+        {"pause_restart", {420, 0, 15}},
+        {"pause_exit", {420, 0, 15}},
+        {"game_time", {380, 0, 6}},   // green_btn 420 x 150 with the clock
+        {"game_pause", {280, 0, 6}},  // right of the pause icon on green_btn
+        {"game_oops", {500, 0, 0}},   // hint_bg 560 x 440
+        {"game_msg", {504, 168, 0}},  // 0.9 x 0.3 of the panel width
+        {"game_buy", {400, 0, 0}},
+        {"endlevel_tile", {900, 0, 10}},   // between the two ornaments
+        {"endlevel_msg", {700, 0, 25}},    // under the crowns, right of the thermometer
+        {"endlevel_your", {285, 52, 0}},   // 0.95 x 0.4 of endlevel_bg 300 x 130
+        {"endlevel_next", {300, 0, 10}},   // shop_buy 340 x 140
+        {"endlevel_share", {360, 0, 10}},  // share_btn 400 x 140
+        {"help_title", {900, 0, 10}},
+        {"help_msg_2_", {190, 0, 3}},     // the small speech bubbles
+        {"help_msg_tile", {400, 0, 10}},  // a third of the board, bullet included
+        {"help_msg_", {480, 350, 5}},     // w x 0.32 by h x 0.35
+        {"help_ok", {300, 0, 10}},        // shop_buy 340 x 140
+        {"shop_tile", {900, 0, 10}},
+        {"shop_item", {705, 200, 10}},  // half the list width by a row tile
     };
     return table;
 }
