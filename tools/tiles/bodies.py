@@ -95,12 +95,16 @@ def body_group(style, set_no, variant, pid):
         f'<stop offset="0" stop-color="{b["top"][0]}"/><stop offset="1" stop-color="{b["top"][1]}"/>'
         f'</linearGradient>'
         f'<clipPath id="{pid}clip">{rounded(0, 0, w, h, r, "")}</clipPath>'
+        f'<filter id="{pid}shadow" x="-10%" y="-10%" width="120%" height="120%">'
+        f'<feGaussianBlur stdDeviation="1.5"/></filter>'
     )
+    sx, sy = draw_shift(style)
     grain = texture(b["texture"], rnd, r)
     if b["texture"] == "border" and variant % 2 == 1:
         grain += corner_scrolls()
     content = (
-        depth(style, w, h, r)
+        rounded(sx + 0.8, sy + 0.8, w, h, r, f'fill="#000000" opacity="0.38" filter="url(#{pid}shadow)"')
+        + depth(style, w, h, r)
         + rounded(0, 0, w, h, r, f'fill="url(#{pid}top)"')
         + f'<g clip-path="url(#{pid}clip)">{grain}</g>'
         + rounded(0.8, 0.8, w - 1.6, h - 1.6, r - 0.8, f'fill="none" stroke="{b["rim"]}" stroke-width="1.6"')

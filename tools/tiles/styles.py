@@ -11,6 +11,9 @@ TILE_H = 176  # top surface height = vertical grid step of a whole tile, in poin
 # pictures can grow or shrink without touching a single coordinate of the drawings.
 DRAW_W, DRAW_H = 108, 144
 UNIT = TILE_W / DRAW_W
+# Soft shadow a body casts to the lower right, in points beyond its base. It only widens the
+# picture at the right and bottom: the face still sits at the top-left grid cell of the body.
+SHADOW = 6
 
 # Ink roles used by the faces:
 #   ink    characters, winds, index     red    myriad sign, red dragon, accents
@@ -116,9 +119,9 @@ SHEET_DIRS = {0: "ui4/tiles0", 1: "ui4/tiles1", 2: "tile2", 3: "ui4/tiles3", 4: 
 
 
 def body_size(style):
-    """Pixel size of a body picture at HDR: the top surface plus one layer shift of depth."""
+    """Pixel size of a body picture at HDR: the top surface, one layer shift of depth, the shadow."""
     sx, sy = style["shift"]
-    return TILE_W + sx, TILE_H + sy
+    return TILE_W + sx + SHADOW, TILE_H + sy + SHADOW
 
 
 def draw_shift(style):
