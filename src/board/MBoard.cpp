@@ -1,0 +1,240 @@
+#include "board/MBoard.h"
+
+#include "shell/Random.h"
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+
+void MBoard::reset(uint16_t gridWidth, uint16_t gridHeight, uint16_t gridLayers) {
+    clear();
+    gridWidth_ = gridWidth;
+    gridHeight_ = gridHeight;
+    gridLayers_ = gridLayers;
+    grid_.assign((size_t(gridWidth) + 4) * (size_t(gridHeight) + 4) * size_t(gridLayers), nullptr);
+}
+
+void MBoard::clear() {
+    grid_.clear();
+    tiles_.clear();
+    gridWidth_ = gridHeight_ = gridLayers_ = 0;
+    freedSinceScan_.clear();
+    trackFreed_ = false;
+    dealRemaining_ = 0;
+}
+
+size_t MBoard::cellIndex(int x, int y, int z) const {
+    return ((size_t(x) + 2) * (size_t(gridHeight_) + 4) + size_t(y) + 2) * gridLayers_ + size_t(z);
+}
+
+void MBoard::addTile(MTileState* tile) {
+    assert(tile != nullptr && tile->id == static_cast<int>(tiles_.size()));
+    assert(tile->x < gridWidth_ && tile->y <= gridHeight_ && tile->z < gridLayers_);
+    grid_[cellIndex(tile->x, tile->y, tile->z)] = tile;
+    tiles_.push_back(tile);
+}
+
+void MBoard::initActive() {
+    for (MTileState* tile : tiles_) {
+        bool free = checkTile(tile->x, tile->y, tile->z, false);
+        tile->setActive(free, true);
+        tile->setActive(free, false);
+    }
+}
+
+MTileState* MBoard::getFromMapTile(int x, int y, int z) const {
+    if (x < -2 || y < -2 || z < 0 || x >= gridWidth_ + 2 || y >= gridHeight_ + 2 || z >= gridLayers_) {
+        return nullptr;
+    }
+    return grid_[cellIndex(x, y, z)];
+}
+
+bool MBoard::isTile(int x, int y, int z, bool deal) const {
+    const MTileState* tile = getFromMapTile(x, y, z);
+    return tile != nullptr && !tile->getDestroy(deal);
+}
+
+bool MBoard::checkTile(int x, int y, int z, bool deal) const {
+    if (z + 1 < gridLayers_) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (isTile(x + dx, y + dy, z + 1, deal)) {
+                    return false;
+                }
+            }
+        }
+    }
+    auto sideTaken = [&](int sideX) {
+        return isTile(sideX, y - 1, z, deal) || isTile(sideX, y, z, deal) || isTile(sideX, y + 1, z, deal);
+    };
+    return !(sideTaken(x + 2) && sideTaken(x - 2));
+}
+
+void MBoard::reevaluate(int x, int y, int z, bool deal) {
+    MTileState* tile = getFromMapTile(x, y, z);
+    if (tile == nullptr) {
+        return;
+    }
+    bool free = checkTile(x, y, z, deal);
+    tile->setActive(free, deal);
+    if (deal && trackFreed_ && free && !tile->dealt && !tile->dealDestroyed) {
+        freedSinceScan_.push_back(tile->id);
+    }
+}
+
+void MBoard::destroyTileByID(int id, bool deal) {
+    MTileState* tile = tiles_.at(static_cast<size_t>(id));
+    tile->setDestroy(true, deal);
+    const int x = tile->x;
+    const int y = tile->y;
+    const int z = tile->z;
+    for (int sideX : {x + 2, x - 2}) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            reevaluate(sideX, y + dy, z, deal);
+        }
+    }
+    if (z > 0) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                reevaluate(x + dx, y + dy, z - 1, deal);
+            }
+        }
+    }
+}
+
+void MBoard::sync() {
+    for (MTileState* tile : tiles_) {
+        if (tile->destroyed) {
+            continue;
+        }
+        tile->dealActive = tile->active;
+        tile->dealt = false;
+        tile->dealDestroyed = false;
+        tile->matchId = -1;
+    }
+}
+
+int MBoard::remaining(bool deal) const {
+    return static_cast<int>(
+        std::count_if(tiles_.begin(), tiles_.end(), [deal](const MTileState* t) { return !t->getDestroy(deal); }));
+}
+
+void MBoard::startDealAttempt(std::vector<int>& candidates) {
+    candidates.clear();
+    freedSinceScan_.clear();
+    dealRemaining_ = remaining(true);
+    for (MTileState* tile : tiles_) {
+        if (tile->dealActive && !tile->dealt && !tile->dealDestroyed) {
+            candidates.push_back(tile->id);
+            tile->dealt = true;
+        }
+    }
+}
+
+void MBoard::scanCandidates(std::vector<int>& candidates) {
+    // Only a removal frees a tile, and every removal reports what it freed, so sorting those
+    // ids gives exactly what a scan of the whole list in order would append.
+    std::sort(freedSinceScan_.begin(), freedSinceScan_.end());
+    for (int id : freedSinceScan_) {
+        MTileState* tile = tiles_[static_cast<size_t>(id)];
+        if (tile->dealActive && !tile->dealt && !tile->dealDestroyed) {
+            candidates.push_back(id);
+            tile->dealt = true;
+        }
+    }
+    freedSinceScan_.clear();
+}
+
+int MBoard::dealOnePick(std::vector<int>& candidates, int matchId, Random& random) {
+    int index = random.nextBelow(static_cast<int>(candidates.size()));
+    int id = candidates[static_cast<size_t>(index)];
+    tiles_[static_cast<size_t>(id)]->matchId = matchId;
+    destroyTileByID(id, true);
+    --dealRemaining_;
+    candidates.erase(candidates.begin() + index);
+    return id;
+}
+
+bool MBoard::onlyLastTileLeft(const std::vector<int>& candidates) const {
+    return candidates.empty() || (candidates.size() == 1 && dealRemaining_ == 1);
+}
+
+MDealResult MBoard::shuffle(const std::vector<int>& matchIds, Random& random) {
+    assert(!matchIds.empty());
+    MDealResult result;
+    std::vector<int> candidates;
+    trackFreed_ = true;
+    startDealAttempt(candidates);
+    // A board with no tile, or a single free one, left to deal is finished, not at fault.
+    bool finished = dealRemaining_ == 0 || (dealRemaining_ == 1 && candidates.size() == 1);
+    size_t pairNumber = 0;
+    while (!finished) {
+        if (candidates.size() < 2) {
+            if (log_) {
+                log_("shuffle bug!");
+            }
+            sync();
+            result.pairs.clear();
+            if (++result.restarts > kMaxDealRestarts) {
+                result.gaveUp = true;
+                break;
+            }
+            startDealAttempt(candidates);
+            pairNumber = 0;
+            continue;
+        }
+        int matchId = matchIds[pairNumber];
+        int first = dealOnePick(candidates, matchId, random);
+        int second = dealOnePick(candidates, matchId, random);
+        result.pairs.emplace_back(first, second);
+        pairNumber = (pairNumber + 1) % matchIds.size();
+        bool listEmptied = candidates.empty();
+        scanCandidates(candidates);
+        // The tiles the last pair freed still get their faces; only a lone last tile stays undealt.
+        finished = listEmptied && onlyLastTileLeft(candidates);
+    }
+    trackFreed_ = false;
+    freedSinceScan_.clear();
+    return result;
+}
+
+std::optional<std::pair<int, int>> MBoard::findFreePair(bool skipHinted) const {
+    std::vector<const MTileState*> free;
+    for (const MTileState* tile : tiles_) {
+        if (tile->active && !tile->destroyed && !(skipHinted && tile->hinted)) {
+            free.push_back(tile);
+        }
+    }
+    // The latest tile with a later partner wins, so search from the end.
+    for (size_t i = free.size() >= 2 ? free.size() - 1 : 0; i-- > 0;) {
+        for (size_t j = i + 1; j < free.size(); ++j) {
+            if (free[j]->matchId == free[i]->matchId) {
+                return std::make_pair(free[i]->id, free[j]->id);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<int> MBoard::makeMatchIds(Random& random) {
+    std::vector<int> ids(kMatchIdCount);
+    std::iota(ids.begin(), ids.end(), 0);
+    for (int i = 1; i < kMatchIdCount; ++i) {
+        int j = random.nextBelow(i + 1);
+        std::swap(ids[static_cast<size_t>(i)], ids[static_cast<size_t>(j)]);
+    }
+    return ids;
+}
+
+int MBoard::chooseFace(int& matchId, Random& random) {
+    if (matchId == -1) {
+        matchId = 35;
+    }
+    if (matchId == 34) {
+        return 34 + random.nextBelow(4);
+    }
+    if (matchId == 35) {
+        return 38 + random.nextBelow(4);
+    }
+    return matchId;
+}

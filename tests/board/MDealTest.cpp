@@ -1,0 +1,225 @@
+#include "board/MBoard.h"
+
+#include "BoardFixtures.h"
+#include "board/MStandaloneBoard.h"
+#include "shell/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+std::vector<int> identityIds() {
+    std::vector<int> ids(36);
+    for (int i = 0; i < 36; ++i) {
+        ids[static_cast<size_t>(i)] = 35 - i;
+    }
+    return ids;
+}
+
+// The deal as the rules describe it, rescanning the whole list after every pair: the
+// reference the incremental scan of MBoard must reproduce pick for pick.
+MDealResult referenceDeal(MBoard& board, const std::vector<int>& matchIds, Random& random) {
+    MDealResult result;
+    std::vector<int> candidates;
+    auto scan = [&] {
+        for (MTileState* t : board.tiles()) {
+            if (t->dealActive && !t->dealt && !t->dealDestroyed) {
+                candidates.push_back(t->id);
+                t->dealt = true;
+            }
+        }
+    };
+    auto pick = [&](int matchId) {
+        size_t i = static_cast<size_t>(random.nextBelow(static_cast<int>(candidates.size())));
+        int id = candidates[i];
+        board.tiles()[static_cast<size_t>(id)]->matchId = matchId;
+        board.destroyTileByID(id, true);
+        candidates.erase(candidates.begin() + static_cast<long>(i));
+        return id;
+    };
+    size_t n = 0;
+    scan();
+    while (true) {
+        if (candidates.size() < 2) {
+            board.sync();
+            candidates.clear();
+            result.pairs.clear();
+            ++result.restarts;
+            n = 0;
+            scan();
+            continue;
+        }
+        int a = pick(matchIds[n]);
+        int b = pick(matchIds[n]);
+        result.pairs.emplace_back(a, b);
+        n = (n + 1) % 36;
+        bool emptied = candidates.empty();
+        scan();
+        if (emptied && (candidates.empty() || (candidates.size() == 1 && board.remaining(true) == 1))) {
+            return result;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(MDeal, TwoTilesSideBySideMakeOnePairOfTheFirstId) {
+    MStandaloneBoard board;
+    board.load(layoutOf({{0, 0, 0}, {2, 0, 0}}));
+    Random random(3);
+    MDealResult result = board.board().shuffle(identityIds(), random);
+    ASSERT_EQ(result.pairs.size(), 1u);
+    EXPECT_EQ(board.tiles()[0].matchId, 35);
+    EXPECT_EQ(board.tiles()[1].matchId, 35);
+    EXPECT_EQ(result.restarts, 0);
+}
+
+TEST(MDeal, TilesFreedByThePairThatEmptiesTheListAreStillDealt) {
+    // Two on top, each covering one of two below: the top pair empties the list and frees the rest.
+    MStandaloneBoard board;
+    board.load(layoutOf({{0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {2, 0, 1}}));
+    Random random(8);
+    MDealResult result = board.board().shuffle(identityIds(), random);
+    ASSERT_EQ(result.pairs.size(), 2u);
+    EXPECT_EQ(std::set<int>({result.pairs[0].first, result.pairs[0].second}), std::set<int>({2, 3}));
+    EXPECT_EQ(board.tiles()[2].matchId, 35);
+    EXPECT_EQ(board.tiles()[0].matchId, 34);
+    EXPECT_EQ(board.tiles()[1].matchId, 34);
+}
+
+TEST(MDeal, ALoneLastTileKeepsNoFaceAndShowsAsTheSecondGroup) {
+    MStandaloneBoard board;
+    board.load(layoutOf({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}));
+    Random random(1);
+    MDealResult result = board.board().shuffle(identityIds(), random);
+    EXPECT_EQ(result.pairs.size(), 1u);
+    EXPECT_EQ(result.restarts, 0);
+    EXPECT_FALSE(result.gaveUp);
+    int& matchId = board.tiles()[1].matchId;
+    ASSERT_EQ(matchId, -1);
+    for (int draw = 0; draw < 20; ++draw) {
+        int left = -1;
+        int face = MBoard::chooseFace(left, random);
+        EXPECT_EQ(left, 35);
+        EXPECT_GE(face, 38);
+        EXPECT_LE(face, 41);
+    }
+    int group = 34;
+    int face = MBoard::chooseFace(group, random);
+    EXPECT_TRUE(face >= 34 && face <= 37);
+    int plain = 12;
+    EXPECT_EQ(MBoard::chooseFace(plain, random), 12);
+}
+
+TEST(MDeal, ABoardThatCannotBeDealtGivesUpAfterTheBound) {
+    // Two tiles stacked on one cell never offer two free tiles at once.
+    MStandaloneBoard board;
+    board.load(layoutOf({{0, 0, 0}, {0, 0, 1}}));
+    int logged = 0;
+    board.board().setLog([&](const std::string& line) {
+        EXPECT_EQ(line, "shuffle bug!");
+        ++logged;
+    });
+    Random random(1);
+    MDealResult result = board.board().shuffle(identityIds(), random);
+    EXPECT_TRUE(result.gaveUp);
+    EXPECT_EQ(result.restarts, MBoard::kMaxDealRestarts + 1);
+    EXPECT_EQ(logged, MBoard::kMaxDealRestarts + 1);
+    EXPECT_TRUE(result.pairs.empty());
+    for (const MTileState& tile : board.tiles()) {
+        EXPECT_EQ(tile.matchId, -1);
+        EXPECT_FALSE(tile.dealDestroyed);
+    }
+}
+
+TEST(MDeal, MatchIdsAreAShuffledPermutation) {
+    Random random(77);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<int> ids = MBoard::makeMatchIds(random);
+        ASSERT_EQ(ids.size(), 36u);
+        std::vector<int> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < 36; ++i) {
+            ASSERT_EQ(sorted[static_cast<size_t>(i)], i);
+        }
+    }
+}
+
+TEST(MDeal, TurtleDealsAreClearedByFollowingTheirSolution) {
+    MLayout turtle = turtleLayout();
+    ASSERT_EQ(turtle.records.size(), 144u);
+    MStandaloneBoard board;
+    for (long seed = 1; seed <= 300; ++seed) {
+        Random random(seed);
+        MDealResult result = board.deal(turtle, random);
+        ASSERT_FALSE(result.gaveUp) << seed;
+        ASSERT_EQ(result.pairs.size(), 72u) << seed;
+        std::map<int, int> perId;
+        for (const MTileState& tile : board.tiles()) {
+            ++perId[tile.matchId];
+        }
+        ASSERT_EQ(perId.size(), 36u) << seed;
+        for (const auto& [matchId, count] : perId) {
+            ASSERT_EQ(count, 4) << "seed " << seed << " match id " << matchId;
+        }
+        for (const auto& [a, b] : result.pairs) {
+            const MTileState& first = board.tiles()[static_cast<size_t>(a)];
+            const MTileState& second = board.tiles()[static_cast<size_t>(b)];
+            ASSERT_EQ(first.matchId, second.matchId);
+            ASSERT_TRUE(first.active && second.active) << "seed " << seed << " pair " << a << "," << b;
+            ASSERT_FALSE(first.destroyed || second.destroyed);
+            board.board().destroyTileByID(a, false);
+            board.board().destroyTileByID(b, false);
+        }
+        ASSERT_EQ(board.board().remaining(false), 0) << seed;
+    }
+}
+
+TEST(MDeal, IncrementalScanDealsExactlyAsAWholeListScan) {
+    MLayout turtle = turtleLayout();
+    for (long seed = 1; seed <= 100; ++seed) {
+        MStandaloneBoard fast;
+        MStandaloneBoard reference;
+        fast.load(turtle);
+        reference.load(turtle);
+        Random a(seed);
+        Random b(seed);
+        MDealResult got = fast.board().shuffle(identityIds(), a);
+        MDealResult want = referenceDeal(reference.board(), identityIds(), b);
+        ASSERT_EQ(got.pairs, want.pairs) << seed;
+        ASSERT_EQ(got.restarts, want.restarts) << seed;
+    }
+}
+
+TEST(MDeal, AReshuffleDealsOnlyTheTilesStillOnTheBoard) {
+    MLayout turtle = turtleLayout();
+    MStandaloneBoard board;
+    Random random(11);
+    MDealResult first = board.deal(turtle, random);
+    for (size_t k = 0; k < 30; ++k) {
+        board.board().destroyTileByID(first.pairs[k].first, false);
+        board.board().destroyTileByID(first.pairs[k].second, false);
+    }
+    std::vector<int> kept;
+    for (const MTileState& tile : board.tiles()) {
+        if (tile.destroyed) {
+            kept.push_back(tile.matchId);
+        }
+    }
+    board.board().sync();
+    MDealResult second = board.board().shuffle(MBoard::makeMatchIds(random), random);
+    EXPECT_EQ(second.pairs.size(), 42u);
+    std::vector<int> after;
+    for (const MTileState& tile : board.tiles()) {
+        if (tile.destroyed) {
+            after.push_back(tile.matchId);
+        } else {
+            EXPECT_NE(tile.matchId, -1);
+        }
+    }
+    EXPECT_EQ(after, kept);
+}

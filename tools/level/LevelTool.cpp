@@ -1,0 +1,336 @@
+#include "LevelTool.h"
+
+#include "LeftoverSolver.h"
+#include "PreviewImage.h"
+#include "board/MBoard.h"
+#include "board/MLayout.h"
+#include "board/MLayoutText.h"
+#include "board/MStandaloneBoard.h"
+#include "shell/Random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+const char* kUsage =
+    "usage: lumarix-level <command> ...\n"
+    "  check FILE.umm...                       validate layout files\n"
+    "  build SRC.txt -o FILE.umm               compile a readable layout\n"
+    "  deal FILE.umm [--seed N] [--count K]    deal and print tiles and a solution (JSON lines)\n"
+    "  play FILE.umm [--seed N] [--count K]    play whole games headless (JSON lines)\n"
+    "  stats FILE.umm [--seed N] [--count K]   deal statistics (one JSON line)\n"
+    "  preview FILE.umm -o FILE.png [--scale S] draw the layout's miniature\n";
+
+// Plays the dealt pairs on the play copy, then asks whether the left-overs can still be taken.
+bool leftoversClearable(MStandaloneBoard& board, const MDealResult& result) {
+    std::vector<int> leftovers;
+    for (const MTileState& tile : board.tiles()) {
+        if (tile.matchId == -1) {
+            leftovers.push_back(tile.id);
+        }
+    }
+    for (const auto& [a, b] : result.pairs) {
+        board.board().destroyTileByID(a, false);
+        board.board().destroyTileByID(b, false);
+    }
+    return LeftoverSolver::clearable(board.board(), leftovers);
+}
+
+}  // namespace
+
+int LevelTool::usage() {
+    err_ << kUsage;
+    return 2;
+}
+
+int LevelTool::run(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return usage();
+    }
+    const std::string& command = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    Options options;
+    if (command == "check" && parseOptions(rest, {}, options)) {
+        return check(options);
+    }
+    if (command == "build" && parseOptions(rest, {"-o"}, options)) {
+        return build(options);
+    }
+    if (command == "deal" && parseOptions(rest, {"--seed", "--count"}, options)) {
+        return deal(options);
+    }
+    if (command == "play" && parseOptions(rest, {"--seed", "--count"}, options)) {
+        return play(options);
+    }
+    if (command == "stats" && parseOptions(rest, {"--seed", "--count"}, options)) {
+        return stats(options);
+    }
+    if (command == "preview" && parseOptions(rest, {"-o", "--scale"}, options)) {
+        return preview(options);
+    }
+    if (command != "check" && command != "build" && command != "deal" && command != "play" && command != "stats" &&
+        command != "preview") {
+        err_ << "lumarix-level: unknown command \"" << command << "\"\n";
+    }
+    return usage();
+}
+
+bool LevelTool::parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                             Options& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            if (std::find(known.begin(), known.end(), arg) == known.end()) {
+                err_ << "lumarix-level: unknown option " << arg << "\n";
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                err_ << "lumarix-level: option " << arg << " needs a value\n";
+                return false;
+            }
+            options.values[arg] = args[++i];
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    return true;
+}
+
+bool LevelTool::numberOption(const Options& options, const std::string& name, long long fallback, long long low,
+                             long long high, long long& value) {
+    auto found = options.values.find(name);
+    if (found == options.values.end()) {
+        value = fallback;
+        return true;
+    }
+    std::istringstream in(found->second);
+    if (!(in >> value) || !in.eof() || value < low || value > high) {
+        err_ << "lumarix-level: " << name << " wants a whole number from " << low << " to " << high << ", not \""
+             << found->second << "\"\n";
+        return false;
+    }
+    return true;
+}
+
+bool LevelTool::readLayout(const std::string& path, MLayout& layout) {
+    std::string bytes;
+    if (!readFile(path, bytes)) {
+        err_ << path << ": cannot read the file\n";
+        return false;
+    }
+    std::string error;
+    if (!layout.load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)) {
+        err_ << path << ": invalid layout: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+int LevelTool::seriesOptions(const Options& options, long long defaultCount, long long& seed, long long& count,
+                             MLayout& layout) {
+    if (options.files.size() != 1) {
+        return usage();
+    }
+    bool good =
+        numberOption(options, "--seed", static_cast<long long>(std::time(nullptr)), -(1LL << 62), 1LL << 62, seed) &&
+        numberOption(options, "--count", defaultCount, 1, 100000000, count) && readLayout(options.files[0], layout);
+    return good ? 0 : 1;
+}
+
+int LevelTool::check(const Options& options) {
+    if (options.files.empty()) {
+        return usage();
+    }
+    int status = 0;
+    for (const std::string& path : options.files) {
+        std::string bytes;
+        MLayout layout;
+        std::vector<std::string> problems;
+        std::string error;
+        if (!readFile(path, bytes)) {
+            problems.push_back("cannot read the file");
+        } else if (!layout.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)) {
+            problems.push_back(error);
+        } else {
+            problems = layout.problems();
+        }
+        if (problems.empty()) {
+            MStandaloneBoard board;
+            Random random(1);
+            if (board.deal(layout, random).gaveUp) {
+                problems.push_back("the tiles cannot be dealt (they never offer two free tiles at once)");
+            }
+        }
+        if (problems.empty()) {
+            out_ << path << ": OK tiles=" << layout.records.size() << " W=" << layout.width << " H=" << layout.height
+                 << " L=" << layout.layers << " target=" << layout.targetTime << "\n";
+            continue;
+        }
+        status = 1;
+        out_ << path << ": INVALID";
+        for (size_t i = 0; i < problems.size(); ++i) {
+            out_ << (i == 0 ? " " : "; ") << problems[i];
+        }
+        out_ << "\n";
+    }
+    return status;
+}
+
+int LevelTool::build(const Options& options) {
+    auto output = options.values.find("-o");
+    if (options.files.size() != 1 || output == options.values.end()) {
+        return usage();
+    }
+    const std::string& source = options.files[0];
+    std::string text;
+    if (!readFile(source, text)) {
+        err_ << source << ": cannot read the file\n";
+        return 1;
+    }
+    MLayout layout;
+    MLayoutTextError error;
+    if (!MLayoutText::compile(text, layout, error)) {
+        err_ << source << ":" << error.line;
+        if (error.column > 0) {
+            err_ << ":" << error.column;
+        }
+        err_ << ": " << error.reason << "\n";
+        return 1;
+    }
+    std::vector<uint8_t> bytes = layout.toBytes();
+    std::ofstream out(output->second, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        err_ << output->second << ": cannot write the file\n";
+        return 1;
+    }
+    return 0;
+}
+
+int LevelTool::deal(const Options& options) {
+    long long seed = 0;
+    long long count = 0;
+    MLayout layout;
+    if (int status = seriesOptions(options, 1, seed, count, layout); status != 0) {
+        return status;
+    }
+    for (long long k = 0; k < count; ++k) {
+        Random random(static_cast<long>(seed + k));
+        MStandaloneBoard board;
+        MDealResult result = board.deal(layout, random);
+        out_ << "{\"file\": " << jsonString(options.files[0]) << ", \"seed\": " << seed + k
+             << ", \"restarts\": " << result.restarts << ", \"tiles\": [";
+        for (MTileState& tile : board.tiles()) {
+            int face = MBoard::chooseFace(tile.matchId, random);
+            out_ << (tile.id == 0 ? "" : ", ") << "{\"id\": " << tile.id << ", \"x\": " << tile.x
+                 << ", \"y\": " << tile.y << ", \"z\": " << tile.z << ", \"matchId\": " << tile.matchId
+                 << ", \"face\": " << face << "}";
+        }
+        out_ << "], \"solution\": [";
+        for (size_t i = 0; i < result.pairs.size(); ++i) {
+            out_ << (i == 0 ? "" : ", ") << "[" << result.pairs[i].first << ", " << result.pairs[i].second << "]";
+        }
+        out_ << "]}\n";
+    }
+    return 0;
+}
+
+int LevelTool::stats(const Options& options) {
+    long long seed = 0;
+    long long count = 0;
+    MLayout layout;
+    if (int status = seriesOptions(options, 1000, seed, count, layout); status != 0) {
+        return status;
+    }
+    long long fullDeals = 0;
+    long long leftovers = 0;
+    long long unclearable = 0;
+    long long restarts = 0;
+    long long givenUp = 0;
+    double micros = 0;
+    MStandaloneBoard board;
+    for (long long k = 0; k < count; ++k) {
+        Random random(static_cast<long>(seed + k));
+        auto start = std::chrono::steady_clock::now();
+        MDealResult result = board.deal(layout, random);
+        micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        long long left = std::count_if(board.tiles().begin(), board.tiles().end(),
+                                       [](const MTileState& t) { return t.matchId == -1; });
+        fullDeals += left == 0 ? 1 : 0;
+        leftovers += left;
+        restarts += result.restarts;
+        givenUp += result.gaveUp ? 1 : 0;
+        if (left > 0 && !leftoversClearable(board, result)) {
+            ++unclearable;
+        }
+    }
+    double n = static_cast<double>(count);
+    out_ << std::setprecision(6) << "{\"file\": " << jsonString(options.files[0]) << ", \"deals\": " << count
+         << ", \"tiles\": " << layout.records.size() << ", \"fullDealShare\": " << fullDeals / n
+         << ", \"meanLeftovers\": " << leftovers / n << ", \"unclearableShare\": " << unclearable / n
+         << ", \"meanRestarts\": " << restarts / n << ", \"givenUpShare\": " << givenUp / n
+         << ", \"meanDealMicros\": " << micros / n << "}\n";
+    return 0;
+}
+
+int LevelTool::preview(const Options& options) {
+    auto output = options.values.find("-o");
+    if (options.files.size() != 1 || output == options.values.end()) {
+        return usage();
+    }
+    float scale = 0.25f;
+    auto scaleText = options.values.find("--scale");
+    if (scaleText != options.values.end()) {
+        std::istringstream in(scaleText->second);
+        if (!(in >> scale) || !in.eof() || scale < 0.01f || scale > 4.0f) {
+            err_ << "lumarix-level: --scale wants a number from 0.01 to 4, not \"" << scaleText->second << "\"\n";
+            return 1;
+        }
+    }
+    MLayout layout;
+    if (!readLayout(options.files[0], layout)) {
+        return 1;
+    }
+    PreviewImage image;
+    image.render(layout, scale);
+    std::string error;
+    if (!image.writePng(output->second, &error)) {
+        err_ << "lumarix-level: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
