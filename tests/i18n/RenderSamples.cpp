@@ -2,11 +2,15 @@
 // a grey frame the size of the place the screens give it, and writes one PNG per language, so
 // a person can see that Arabic joins and runs right to left, CJK wraps well and nothing spills.
 //
+// A second page per language puts the labels on the real button and dialog frames of the HDR
+// sprite sheets, where the screens place them (x, and y from the key's vertical factor).
+//
 //   lumarix_i18n_samples OUT_DIR [CODE...]     (default: every language)
 #include <png.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -94,10 +98,12 @@ struct Canvas {
         for (int c = 0; c < 3; ++c)
             dst[c] = static_cast<uint8_t>((src[c] * a + dst[c] * (255 - a)) / 255);
     }
-    void draw(const lx::TextImage& image, int x, int y) {
-        for (int row = 0; row < image.height; ++row) {
-            for (int col = 0; col < image.width; ++col) {
-                blend(x + col, y + row, &image.rgba[(static_cast<size_t>(row) * image.width + col) * 4]);
+    void draw(const lx::TextImage& image, int x, int y) { draw(image.width, image.height, image.rgba, x, y, height); }
+    // Blends a picture with its top left corner at (x, y), cut off below the row `bottom`.
+    void draw(int w, int h, const std::vector<uint8_t>& pixels, int x, int y, int bottom) {
+        for (int row = 0; row < h && y + row < bottom; ++row) {
+            for (int col = 0; col < w; ++col) {
+                blend(x + col, y + row, &pixels[(static_cast<size_t>(row) * w + col) * 4]);
             }
         }
     }
@@ -132,10 +138,111 @@ struct Canvas {
     }
 };
 
+// A sprite frame cut out of its sheet page, untrimmed to its source size.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+}
+
+// "{a,b}" or "{{a,b},{c,d}}" into its numbers.
+std::vector<int> numbersIn(const std::string& text) {
+    std::vector<int> numbers;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '-' || std::isdigit(static_cast<unsigned char>(text[i]))) {
+            size_t used = 0;
+            numbers.push_back(std::stoi(text.substr(i), &used));
+            i += used;
+        } else {
+            ++i;
+        }
+    }
+    return numbers;
+}
+
+// The frames of the sheets ui0 to ui4 (property lists of format 3), by frame name.
+class SheetFrames {
+public:
+    explicit SheetFrames(const std::string& folder) {
+        for (int sheet = 0; sheet <= 4; ++sheet)
+            load(folder + "ui" + std::to_string(sheet));
+    }
+    const Frame* find(const std::string& name) const {
+        auto found = frames_.find(name);
+        return found == frames_.end() ? nullptr : &found->second;
+    }
+
+private:
+    void load(const std::string& base) {
+        tinyxml2::XMLDocument doc;
+        int pageWidth = 0, pageHeight = 0;
+        std::vector<uint8_t> page;
+        if (doc.LoadFile((base + ".plist").c_str()) != tinyxml2::XML_SUCCESS ||
+            !readPng(base + ".png", pageWidth, pageHeight, page)) {
+            return;
+        }
+        const tinyxml2::XMLElement* top = doc.RootElement()->FirstChildElement("dict");
+        const tinyxml2::XMLElement* list = valueOf(top, "frames");
+        for (auto* key = list ? list->FirstChildElement("key") : nullptr; key; key = key->NextSiblingElement("key")) {
+            const tinyxml2::XMLElement* info = key->NextSiblingElement("dict");
+            if (info == nullptr || valueOf(info, "textureRotated") == nullptr ||
+                std::string(valueOf(info, "textureRotated")->Name()) == "true") {
+                continue;  // rotated frames are not previewed
+            }
+            const std::vector<int> rect = numbersIn(textOf(info, "textureRect"));
+            const std::vector<int> offset = numbersIn(textOf(info, "spriteOffset"));
+            const std::vector<int> source = numbersIn(textOf(info, "spriteSourceSize"));
+            if (rect.size() != 4 || offset.size() != 2 || source.size() != 2)
+                continue;
+            Frame frame{source[0], source[1], std::vector<uint8_t>(static_cast<size_t>(source[0]) * source[1] * 4)};
+            // The trimmed picture sits at the source's centre moved by the offset (y up).
+            const int left = (source[0] - rect[2]) / 2 + offset[0];
+            const int top = (source[1] - rect[3]) / 2 - offset[1];
+            for (int y = 0; y < rect[3]; ++y) {
+                for (int x = 0; x < rect[2]; ++x) {
+                    const int tx = left + x, ty = top + y, px = rect[0] + x, py = rect[1] + y;
+                    if (tx < 0 || ty < 0 || tx >= frame.width || ty >= frame.height || px >= pageWidth ||
+                        py >= pageHeight)
+                        continue;
+                    std::copy_n(&page[(static_cast<size_t>(py) * pageWidth + px) * 4], 4,
+                                &frame.rgba[(static_cast<size_t>(ty) * frame.width + tx) * 4]);
+                }
+            }
+            frames_[key->GetText() ? key->GetText() : ""] = std::move(frame);
+        }
+    }
+    static const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* name) {
+        for (auto* key = dict ? dict->FirstChildElement("key") : nullptr; key; key = key->NextSiblingElement("key")) {
+            if (key->GetText() && std::string(key->GetText()) == name)
+                return key->NextSiblingElement();
+        }
+        return nullptr;
+    }
+    static std::string textOf(const tinyxml2::XMLElement* dict, const char* name) {
+        const tinyxml2::XMLElement* value = valueOf(dict, name);
+        return value && value->GetText() ? value->GetText() : "";
+    }
+
+    std::map<std::string, Frame> frames_;
+};
+
 struct Entry {
     std::string key;
     std::string text;
     float size = 40;
+    float factor = 0.5f;
 };
 
 bool readLanguage(const std::string& code, std::string& font, std::vector<Entry>& entries) {
@@ -149,10 +256,123 @@ bool readLanguage(const std::string& code, std::string& font, std::vector<Entry>
     font = kI18nDir + (fontElement->GetText() ? fontElement->GetText() : "");
     for (auto* e = fontElement->NextSiblingElement(); e != nullptr; e = e->NextSiblingElement()) {
         if (e->Attribute("name") && e->GetText()) {
-            entries.push_back({e->Attribute("name"), e->GetText(), static_cast<float>(e->IntAttribute("fs", 40))});
+            entries.push_back({e->Attribute("name"), e->GetText(), static_cast<float>(e->IntAttribute("fs", 40)),
+                               e->FloatAttribute("fdy", 0.5f)});
         }
     }
     return true;
+}
+
+// One label on one frame, placed as its screen places it.
+struct Preview {
+    const char* frame;
+    const char* key;
+    float x;             // fraction of the frame width
+    bool title;          // y = h - label height x factor (dialog titles), else h x factor
+    float boxWidth = 0;  // fractions of the frame size; 0 = no box
+    float boxHeight = 0;
+    float outline = 10;
+    lx::TextColor text{247, 212, 148, 255};
+    lx::TextColor outlineColor{107, 46, 2, 255};
+    bool shadow = false;
+};
+
+const std::vector<Preview>& previews() {
+    const lx::TextColor grey{135, 135, 147, 255}, ice{235, 255, 255, 255};
+    const lx::TextColor brown{107, 46, 2, 255}, green{49, 74, 44, 255}, sea{9, 107, 134, 255};
+    static const std::vector<Preview> list = {
+        {"long_btn.png", "menu_play", 0.5f, false},
+        {"long_btn.png", "menu_shop", 0.5f, false},
+        {"sgame_play_btn.png", "sgame_play", 0.5f, false, 0, 0, 10, {}, {128, 17, 6, 255}},
+        {"sgame_buy_btn.png", "sgame_buy", 0.5f, false, 0, 0, 5, ice, sea},
+        {"pause_btn0.png", "pause_back", 0.5f, false, 0, 0, 15, {}, {0, 0, 0, 255}},
+        {"pause_btn1.png", "pause_restart", 0.5f, false, 0, 0, 15, {}, {0, 0, 0, 255}},
+        {"pause_btn2.png", "pause_exit", 0.5f, false, 0, 0, 15, {}, {0, 0, 0, 255}},
+        {"green_btn.png", "game_pause", 0.6f, false, 0, 0, 6, {}, green},
+        {"green_btn.png", "game_time", 0.5f, false, 0, 0, 6, {}, green},
+        {"shop_buy.png", "endlevel_next", 0.5f, false, 0, 0, 10, {}, green},
+        {"shop_buy.png", "help_ok", 0.5f, false, 0, 0, 10, {}, green},
+        {"share_btn.png", "endlevel_share", 0.5f, false, 0, 0, 10, ice, sea},
+        {"sgame_easy.png", "sgame_easy", 0.5f, false, 0, 0, 10, {}, green},
+        {"sgame_medium.png", "sgame_medium", 0.5f, false, 0, 0, 10, {}, {106, 45, 1, 255}},
+        {"sgame_hard.png", "sgame_hard", 0.5f, false, 0, 0, 10, {}, {128, 17, 6, 255}},
+        {"hint_bg.png", "game_oops", 0.5f, false, 0, 0, 0, grey, {}, true},
+        {"hint_bg.png", "game_msg", 0.5f, false, 0.9f, 0.3f * 560 / 440, 0, grey, {}, true},
+        {"help_msg.png", "help_msg_2_0", 0.5f, false, 0, 0, 3},
+        {"help_msg.png", "help_msg_2_1", 0.5f, false, 0, 0, 3},
+        {"tutorial_msg.png", "tutorial_msg0", 0.5f, false, 0.8f, 0.8f, 5},
+        {"tutorial_msg.png", "tutorial_msg1", 0.5f, false, 0.8f, 0.8f, 5},
+        {"tutorial_msg.png", "tutorial_msg2", 0.5f, false, 0.8f, 0.8f, 5},
+        {"tutorial_msg.png", "tutorial_msg3", 0.5f, false, 0.8f, 0.8f, 5},
+        {"endlevel_bg.png", "endlevel_yourscore", 0.53f, false, 0.95f, 0.4f, 0, grey, {}, true},
+        {"endlevel_bg_best.png", "endlevel_yourbest", 0.53f, false, 0.95f, 0.4f, 0, grey, {}, true},
+        {"board.png", "sgame_tile", 0.5f, true},
+        {"board.png", "endlevel_tile", 0.5f, true},
+        {"board.png", "help_title", 0.5f, true},
+        {"board.png", "shop_tile", 0.5f, true},
+    };
+    (void)brown;
+    return list;
+}
+
+// Labels on their frames, flowed into rows; a dialog board shows only its top band.
+int renderFrames(const std::string& code, const std::map<std::string, Entry>& entries, const std::string& font,
+                 const SheetFrames& sheets, const std::string& outDir) {
+    const int pageWidth = 2048, margin = 16, boardBand = 300;
+    struct Placed {
+        const Preview* preview;
+        const Frame* frame;
+        lx::TextImage label;
+        int x, y, cellHeight;
+    };
+    std::vector<Placed> placed;
+    int x = margin, y = margin, rowHeight = 0;
+    for (const Preview& preview : previews()) {
+        const Frame* frame = sheets.find(preview.frame);
+        auto entry = entries.find(preview.key);
+        if (frame == nullptr || entry == entries.end()) {
+            std::printf("%s: no frame %s or key %s yet\n", code.c_str(), preview.frame, preview.key);
+            continue;
+        }
+        lx::TextStyle style;
+        style.fontPath = font;
+        style.fontSize = entry->second.size;
+        style.color = preview.text;
+        style.outlineWidth = preview.outline;
+        style.outlineColor = preview.outlineColor;
+        style.hAlign = lx::TextHAlign::Center;
+        style.vAlign = lx::TextVAlign::Center;
+        if (preview.shadow) {
+            style.shadow = true;
+            style.shadowColor = {200, 201, 206, 255};
+            style.shadowOffsetX = 3, style.shadowOffsetY = -3;
+        }
+        if (preview.boxWidth > 0) {
+            style.boxWidth = preview.boxWidth * frame->width;
+            style.boxHeight = preview.boxHeight * frame->height;
+        }
+        const std::string text =
+            std::string(preview.key) == "game_time" ? entry->second.text + "01:05" : entry->second.text;
+        const int cellHeight = std::string(preview.frame) == "board.png" ? boardBand : frame->height;
+        if (x + frame->width + margin > pageWidth)
+            x = margin, y += rowHeight + margin, rowHeight = 0;
+        placed.push_back({&preview, frame, lx::TextRasterizer::rasterize(text, style), x, y, cellHeight});
+        x += frame->width + margin;
+        rowHeight = std::max(rowHeight, cellHeight);
+    }
+    Canvas canvas(pageWidth, y + rowHeight + margin);
+    for (const Placed& p : placed) {
+        const auto factor = entries.at(p.preview->key).factor;
+        canvas.draw(p.frame->width, p.frame->height, p.frame->rgba, p.x, p.y, p.y + p.cellHeight);
+        const float centreFromBottom =
+            p.preview->title ? p.frame->height - p.label.contentHeight * factor : p.frame->height * factor;
+        const int cx = p.x + static_cast<int>(p.preview->x * p.frame->width);
+        const int cy = p.y + p.frame->height - static_cast<int>(centreFromBottom);
+        canvas.draw(p.label.width, p.label.height, p.label.rgba, cx - p.label.width / 2, cy - p.label.height / 2,
+                    p.y + p.cellHeight);
+    }
+    const std::string path = outDir + "/" + code + "-frames.png";
+    return canvas.save(path) ? 0 : 1;
 }
 
 int renderLanguage(const std::string& code, const std::string& outDir) {
@@ -219,7 +439,11 @@ int renderLanguage(const std::string& code, const std::string& outDir) {
         }
     }
     std::printf("%s: %zu texts, %d too wide -> %s\n", code.c_str(), entries.size(), overflow, path.c_str());
-    return 0;
+    std::map<std::string, Entry> byKey;
+    for (const Entry& entry : entries)
+        byKey[entry.key] = entry;
+    static const SheetFrames sheets(std::string(LUMARIX_TEST_ASSETS_DIR) + "HDR/");
+    return renderFrames(code, byKey, font, sheets, outDir);
 }
 
 }  // namespace
