@@ -17,6 +17,7 @@ void MBoard::reset(uint16_t gridWidth, uint16_t gridHeight, uint16_t gridLayers)
 void MBoard::clear() {
     grid_.clear();
     tiles_.clear();
+    links_.clear();
     gridWidth_ = gridHeight_ = gridLayers_ = 0;
     freedSinceScan_.clear();
     trackFreed_ = false;
@@ -32,9 +33,61 @@ void MBoard::addTile(MTileState* tile) {
     assert(tile->x < gridWidth_ && tile->y <= gridHeight_ && tile->z < gridLayers_);
     grid_[cellIndex(tile->x, tile->y, tile->z)] = tile;
     tiles_.push_back(tile);
+    links_.clear();
+}
+
+void MBoard::linkTiles() {
+    links_.assign(tiles_.size(), Links());
+    auto idAt = [this](int x, int y, int z) {
+        const MTileState* tile = getFromMapTile(x, y, z);
+        return tile == nullptr ? -1 : tile->id;
+    };
+    for (size_t k = 0; k < tiles_.size(); ++k) {
+        const int x = tiles_[k]->x;
+        const int y = tiles_[k]->y;
+        const int z = tiles_[k]->z;
+        Links& links = links_[k];
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (int above = idAt(x + dx, y + dy, z + 1); above >= 0) {
+                    links.covers[links.coverCount++] = above;
+                }
+                if (int below = z > 0 ? idAt(x + dx, y + dy, z - 1) : -1; below >= 0) {
+                    links.affects[links.affectCount++] = below;
+                }
+            }
+        }
+        for (int side = 0; side < 2; ++side) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (int neighbour = idAt(side == 0 ? x - 2 : x + 2, y + dy, z); neighbour >= 0) {
+                    links.sides[side][links.sideCount[side]++] = neighbour;
+                    links.affects[links.affectCount++] = neighbour;
+                }
+            }
+        }
+    }
+}
+
+bool MBoard::isFreeLinked(size_t id, bool deal) const {
+    const Links& links = links_[id];
+    for (uint8_t i = 0; i < links.coverCount; ++i) {
+        if (!tiles_[static_cast<size_t>(links.covers[i])]->getDestroy(deal)) {
+            return false;
+        }
+    }
+    auto sideTaken = [&](int side) {
+        for (uint8_t i = 0; i < links.sideCount[side]; ++i) {
+            if (!tiles_[static_cast<size_t>(links.sides[side][i])]->getDestroy(deal)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return !(sideTaken(0) && sideTaken(1));
 }
 
 void MBoard::initActive() {
+    linkTiles();
     for (MTileState* tile : tiles_) {
         bool free = checkTile(tile->x, tile->y, tile->z, false);
         tile->setActive(free, true);
@@ -70,34 +123,18 @@ bool MBoard::checkTile(int x, int y, int z, bool deal) const {
     return !(sideTaken(x + 2) && sideTaken(x - 2));
 }
 
-void MBoard::reevaluate(int x, int y, int z, bool deal) {
-    MTileState* tile = getFromMapTile(x, y, z);
-    if (tile == nullptr) {
-        return;
-    }
-    bool free = checkTile(x, y, z, deal);
-    tile->setActive(free, deal);
-    if (deal && trackFreed_ && free && !tile->dealt && !tile->dealDestroyed) {
-        freedSinceScan_.push_back(tile->id);
-    }
-}
-
 void MBoard::destroyTileByID(int id, bool deal) {
+    assert(links_.size() == tiles_.size() && "initActive() links the tiles before play");
     MTileState* tile = tiles_.at(static_cast<size_t>(id));
     tile->setDestroy(true, deal);
-    const int x = tile->x;
-    const int y = tile->y;
-    const int z = tile->z;
-    for (int sideX : {x + 2, x - 2}) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            reevaluate(sideX, y + dy, z, deal);
-        }
-    }
-    if (z > 0) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                reevaluate(x + dx, y + dy, z - 1, deal);
-            }
+    const Links& links = links_[static_cast<size_t>(id)];
+    for (uint8_t i = 0; i < links.affectCount; ++i) {
+        const size_t neighbourId = static_cast<size_t>(links.affects[i]);
+        MTileState* neighbour = tiles_[neighbourId];
+        bool free = isFreeLinked(neighbourId, deal);
+        neighbour->setActive(free, deal);
+        if (deal && trackFreed_ && free && !neighbour->dealt && !neighbour->dealDestroyed) {
+            freedSinceScan_.push_back(neighbour->id);
         }
     }
 }
@@ -162,7 +199,9 @@ bool MBoard::onlyLastTileLeft(const std::vector<int>& candidates) const {
 MDealResult MBoard::shuffle(const std::vector<int>& matchIds, Random& random) {
     assert(!matchIds.empty());
     MDealResult result;
+    result.pairs.reserve(tiles_.size() / 2);
     std::vector<int> candidates;
+    candidates.reserve(tiles_.size());
     trackFreed_ = true;
     startDealAttempt(candidates);
     // A board with no tile, or a single free one, left to deal is finished, not at fault.

@@ -66,8 +66,21 @@ public:
     static int chooseFace(int& matchId, Random& random);
 
 private:
+    // A tile's neighbours by id, found once per game so the deal's many re-evaluations need no
+    // grid look-ups: the tiles that may cover it, its two long sides, and the tiles its removal
+    // may free (its side cells and the nine cells below).
+    struct Links {
+        int32_t covers[9];
+        int32_t sides[2][3];
+        int32_t affects[15];
+        uint8_t coverCount = 0;
+        uint8_t sideCount[2] = {0, 0};
+        uint8_t affectCount = 0;
+    };
+
     size_t cellIndex(int x, int y, int z) const;
-    void reevaluate(int x, int y, int z, bool deal);
+    void linkTiles();
+    bool isFreeLinked(size_t id, bool deal) const;
     // Appends, in list order, the free undealt tiles the last removals uncovered.
     void scanCandidates(std::vector<int>& candidates);
     int dealOnePick(std::vector<int>& candidates, int matchId, Random& random);
@@ -77,6 +90,7 @@ private:
 
     std::vector<MTileState*> grid_;
     std::vector<MTileState*> tiles_;
+    std::vector<Links> links_;
     uint16_t gridWidth_ = 0;
     uint16_t gridHeight_ = 0;
     uint16_t gridLayers_ = 0;

@@ -20,8 +20,29 @@ std::vector<int> identityIds() {
     return ids;
 }
 
-// The deal as the rules describe it, rescanning the whole list after every pair: the
-// reference the incremental scan of MBoard must reproduce pick for pick.
+// Removal as the rules describe it: re-evaluate the six side cells and the nine cells below by
+// grid position.
+void removeByPosition(MBoard& board, int id) {
+    MTileState* tile = board.tiles()[static_cast<size_t>(id)];
+    tile->dealDestroyed = true;
+    auto reevaluate = [&](int x, int y, int z) {
+        if (MTileState* other = board.getFromMapTile(x, y, z)) {
+            other->dealActive = board.checkTile(x, y, z, true);
+        }
+    };
+    for (int dy = -1; dy <= 1; ++dy) {
+        reevaluate(tile->x + 2, tile->y + dy, tile->z);
+        reevaluate(tile->x - 2, tile->y + dy, tile->z);
+    }
+    for (int dx = -1; tile->z > 0 && dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            reevaluate(tile->x + dx, tile->y + dy, tile->z - 1);
+        }
+    }
+}
+
+// The deal as the rules describe it, by grid positions and rescanning the whole list after
+// every pair: the reference the linked, incremental deal of MBoard must reproduce pick for pick.
 MDealResult referenceDeal(MBoard& board, const std::vector<int>& matchIds, Random& random) {
     MDealResult result;
     std::vector<int> candidates;
@@ -37,7 +58,7 @@ MDealResult referenceDeal(MBoard& board, const std::vector<int>& matchIds, Rando
         size_t i = static_cast<size_t>(random.nextBelow(static_cast<int>(candidates.size())));
         int id = candidates[i];
         board.tiles()[static_cast<size_t>(id)]->matchId = matchId;
-        board.destroyTileByID(id, true);
+        removeByPosition(board, id);
         candidates.erase(candidates.begin() + static_cast<long>(i));
         return id;
     };
@@ -179,7 +200,7 @@ TEST(MDeal, TurtleDealsAreClearedByFollowingTheirSolution) {
     }
 }
 
-TEST(MDeal, IncrementalScanDealsExactlyAsAWholeListScan) {
+TEST(MDeal, DealsExactlyAsTheRulesByPositionAndWholeListScans) {
     MLayout turtle = turtleLayout();
     for (long seed = 1; seed <= 100; ++seed) {
         MStandaloneBoard fast;
