@@ -1,0 +1,96 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace lx {
+
+namespace {
+
+bool parseInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && parseInt(text.substr(0, x), width) && parseInt(text.substr(x + 1), height) &&
+           width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+const char* AppOptions::usage() {
+    return "usage: lumarix [--window WxH] [--fullscreen] [--data-dir DIR] [--frames N]\n"
+           "               [--screenshot FILE.png] [--script FILE] [--fixed-step] [--showcase] [--timing]\n"
+           "  --window WxH       window size in pixels (default 1280x960)\n"
+           "  --fullscreen       fill the screen\n"
+           "  --data-dir DIR     the folder of the progress file (default ~/.local/share/lumarix/)\n"
+           "  --frames N         quit after N frames\n"
+           "  --screenshot FILE  save the last frame as a PNG\n"
+           "  --script FILE      play timed input events (see src/app/README.md)\n"
+           "  --fixed-step       advance exactly 1/60 s per frame, whatever the wall clock says\n"
+           "  --showcase         show the engine showcase instead of the game\n"
+           "  --timing           print the time to the first frame and the mean frame time\n";
+}
+
+std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args, std::string& error) {
+    AppOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--window") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT in pixels (64 to 16384), not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--frames") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseInt(text, options.frames) || options.frames < 1) {
+                error = "--frames wants a positive number, not '" + text + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--screenshot") {
+            if (!value(options.screenshot)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--script") {
+            if (!value(options.script)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (flag == "--fixed-step") {
+            options.fixedStep = true;
+        } else if (flag == "--showcase") {
+            options.showcase = true;
+        } else if (flag == "--timing") {
+            options.timing = true;
+        } else if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown flag '" + flag + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace lx

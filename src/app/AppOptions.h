@@ -1,0 +1,28 @@
+#pragma once
+// The desktop program's command line. The game itself has no settings: these only shape the
+// window and drive demos, end-to-end runs and benchmarks.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+struct AppOptions {
+    int windowWidth = 1280;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string dataDir;     // the writable folder; empty = the platform's default
+    int frames = -1;         // quit after this many frames; -1 = run until closed
+    std::string screenshot;  // PNG of the last frame
+    std::string script;      // timed input events
+    bool fixedStep = false;  // every frame advances exactly 1/60 s
+    bool showcase = false;   // the engine showcase even when the game is built in
+    bool timing = false;     // print the time to the first frame and the mean frame time at exit
+    bool help = false;
+
+    // Parses argv[1..]; on a bad flag returns nothing and sets `error` to a message naming it.
+    static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace lx

@@ -1,0 +1,313 @@
+#include "app/AppRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlView.h"
+
+namespace lx {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestStep = 0.25;  // after a stall the game jumps at most this far
+
+enum TouchPhase { kBegan, kMoved, kEnded };
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+AppRunner::AppRunner(const AppOptions& options, std::vector<ScriptEvent> script)
+    : options_(options), script_(std::move(script)) {}
+
+bool AppRunner::start() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("AppRunner: SDL cannot start: %s", SDL_GetError());
+        return false;
+    }
+    WindowOptions window;
+    window.width = options_.windowWidth;
+    window.height = options_.windowHeight;
+    window.fullscreen = options_.fullscreen;
+    SdlView::install(window);
+    auto audio = std::make_unique<SdlAudio>();
+    audio->open();
+    AudioEngine::setBackend(std::move(audio));
+    if (!options_.dataDir.empty()) {
+        FileUtils::getInstance()->setWritablePath(options_.dataDir);
+    }
+    started_ = true;
+    return true;
+}
+
+KeyCode AppRunner::keyFromName(const std::string& name) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    const std::string wanted = lower(name);
+    for (int code = static_cast<int>(KeyCode::Unknown) + 1; code <= static_cast<int>(KeyCode::F12); ++code) {
+        if (lower(keyCodeName(static_cast<KeyCode>(code))) == wanted) {
+            return static_cast<KeyCode>(code);
+        }
+    }
+    return KeyCode::Unknown;
+}
+
+void AppRunner::shutdown() {
+    if (!started_) {
+        return;
+    }
+    AudioEngine::end();
+    Director::reset();
+    SDL_Quit();
+    started_ = false;
+}
+
+Vec2 AppRunner::windowToDesign(float pixelX, float pixelY) const {
+    View* view = Director::getInstance()->getOpenGLView();
+    return view ? view->convertFrameToDesign(pixelX, pixelY) : Vec2(pixelX, pixelY);
+}
+
+void AppRunner::touch(int phase, int id, const Vec2& design) {
+    Director* director = Director::getInstance();
+    director->queueInput([director, phase, id, design] {
+        EventDispatcher* dispatcher = director->getEventDispatcher();
+        if (phase == kBegan) {
+            dispatcher->touchBegan(id, design);
+        } else if (phase == kMoved) {
+            dispatcher->touchMoved(id, design);
+        } else {
+            dispatcher->touchEnded(id, design);
+        }
+    });
+}
+
+void AppRunner::goBackground(Application& application) {
+    if (!background_) {
+        background_ = true;
+        application.applicationDidEnterBackground();
+    }
+}
+
+void AppRunner::goForeground(Application& application) {
+    if (background_) {
+        background_ = false;
+        application.applicationWillEnterForeground();
+    }
+}
+
+void AppRunner::deliver(const InputEvent& event, Application& application) {
+    Director* director = Director::getInstance();
+    switch (event.kind) {
+        case InputEvent::Kind::TouchBegan:
+            touch(kBegan, event.touchId, windowToDesign(event.x, event.y));
+            break;
+        case InputEvent::Kind::TouchMoved:
+            touch(kMoved, event.touchId, windowToDesign(event.x, event.y));
+            break;
+        case InputEvent::Kind::TouchEnded:
+            touch(kEnded, event.touchId, windowToDesign(event.x, event.y));
+            break;
+        case InputEvent::Kind::Wheel: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float scale = view_ ? view_->pixelScale() : 1.0f;
+            const Vec2 at = windowToDesign(static_cast<float>(x) * scale, static_cast<float>(y) * scale);
+            const float steps = event.wheel;
+            director->queueInput(
+                [director, steps, at] { director->getEventDispatcher()->mouseScrolled(0, steps, at); });
+            break;
+        }
+        case InputEvent::Kind::Key: {
+            const KeyCode key = event.key;
+            director->queueInput([director, key] {
+                director->getEventDispatcher()->keyPressed(key);
+                director->getEventDispatcher()->keyReleased(key);
+            });
+            break;
+        }
+        case InputEvent::Kind::Background:
+            goBackground(application);
+            break;
+        case InputEvent::Kind::Foreground:
+            goForeground(application);
+            break;
+        case InputEvent::Kind::Resized:
+            if (view_) {
+                view_->refreshFrameSize();
+            }
+            break;
+        case InputEvent::Kind::Quit:
+            quit_ = true;
+            break;
+    }
+}
+
+void AppRunner::pollWindowEvents(Application& application) {
+    std::vector<InputEvent> events;
+    SDL_Event event;
+    int width = 0;
+    int height = 0;
+    if (view_) {
+        view_->windowSize(width, height);
+    }
+    const float scale = view_ ? view_->pixelScale() : 1.0f;
+    while (SDL_PollEvent(&event)) {
+        input_.translate(event, width, height, scale, events);
+    }
+    for (const InputEvent& translated : events) {
+        deliver(translated, application);
+    }
+}
+
+void AppRunner::playScript(double now, Application& application) {
+    for (const Vec2& point : pendingReleases_) {
+        touch(kEnded, 0, point);
+    }
+    pendingReleases_.clear();
+    while (nextScriptEvent_ < script_.size() && script_[nextScriptEvent_].time <= now + 1e-9) {
+        const ScriptEvent& event = script_[nextScriptEvent_++];
+        const float scale = view_ ? view_->pixelScale() : 1.0f;
+        const Vec2 design =
+            event.windowPixels ? windowToDesign(event.x * scale, event.y * scale) : Vec2(event.x, event.y);
+        using Kind = ScriptEvent::Kind;
+        switch (event.kind) {
+            case Kind::Tap:
+                touch(kBegan, 0, design);
+                pendingReleases_.push_back(design);
+                break;
+            case Kind::Press:
+                touch(kBegan, 0, design);
+                break;
+            case Kind::Move:
+                touch(kMoved, 0, design);
+                break;
+            case Kind::Release:
+                touch(kEnded, 0, design);
+                break;
+            case Kind::Wheel: {
+                Director* director = Director::getInstance();
+                const Size visible = director->getVisibleSize();
+                const Vec2 origin = director->getVisibleOrigin();
+                const Vec2 centre(origin.x + visible.width / 2, origin.y + visible.height / 2);
+                const float steps = event.y;
+                director->queueInput(
+                    [director, steps, centre] { director->getEventDispatcher()->mouseScrolled(0, steps, centre); });
+                break;
+            }
+            case Kind::Key: {
+                InputEvent key;
+                key.kind = InputEvent::Kind::Key;
+                key.key = keyFromName(event.text);
+                deliver(key, application);
+                break;
+            }
+            case Kind::Screenshot:
+                pendingShots_.push_back(event.text);
+                break;
+            case Kind::Background:
+                goBackground(application);
+                break;
+            case Kind::Foreground:
+                goForeground(application);
+                break;
+            case Kind::Quit:
+                quit_ = true;
+                break;
+        }
+    }
+}
+
+void AppRunner::saveScreenshot(const std::string& path) {
+    if (!view_) {
+        return;
+    }
+    const Image frame = view_->renderer().readFrame();
+    if (!frame.isValid() || !frame.saveToPng(path)) {
+        log("AppRunner: cannot write the screenshot %s", path.c_str());
+        exitCode_ = 1;
+    }
+}
+
+int AppRunner::run(Application& application) {
+    const auto startTime = std::chrono::steady_clock::now();
+    Director* director = Director::getInstance();
+    if (!application.applicationDidFinishLaunching()) {
+        log("AppRunner: the game did not start");
+        return 1;
+    }
+    view_ = SdlView::current();
+    if (!view_ || director->getOpenGLView() != view_) {
+        log("AppRunner: no window could be opened");
+        return 1;
+    }
+    int frames = 0;
+    double scriptClock = 0.0;
+    auto last = std::chrono::steady_clock::now();
+    while (!quit_ && !view_->windowShouldClose() && !director->isEndRequested()) {
+        pollWindowEvents(application);
+        playScript(scriptClock, application);
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const double dt = options_.fixedStep ? kFrameSeconds : std::clamp(wall, 0.0, kLongestStep);
+        const bool drawing = director->isAnimating();
+        director->mainLoop(static_cast<float>(dt));
+        scriptClock = options_.fixedStep ? scriptClock + kFrameSeconds : secondsSince(startTime);
+        if (!drawing) {
+            // Stopped in the background: nothing to draw, so wait for the window to come back.
+            SDL_WaitEventTimeout(nullptr, 50);
+            continue;
+        }
+        ++frames;
+        const bool lastFrame = (options_.frames > 0 && frames >= options_.frames) || quit_;
+        for (const std::string& shot : pendingShots_) {
+            saveScreenshot(shot);
+        }
+        pendingShots_.clear();
+        if (lastFrame && !options_.screenshot.empty()) {
+            saveScreenshot(options_.screenshot);
+        }
+        view_->swapBuffers();
+        if (firstFrameSeconds_ < 0) {
+            firstFrameSeconds_ = secondsSince(startTime);
+        } else {
+            frameSecondsTotal_ += secondsSince(now);
+            ++framesTimed_;
+        }
+        if (lastFrame) {
+            break;
+        }
+        if (!options_.fixedStep) {
+            // Vsync normally paces the loop; where the driver ignores it, sleep out the interval.
+            const double spent = secondsSince(now);
+            const double interval = director->getAnimationInterval();
+            if (spent < interval - 0.002) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent - 0.001));
+            }
+        }
+    }
+    return exitCode_;
+}
+
+}  // namespace lx

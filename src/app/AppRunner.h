@@ -1,0 +1,62 @@
+#pragma once
+// The desktop main loop: opens the window through the application's launch, feeds SDL's input
+// and the script's events to the engine, steps and draws frames, takes screenshots.
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/InputScript.h"
+#include "engine/Geometry.h"
+#include "engine/KeyCode.h"
+#include "engine/backend/sdl/SdlInput.h"
+
+namespace lx {
+
+class Application;
+class SdlView;
+
+class AppRunner {
+public:
+    AppRunner(const AppOptions& options, std::vector<ScriptEvent> script);
+
+    // Sets up SDL, audio and the window factory; false when SDL cannot start.
+    bool start();
+    // Launches the application and runs until it quits; the process exit status.
+    int run(Application& application);
+    void shutdown();
+
+    // A script's key name ("back", "plus", "f1", "a"): the engine's key names, any letter case.
+    static KeyCode keyFromName(const std::string& name);
+
+    // Seconds from the start of run() to the end of the first swapped frame.
+    double firstFrameSeconds() const { return firstFrameSeconds_; }
+    // Mean wall time of a frame (events, update, draw, swap) after the first one.
+    double meanFrameSeconds() const { return framesTimed_ > 0 ? frameSecondsTotal_ / framesTimed_ : 0.0; }
+
+private:
+    void pollWindowEvents(Application& application);
+    void deliver(const InputEvent& event, Application& application);
+    void playScript(double now, Application& application);
+    void touch(int phase, int id, const Vec2& design);
+    Vec2 windowToDesign(float pixelX, float pixelY) const;
+    void saveScreenshot(const std::string& path);
+    void goBackground(Application& application);
+    void goForeground(Application& application);
+
+    AppOptions options_;
+    std::vector<ScriptEvent> script_;
+    size_t nextScriptEvent_ = 0;
+    std::vector<Vec2> pendingReleases_;  // taps lift one frame after they press
+    std::vector<std::string> pendingShots_;
+    SdlInput input_;
+    SdlView* view_ = nullptr;
+    bool quit_ = false;
+    bool background_ = false;
+    bool started_ = false;
+    double firstFrameSeconds_ = -1.0;
+    double frameSecondsTotal_ = 0.0;
+    int framesTimed_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace lx

@@ -1,0 +1,88 @@
+// The desktop program: reads the flags, then launches the game's application object (the
+// engine showcase until the game's start-up exists, or with --showcase).
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/AppRunner.h"
+#include "app/InputScript.h"
+#include "app/ShowcaseApp.h"
+#include "engine/FileUtils.h"
+
+#if LUMARIX_HAS_GAME_APP
+#include "shell/AppDelegate.h"
+#endif
+
+namespace {
+
+// <program folder>/../assets/: where the build and an installed copy keep the shipped folders.
+std::string resourceRoot(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        program = std::filesystem::absolute(argv0, error);
+    }
+    return (program.parent_path().parent_path() / "assets").string() + "/";
+}
+
+std::unique_ptr<lx::Application> makeApplication(bool showcase) {
+#if LUMARIX_HAS_GAME_APP
+    if (!showcase) {
+        return std::make_unique<AppDelegate>();
+    }
+#endif
+    (void)showcase;
+    return std::make_unique<lx::ShowcaseApp>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = lx::AppOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "lumarix: %s\n%s", error.c_str(), lx::AppOptions::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(lx::AppOptions::usage(), stdout);
+        return 0;
+    }
+    std::vector<lx::ScriptEvent> script;
+    if (!options->script.empty()) {
+        auto events = lx::InputScript::load(options->script, error);
+        if (!events) {
+            std::fprintf(stderr, "lumarix: %s\n", error.c_str());
+            return 2;
+        }
+        for (const lx::ScriptEvent& event : *events) {
+            if (event.kind == lx::ScriptEvent::Kind::Key &&
+                lx::AppRunner::keyFromName(event.text) == lx::KeyCode::Unknown) {
+                std::fprintf(stderr, "lumarix: %s:%d: unknown key '%s'\n", options->script.c_str(), event.line,
+                             event.text.c_str());
+                return 2;
+            }
+        }
+        script = std::move(*events);
+    }
+    lx::FileUtils::getInstance()->setResourceRoot(resourceRoot(argv[0]));
+
+    lx::AppRunner runner(*options, std::move(script));
+    if (!runner.start()) {
+        return 1;
+    }
+    int status = 0;
+    {
+        std::unique_ptr<lx::Application> application = makeApplication(options->showcase);
+        status = runner.run(*application);
+        if (options->timing) {
+            std::fprintf(stderr, "lumarix: first frame after %.1f ms, then %.2f ms per frame\n",
+                         runner.firstFrameSeconds() * 1000.0, runner.meanFrameSeconds() * 1000.0);
+        }
+        runner.shutdown();
+    }
+    return status;
+}

@@ -1,0 +1,408 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/Texture2D.h"
+
+#include "engine/Log.h"
+
+namespace lx {
+
+namespace {
+
+// Target points go to normalised device coordinates; multiplying by w after that undoes the
+// engine's perspective divide so GL interpolates texture coordinates in perspective.
+const char* kVertexShader = R"(
+attribute vec3 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_targetTransform;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec2 ndc = a_position.xy * u_targetTransform.xy + u_targetTransform.zw;
+    gl_Position = vec4(ndc * a_position.z, 0.0, a_position.z);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* kFragmentShader = R"(
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    if (color.a <= u_alphaThreshold) {
+        discard;
+    }
+    gl_FragColor = color;
+}
+)";
+
+constexpr GLenum kDepth24Stencil8 = 0x88F0;
+
+// The per-texture GL record kept in Texture2D::rendererData.
+struct GlTextureRecord {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    GLuint depthStencil = 0;
+    unsigned version = 0;
+};
+
+const GlApi* liveApi = nullptr;  // null once the renderer is gone: textures dying later free nothing
+
+void destroyRecord(Texture2D* texture) {
+    auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
+    if (liveApi) {
+        if (record->framebuffer) {
+            liveApi->DeleteFramebuffers(1, &record->framebuffer);
+        }
+        if (record->depthStencil) {
+            liveApi->DeleteRenderbuffers(1, &record->depthStencil);
+        }
+        liveApi->DeleteTextures(1, &record->texture);
+    }
+    delete record;
+    texture->rendererData = nullptr;
+}
+
+void setTextureParameters(const GlApi& gl) {
+    // Clamp-to-edge and no mipmaps: what OpenGL ES 2 allows for sizes that are not powers of two.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    shutdown();
+}
+
+bool GlRenderer::init(bool gles) {
+    if (!gl_.load()) {
+        return false;
+    }
+    if (!program_.build(gl_, gles, kVertexShader, kFragmentShader)) {
+        return false;
+    }
+    const char* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
+    hasPackedDepthStencil_ = !gles || (extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil"));
+    batch_.init(gl_);
+    batch_.setStateApplier(&GlRenderer::applyStateThunk, this);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl_.GenTextures(1, &whiteTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
+    setTextureParameters(gl_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    liveApi = &gl_;
+    Texture2D::setDestroyHook(&destroyRecord);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::shutdown() {
+    if (!ready_) {
+        return;
+    }
+    batch_.destroy();
+    program_.destroy(gl_);
+    gl_.DeleteTextures(1, &whiteTexture_);
+    liveApi = nullptr;
+    ready_ = false;
+}
+
+void GlRenderer::setDrawableSize(int width, int height) {
+    drawableWidth_ = width;
+    drawableHeight_ = height;
+}
+
+void GlRenderer::applyStateThunk(void* self, const GlBatchState& state) {
+    static_cast<GlRenderer*>(self)->applyState(state);
+}
+
+void GlRenderer::applyState(const GlBatchState& state) {
+    if (boundProgram_ != state.program) {
+        gl_.UseProgram(state.program);
+        gl_.Uniform1i(program_.texture(), 0);
+        boundProgram_ = state.program;
+    }
+    const Target& target = targets_.back();
+    gl_.Uniform4f(program_.targetTransform(), 2.0f / target.pointWidth, 2.0f / target.pointHeight, -1.0f, -1.0f);
+    gl_.Uniform1f(program_.alphaThreshold(), state.alphaThreshold);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, state.texture);
+}
+
+GlBatchState GlRenderer::stateFor(GLuint texture) const {
+    GlBatchState state;
+    state.texture = texture;
+    state.program = program_.id();
+    state.alphaThreshold = -1.0f;
+    if (stencilPass_ && !clips_.back().empty()) {
+        const float threshold = clips_.back().back().alphaThreshold;
+        state.alphaThreshold = threshold >= 1.0f ? -1.0f : threshold;
+    }
+    return state;
+}
+
+GLuint GlRenderer::textureFor(Texture2D* texture) {
+    if (!texture) {
+        return whiteTexture_;
+    }
+    auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
+    if (record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels())) {
+        return record->texture;
+    }
+    if (!record) {
+        record = new GlTextureRecord;
+        texture->rendererData = record;
+        gl_.GenTextures(1, &record->texture);
+    }
+    gl_.BindTexture(GL_TEXTURE_2D, record->texture);
+    setTextureParameters(gl_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool upload = texture->hasPixels() && !texture->isRenderTarget();
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, upload ? texture->getPixels().data() : nullptr);
+    record->version = texture->getVersion();
+    if (upload) {
+        texture->releaseCpuPixels();
+    }
+    // The batch may have bound another texture meanwhile; its applier rebinds before drawing.
+    return record->texture;
+}
+
+void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const {
+    for (int i = 0; i < count; ++i) {
+        out[i] = GlVertex{in[i].x,       in[i].y,       in[i].w,       in[i].u,      in[i].v,
+                          in[i].color.r, in[i].color.g, in[i].color.b, in[i].color.a};
+    }
+}
+
+void GlRenderer::beginFrame(const FrameInfo& frame) {
+    const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
+    const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
+    targets_.assign(1, Target{0, width, height, frame.winSize.width, frame.winSize.height});
+    clips_.assign(1, {});
+    stencilPass_ = false;
+    boundProgram_ = 0;
+    quads_ = 0;
+    batch_.resetCounters();
+    inFrame_ = true;
+    bindTarget(targets_.back());
+    setCommonState();
+    gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,
+                   frame.clearColor.a / 255.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::setCommonState() {
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_STENCIL_TEST);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Enable(GL_BLEND);
+    // Straight alpha for colour; the alpha channel accumulates coverage so render targets stay correct.
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.StencilMask(0xFF);
+    gl_.ClearStencil(0);
+    boundProgram_ = 0;
+}
+
+void GlRenderer::endFrame() {
+    batch_.flush();
+    inFrame_ = false;
+    lastDrawCalls_ = batch_.drawCalls();
+    lastQuads_ = quads_;
+}
+
+void GlRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
+    GlVertex corners[4];
+    toGlVertices(v, 4, corners);
+    batch_.addQuad(stateFor(textureFor(texture)), corners);
+    ++quads_;
+}
+
+void GlRenderer::drawTriangles(const Vertex* vertices, int count) {
+    if (count < 3) {
+        return;
+    }
+    count -= count % 3;
+    scratch_.resize(static_cast<size_t>(count));
+    toGlVertices(vertices, count, scratch_.data());
+    std::vector<uint16_t> indices(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        indices[i] = static_cast<uint16_t>(i);
+    }
+    batch_.addTriangles(stateFor(whiteTexture_), scratch_.data(), scratch_.size(), indices.data(), indices.size());
+}
+
+// Clip level n (1-based) owns stencil bit n-1. A pixel is inside the clip stack when every
+// enclosing bit is set (or, for an inverted level, its own bit is clear).
+void GlRenderer::applyStencil() {
+    const std::vector<Clip>& clips = clips_.back();
+    if (clips.empty()) {
+        gl_.Disable(GL_STENCIL_TEST);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
+    gl_.Enable(GL_STENCIL_TEST);
+    GLuint reference = 0;
+    GLuint mask = 0;
+    const size_t enclosing = stencilPass_ ? clips.size() - 1 : clips.size();
+    for (size_t level = 0; level < enclosing; ++level) {
+        mask |= 1u << level;
+        reference |= clips[level].inverted ? 0u : 1u << level;
+    }
+    if (stencilPass_) {
+        const GLuint own = 1u << (clips.size() - 1);
+        gl_.StencilMask(own);
+        gl_.StencilFunc(GL_EQUAL, reference | own, mask);
+        gl_.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    } else {
+        gl_.StencilMask(0);
+        gl_.StencilFunc(GL_EQUAL, reference, mask);
+        gl_.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+}
+
+void GlRenderer::beginClip(float alphaThreshold, bool inverted) {
+    batch_.flush();
+    std::vector<Clip>& clips = clips_.back();
+    if (clips.size() >= 8) {
+        log("GlRenderer: clips nested deeper than 8 are drawn unclipped");
+    }
+    clips.push_back(Clip{inverted, alphaThreshold});
+    if (clips.size() > 8) {
+        return;
+    }
+    // The level's bit starts clear everywhere; the stencil drawing sets it.
+    const GLuint own = 1u << (clips.size() - 1);
+    gl_.StencilMask(own);
+    gl_.Clear(GL_STENCIL_BUFFER_BIT);
+    stencilPass_ = true;
+    applyStencil();
+}
+
+void GlRenderer::beginClippedContent() {
+    batch_.flush();
+    stencilPass_ = false;
+    if (clips_.back().size() <= 8) {
+        applyStencil();
+    }
+}
+
+void GlRenderer::endClip() {
+    batch_.flush();
+    std::vector<Clip>& clips = clips_.back();
+    if (clips.empty()) {
+        return;
+    }
+    clips.pop_back();
+    stencilPass_ = false;
+    applyStencil();
+}
+
+void GlRenderer::bindTarget(const Target& target) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    gl_.Viewport(0, 0, target.pixelWidth, target.pixelHeight);
+}
+
+void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) {
+    batch_.flush();
+    if (!target) {
+        return;
+    }
+    if (!inFrame_ && targets_.size() <= 1) {
+        // Off-screen drawing between frames (a render texture filled from an update): the
+        // screen's entry only restores the default framebuffer afterwards.
+        targets_.assign(1, Target{0, drawableWidth_, drawableHeight_, 1.0f, 1.0f});
+        clips_.assign(1, {});
+        setCommonState();
+    }
+    textureFor(target);
+    auto* record = static_cast<GlTextureRecord*>(target->rendererData);
+    if (!record->framebuffer) {
+        gl_.GenFramebuffers(1, &record->framebuffer);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, record->framebuffer);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, record->texture, 0);
+        // A stencil buffer of its own, so clipping works off screen too.
+        gl_.GenRenderbuffers(1, &record->depthStencil);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, record->depthStencil);
+        const GLenum format = hasPackedDepthStencil_ ? kDepth24Stencil8 : GL_STENCIL_INDEX8;
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, format, target->getPixelsWide(), target->getPixelsHigh());
+        if (hasPackedDepthStencil_) {
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, record->depthStencil);
+        }
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, record->depthStencil);
+        if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+            if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                log("GlRenderer: off-screen target %dx%d is not usable", target->getPixelsWide(),
+                    target->getPixelsHigh());
+            }
+        }
+    }
+    const Size points = target->getContentSize();
+    targets_.push_back(
+        Target{record->framebuffer, target->getPixelsWide(), target->getPixelsHigh(), points.width, points.height});
+    clips_.emplace_back();
+    stencilPass_ = false;
+    bindTarget(targets_.back());
+    applyStencil();
+    gl_.StencilMask(0xFF);
+    if (clear) {
+        gl_.ClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else {
+        gl_.Clear(GL_STENCIL_BUFFER_BIT);
+    }
+}
+
+void GlRenderer::endRenderTarget() {
+    batch_.flush();
+    if (targets_.size() <= 1) {
+        return;
+    }
+    targets_.pop_back();
+    clips_.pop_back();
+    stencilPass_ = false;
+    bindTarget(targets_.back());
+    applyStencil();
+}
+
+Image GlRenderer::readFrame() {
+    const Target& screen = targets_.empty() ? Target{0, drawableWidth_, drawableHeight_, 0, 0} : targets_.front();
+    Image image(screen.pixelWidth, screen.pixelHeight);
+    if (screen.pixelWidth <= 0 || screen.pixelHeight <= 0) {
+        return image;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rows(static_cast<size_t>(screen.pixelWidth) * screen.pixelHeight * 4);
+    gl_.ReadPixels(0, 0, screen.pixelWidth, screen.pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's first row is the bottom one.
+    const size_t stride = static_cast<size_t>(screen.pixelWidth) * 4;
+    std::vector<uint8_t>& out = image.data();
+    for (int y = 0; y < screen.pixelHeight; ++y) {
+        std::memcpy(&out[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(screen.pixelHeight - 1 - y) * stride], stride);
+    }
+    // The window is opaque whatever the alpha channel says.
+    for (size_t i = 3; i < out.size(); i += 4) {
+        out[i] = 255;
+    }
+    return image;
+}
+
+}  // namespace lx

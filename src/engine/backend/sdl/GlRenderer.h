@@ -1,0 +1,88 @@
+#pragma once
+// The engine's renderer on OpenGL ES 2-level features: batched quads and triangles, stencil
+// clipping with an alpha threshold, render targets on framebuffer objects, frame read-back.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/backend/sdl/GlApi.h"
+#include "engine/backend/sdl/GlBatch.h"
+#include "engine/backend/sdl/GlProgram.h"
+
+namespace lx {
+
+class Image;
+
+class GlRenderer : public Renderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs the window's context current. False (logged) when the driver lacks what we need.
+    bool init(bool gles);
+    void shutdown();
+
+    // The drawable's size in pixels: the screen's viewport.
+    void setDrawableSize(int width, int height);
+
+    void beginFrame(const FrameInfo& frame) override;
+    void endFrame() override;
+    void drawQuad(Texture2D* texture, const Vertex v[4]) override;
+    void drawTriangles(const Vertex* vertices, int count) override;
+    void beginClip(float alphaThreshold, bool inverted) override;
+    void beginClippedContent() override;
+    void endClip() override;
+    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
+    void endRenderTarget() override;
+
+    // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
+    Image readFrame();
+
+    // Draw calls and quads of the last finished frame.
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    int lastQuads() const { return lastQuads_; }
+
+private:
+    struct Target {
+        GLuint framebuffer = 0;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        float pointWidth = 0.0f;
+        float pointHeight = 0.0f;
+    };
+    struct Clip {
+        bool inverted = false;
+        float alphaThreshold = 1.0f;
+    };
+
+    GLuint textureFor(Texture2D* texture);
+    void bindTarget(const Target& target);
+    void setCommonState();
+    void applyState(const GlBatchState& state);
+    void applyStencil();
+    GlBatchState stateFor(GLuint texture) const;
+    static void applyStateThunk(void* self, const GlBatchState& state);
+    void toGlVertices(const Vertex* in, int count, GlVertex* out) const;
+
+    GlApi gl_;
+    bool ready_ = false;
+    GlProgram program_;
+    GlBatch batch_;
+    GLuint whiteTexture_ = 0;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    bool hasPackedDepthStencil_ = false;
+    std::vector<Target> targets_;           // [0] is the screen
+    std::vector<std::vector<Clip>> clips_;  // per target: the nested clips, innermost last
+    bool stencilPass_ = false;
+    bool inFrame_ = false;
+    GLuint boundProgram_ = 0;
+    int quads_ = 0;
+    int lastDrawCalls_ = 0;
+    int lastQuads_ = 0;
+    std::vector<GlVertex> scratch_;
+};
+
+}  // namespace lx

@@ -1,0 +1,42 @@
+#pragma once
+// Turns SDL's events into the program's own: the mouse is touch 0, fingers are touches 1..,
+// Escape is the back key, minimising or losing focus sends the game to the background.
+#include <map>
+#include <vector>
+
+#include "engine/KeyCode.h"
+
+union SDL_Event;
+
+namespace lx {
+
+struct InputEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Wheel, Key, Background, Foreground, Resized, Quit };
+    Kind kind = Kind::Quit;
+    int touchId = 0;
+    float x = 0.0f;  // window pixels from the top-left corner (drawable pixels on high-density screens)
+    float y = 0.0f;
+    float wheel = 0.0f;  // wheel steps, positive away from the user
+    KeyCode key = KeyCode::Unknown;
+};
+
+class SdlInput {
+public:
+    SdlInput();
+
+    // Appends what `event` means to `out`; `pixelScale` maps window coordinates to drawable pixels.
+    void translate(const SDL_Event& event, int windowWidth, int windowHeight, float pixelScale,
+                   std::vector<InputEvent>& out);
+    bool inBackground() const { return background_; }
+
+private:
+    int touchIdFor(long long finger, bool create);
+
+    bool mouseDown_ = false;
+    bool background_ = false;
+    bool minimized_ = false;
+    std::map<long long, int> fingers_;
+    int nextTouchId_ = 1;
+};
+
+}  // namespace lx

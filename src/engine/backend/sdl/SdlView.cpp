@@ -1,0 +1,96 @@
+#include "engine/backend/sdl/SdlView.h"
+
+#include <SDL.h>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace lx {
+
+namespace {
+SdlView* currentView = nullptr;
+}
+
+void SdlView::install(const WindowOptions& options) {
+    View::setFactory([options](const std::string& title) -> View* {
+        auto* view = new SdlView();
+        if (!view->open(title, options)) {
+            delete view;
+            return nullptr;
+        }
+        view->autorelease();
+        return view;
+    });
+}
+
+SdlView* SdlView::current() {
+    return currentView;
+}
+
+bool SdlView::open(const std::string& title, const WindowOptions& options) {
+    WindowOptions withTitle = options;
+    if (!title.empty()) {
+        withTitle.title = title;
+    }
+    setTitle(withTitle.title);
+    if (!window_.open(withTitle)) {
+        return false;
+    }
+    if (!renderer_.init(window_.isGles())) {
+        log("SdlView: the OpenGL driver lacks what the renderer needs (%s)", window_.description().c_str());
+        return false;
+    }
+    currentView = this;
+    refreshFrameSize();
+    Director::getInstance()->setRenderer(&renderer_);
+    return true;
+}
+
+SdlView::~SdlView() {
+    if (currentView == this) {
+        currentView = nullptr;
+        if (Director::getInstance()->getRenderer() == &renderer_) {
+            Director::getInstance()->setRenderer(nullptr);
+        }
+    }
+    renderer_.shutdown();
+    window_.close();
+}
+
+void SdlView::refreshFrameSize() {
+    int width = 0;
+    int height = 0;
+    window_.drawableSize(width, height);
+    if (width > 0 && height > 0) {
+        renderer_.setDrawableSize(width, height);
+        setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    }
+}
+
+float SdlView::pixelScale() const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    windowSize(windowWidth, windowHeight);
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    window_.drawableSize(drawableWidth, drawableHeight);
+    return windowWidth > 0 && drawableWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1.0f;
+}
+
+void SdlView::windowSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (window_.handle()) {
+        SDL_GetWindowSize(window_.handle(), &width, &height);
+    }
+}
+
+void SdlView::swapBuffers() {
+    window_.swap();
+}
+
+void SdlView::end() {
+    closeRequested_ = true;
+}
+
+}  // namespace lx

@@ -1,0 +1,101 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace lx {
+
+SdlWindow::~SdlWindow() {
+    close();
+}
+
+bool SdlWindow::tryContext(const WindowOptions& options, int profile, int major, int minor) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (profile != 0) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    int actualProfile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &actualProfile);
+    gles_ = actualProfile == SDL_GL_CONTEXT_PROFILE_ES;
+    return true;
+}
+
+bool SdlWindow::open(const WindowOptions& options) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log("SdlWindow: no video: %s", SDL_GetError());
+            return false;
+        }
+        ownsVideo_ = true;
+    }
+    const bool opened = tryContext(options, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1) ||
+                        tryContext(options, SDL_GL_CONTEXT_PROFILE_ES, 2, 0) || tryContext(options, 0, 0, 0);
+    if (!opened) {
+        log("SdlWindow: no OpenGL context with a stencil buffer: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    // Adaptive vsync first (a late frame tears instead of waiting a whole interval), then plain vsync.
+    if (SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
+    int stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    description_ = std::string(gles_ ? "OpenGL ES" : "OpenGL") + ", stencil " + std::to_string(stencil) + " bits";
+    return true;
+}
+
+void SdlWindow::close() {
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (ownsVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+    }
+}
+
+void SdlWindow::drawableSize(int& width, int& height) const {
+    width = 0;
+    height = 0;
+    if (window_) {
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+    }
+}
+
+void SdlWindow::swap() {
+    if (window_) {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+}  // namespace lx

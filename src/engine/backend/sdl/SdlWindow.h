@@ -1,0 +1,50 @@
+#pragma once
+// The game's window and its GL context: 8-bit RGBA, 24-bit depth, 8-bit stencil, vsync.
+// Asks for OpenGL 2.1 first, then OpenGL ES 2, then whatever the driver offers.
+#include <string>
+
+struct SDL_Window;
+
+namespace lx {
+
+struct WindowOptions {
+    std::string title = "Lumarix";
+    int width = 1280;
+    int height = 960;
+    bool fullscreen = false;
+    bool visible = true;  // false for benchmarks: a hidden window still has a drawable
+};
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window and makes its context current; false (with a log line) when impossible.
+    bool open(const WindowOptions& options);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Size of the drawable in pixels (larger than the window size on high-density screens).
+    void drawableSize(int& width, int& height) const;
+    void swap();
+
+    // True when the context speaks OpenGL ES (shaders then need a precision line).
+    bool isGles() const { return gles_; }
+    const std::string& description() const { return description_; }
+
+    SDL_Window* handle() const { return window_; }
+
+private:
+    bool tryContext(const WindowOptions& options, int profile, int major, int minor);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool gles_ = false;
+    bool ownsVideo_ = false;
+    std::string description_;
+};
+
+}  // namespace lx

@@ -1,0 +1,49 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace lx {
+namespace {
+
+TEST(AppOptions, ReadsEveryFlag) {
+    std::string error;
+    const auto options = AppOptions::parse({"--window", "800x600", "--fullscreen", "--data-dir", "/tmp/d", "--frames",
+                                            "12", "--screenshot", "a.png", "--script", "s.txt", "--fixed-step"},
+                                           error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->windowWidth, 800);
+    EXPECT_EQ(options->windowHeight, 600);
+    EXPECT_TRUE(options->fullscreen);
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->frames, 12);
+    EXPECT_EQ(options->screenshot, "a.png");
+    EXPECT_EQ(options->script, "s.txt");
+    EXPECT_TRUE(options->fixedStep);
+
+    const auto defaults = AppOptions::parse({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->frames, -1);
+    EXPECT_FALSE(defaults->fullscreen);
+}
+
+TEST(AppOptions, RefusesBadFlagsWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{{"--windows", "1x1"}, "unknown flag '--windows'"},
+             Case{{"--window", "800"}, "--window wants WIDTHxHEIGHT in pixels (64 to 16384), not '800'"},
+             Case{{"--window", "800x6o0"}, "--window wants WIDTHxHEIGHT in pixels (64 to 16384), not '800x6o0'"},
+             Case{{"--frames", "0"}, "--frames wants a positive number, not '0'"},
+             Case{{"--frames"}, "--frames needs a value"},
+             Case{{"--screenshot", ""}, "--screenshot needs a value"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(AppOptions::parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace lx
