@@ -43,94 +43,96 @@ class Frame:
         return dx, dy
 
 
-class Skyline:
-    """Bottom-left skyline packing into a fixed width."""
+class MaxRects:
+    """MaxRects bin packing (bottom-left rule) into a fixed width and a height limit."""
 
-    def __init__(self, width):
-        self.width = width
-        self.segments = [[0, 0, width]]  # x, y, width
-
-    def fit(self, index, w):
-        x = self.segments[index][0]
-        if x + w > self.width:
-            return None
-        y, remaining, i = 0, w, index
-        while remaining > 0:
-            seg = self.segments[i]
-            y = max(y, seg[1])
-            remaining -= seg[2]
-            i += 1
-        return y
+    def __init__(self, width, height):
+        self.free = [(0, 0, width, height)]
 
     def insert(self, w, h):
         best = None
-        for i in range(len(self.segments)):
-            y = self.fit(i, w)
-            if y is not None and (best is None or (y + h, self.segments[i][0]) < (best[1] + h, best[0])):
-                best = (self.segments[i][0], y, i)
+        for fx, fy, fw, fh in self.free:
+            if w <= fw and h <= fh:
+                score = (fy + h, fx, min(fw - w, fh - h))
+                if best is None or score < best[0]:
+                    best = (score, fx, fy)
         if best is None:
             return None
-        x, y, i = best
-        self.segments.insert(i, [x, y + h, w])
-        j = i + 1
-        while j < len(self.segments):
-            seg = self.segments[j]
-            overlap = x + w - seg[0]
-            if overlap <= 0:
-                break
-            if overlap < seg[2]:
-                seg[0] += overlap
-                seg[2] -= overlap
-                break
-            del self.segments[j]
-        self.merge()
-        return x, y
+        placed = (best[1], best[2], w, h)
+        self.split(placed)
+        return best[1], best[2]
 
-    def merge(self):
-        i = 0
-        while i + 1 < len(self.segments):
-            if self.segments[i][1] == self.segments[i + 1][1]:
-                self.segments[i][2] += self.segments[i + 1][2]
-                del self.segments[i + 1]
-            else:
-                i += 1
+    def split(self, used):
+        ux, uy, uw, uh = used
+        pieces = []
+        for fx, fy, fw, fh in self.free:
+            if ux >= fx + fw or ux + uw <= fx or uy >= fy + fh or uy + uh <= fy:
+                pieces.append((fx, fy, fw, fh))
+                continue
+            if ux > fx:
+                pieces.append((fx, fy, ux - fx, fh))
+            if ux + uw < fx + fw:
+                pieces.append((ux + uw, fy, fx + fw - ux - uw, fh))
+            if uy > fy:
+                pieces.append((fx, fy, fw, uy - fy))
+            if uy + uh < fy + fh:
+                pieces.append((fx, uy + uh, fw, fy + fh - uy - uh))
+        self.free = [r for i, r in enumerate(pieces) if not any(
+            j != i and self.contains(o, r) and (o != r or j < i) for j, o in enumerate(pieces))]
+
+    @staticmethod
+    def contains(outer, inner):
+        return (outer[0] <= inner[0] and outer[1] <= inner[1] and outer[0] + outer[2] >= inner[0] + inner[2]
+                and outer[1] + outer[3] >= inner[1] + inner[3])
 
 
 def layout(frames, width, limit):
-    """Places every frame in a page of the given width; returns the page size or None."""
-    skyline = Skyline(width)
+    """Places every frame in a page of the given width; returns the page size or None.
+
+    The gutter ring around the whole page is cut off afterwards: at the page's own edge the
+    sampler clamps, which repeats the edge pixels just as the gutter would. That lets a frame
+    as wide as the design screen fill a page.
+    """
+    bin_ = MaxRects(width + 2 * GUTTER, limit + 2 * GUTTER)
     used_w = used_h = 0
     for frame in frames:
-        spot = skyline.insert(frame.w + 2 * GUTTER, frame.h + 2 * GUTTER)
+        spot = bin_.insert(frame.w + 2 * GUTTER, frame.h + 2 * GUTTER)
         if spot is None:
             return None
-        frame.x, frame.y = spot[0] + GUTTER, spot[1] + GUTTER
-        used_w = max(used_w, spot[0] + frame.w + 2 * GUTTER)
-        used_h = max(used_h, spot[1] + frame.h + 2 * GUTTER)
-    if used_h > limit:
+        frame.x, frame.y = spot[0], spot[1]
+        used_w = max(used_w, spot[0] + frame.w + GUTTER)
+        used_h = max(used_h, spot[1] + frame.h + GUTTER)
+    if used_h - GUTTER > limit:
         return None
-    return used_w, used_h
+    return min(used_w, width), min(used_h, limit)
+
+ORDERS = (lambda f: (-f.h, -f.w, f.name), lambda f: (-f.w, -f.h, f.name),
+          lambda f: (-f.w * f.h, f.name), lambda f: (-max(f.w, f.h), f.name))
 
 
 def choose_layout(sheet, frames, limit):
-    frames.sort(key=lambda f: (-f.h, -f.w, f.name))
+    """Tries a few page widths and frame orders and keeps the smallest page."""
     best = None
-    for width in sorted({w for w in (256, 384, 512, 768, 1024, 1280, 1536, 1792, 2048) if w <= limit} | {limit}):
-        size = layout(frames, width, limit)
-        if size and (best is None or size[0] * size[1] < best[1][0] * best[1][1]):
-            best = (width, size)
+    widths = sorted({w for w in (256, 384, 512, 768, 1024, 1280, 1536, 1792, 2048) if w <= limit} | {limit})
+    for order in ORDERS:
+        frames.sort(key=order)
+        for width in widths:
+            size = layout(frames, width, limit)
+            if size and (best is None or size[0] * size[1] < best[2][0] * best[2][1]):
+                best = (order, width, size)
     if best is None:
         area = sum((f.w + 2 * GUTTER) * (f.h + 2 * GUTTER) for f in frames)
         fail(sheet, "%d frames (%.1f Mpx) do not fit a %d x %d page" % (len(frames), area / 1e6, limit, limit))
-    return layout(frames, best[0], limit)
+    frames.sort(key=best[0])
+    return layout(frames, best[1], limit)
 
 
 def draw_page(frames, size):
-    page = np.zeros((size[1], size[0], 4), dtype=np.uint8)
+    page = np.zeros((size[1] + 2 * GUTTER, size[0] + 2 * GUTTER, 4), dtype=np.uint8)
     for f in frames:
         padded = np.pad(f.pixels, ((GUTTER, GUTTER), (GUTTER, GUTTER), (0, 0)), mode="edge")
-        page[f.y - GUTTER:f.y + f.h + GUTTER, f.x - GUTTER:f.x + f.w + GUTTER] = padded
-    return Image.fromarray(page, "RGBA")
+        page[f.y:f.y + f.h + 2 * GUTTER, f.x:f.x + f.w + 2 * GUTTER] = padded
+    return Image.fromarray(page[GUTTER:GUTTER + size[1], GUTTER:GUTTER + size[0]].copy(), "RGBA")
 
 
 def number(value):

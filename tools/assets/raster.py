@@ -54,8 +54,9 @@ def optimise(path):
     opaque = rgba.getchannel("A").getextrema()[0] == 255
     if opaque and rgba.width * rgba.height >= 512 * 512:
         # Calm painted scenes survive a dithered 256-colour palette; it quarters the file.
-        picture = rgba.convert("RGB").quantize(colors=256, method=Image.Quantize.MEDIANCUT,
-                                               dither=Image.Dither.FLOYDSTEINBERG)
+        rgb = rgba.convert("RGB")
+        palette = rgb.quantize(colors=256, method=Image.Quantize.MEDIANCUT)
+        picture = rgb.quantize(palette=palette, dither=Image.Dither.FLOYDSTEINBERG)
     elif opaque:
         picture = rgba.convert("RGB")
     else:
