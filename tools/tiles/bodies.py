@@ -3,7 +3,8 @@
 The top surface fills the first TILE_W x TILE_H points of the picture (the game puts the face there);
 the block's depth shows to the right and below, exactly one layer shift deep, so a tile of the
 next layer (shifted up and left by that amount) sits with its base on the top surface of the
-tile under it. Variants of a set differ only in the grain of the top surface.
+tile under it, and a soft shadow falls beyond the base. Variants of a set differ only in the
+grain of the top surface.
 """
 
 import random

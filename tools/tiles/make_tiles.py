@@ -20,9 +20,10 @@ from faces import face_group, face_svg, svg_doc  # noqa: E402
 from styles import DRAW_H, DRAW_W, SETS, SHEET_DIRS, TILE_H, TILE_W, draw_shift  # noqa: E402
 
 FACES = 42
-# Size of a chooser miniature ("min_tiles_N.png"); it has to fit the inner rectangle of the
-# chooser frame of the level selection (0.9 x 0.84 of "sgame_sett_frame.png").
-MINI_W, MINI_H = 288, 216
+# Size of a chooser miniature ("min_tiles_N.png"): it lies on the plate "sgame_sett_bg.png"
+# (382 x 256) inside the window of the chooser frame (0.9 x 0.84 of the 420 x 300 frame,
+# 378 x 252), with a little of the plate showing around the tiles.
+MINI_W, MINI_H = 344, 232
 # Tiles shown on a miniature as (x, y, z, face): two above three, like a wall of bricks, so
 # every face shows whole: red and green dragon over one of circles, bamboo and characters.
 MINI_TILES = [(1, 0, 0, 31), (3, 0, 0, 32), (0, 2, 0, 0), (2, 2, 0, 9), (4, 2, 0, 18)]
