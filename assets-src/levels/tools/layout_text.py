@@ -43,6 +43,20 @@ def design_tiles(rows, crown=0, cap=False, extra=()):
     return tiles
 
 
+def overlaps(tiles):
+    """Pairs of tiles of one layer that share a cell (the tool refuses such layouts)."""
+    by_layer = {}
+    for t in tiles:
+        by_layer.setdefault(t[2], []).append(t)
+    found = []
+    for layer in by_layer.values():
+        for i, a in enumerate(layer):
+            for b in layer[i + 1:]:
+                if abs(a[0] - b[0]) < 2 and abs(a[1] - b[1]) < 2:
+                    found.append((a, b))
+    return found
+
+
 def drop_to_even(tiles):
     """An odd count loses the last tile of the highest layer (the text lists layers bottom up)."""
     if len(tiles) % 2:

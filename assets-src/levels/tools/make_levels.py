@@ -13,7 +13,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(__file__))
 from board_model import Board  # noqa: E402
-from layout_text import design_tiles, drop_to_even, to_text  # noqa: E402
+from layout_text import design_tiles, drop_to_even, overlaps, to_text  # noqa: E402
 from fit import fit  # noqa: E402
 import pace  # noqa: E402
 from designs_easy import EASY  # noqa: E402
@@ -57,6 +57,8 @@ def build(job):
     board = board_of(tiles)
     share = full_deal_share(board, 200, 1000 + index)
     flag = ''
+    if overlaps(tiles):
+        flag += ' OVERLAPPING TILES'
     if not lo <= len(tiles) <= hi:
         flag += f' COUNT OUT OF {lo}-{hi}'
     if share < 0.99:
