@@ -88,7 +88,7 @@ SETS = [
             "brush": True, "seal": True,
         },
         "body": {
-            "top": ("#f8efdc", "#eadbbd"), "rim": "#d6c4a0", "edge": "#6b5637", "radius": 6.0,
+            "top": ("#f4e6c8", "#e3cfa5"), "rim": "#cdb68a", "edge": "#6b5637", "radius": 6.0,
             "bands": [(0.0, "#ebe0c6"), (0.55, "#d9c8a2"), (0.6, "#a8865a"), (1.0, "#7d6040")],
             "texture": "fibres",
         },
