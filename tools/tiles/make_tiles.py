@@ -2,10 +2,11 @@
 """Writes the SVG sources of the five tile sets, their chooser miniatures, the level-preview
 tile and the tile_conf<N>.xml files, all from styles.py so art and geometry cannot drift apart.
 
-    tools/tiles/make_tiles.py [REPO_ROOT]
+    tools/tiles/make_tiles.py [--check] [REPO_ROOT]
 
 The outputs are committed; edit either the generator or the SVGs, but rerunning the generator
-overwrites hand edits.
+overwrites hand edits. --check writes nothing and fails, listing the files, when the committed
+outputs differ from what the generator makes.
 """
 
 import os
@@ -31,13 +32,20 @@ MINI_TILES = [(1, 0, 0, 31), (3, 0, 0, 32), (0, 2, 0, 0), (2, 2, 0, 9), (4, 2, 0
 PREVIEW_SCALE = 0.26
 
 
+STALE = []
+CHECK_ONLY = "--check" in sys.argv
+
+
 def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     old = None
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             old = f.read()
-    if old != text:
+    if old == text:
+        return
+    STALE.append(path)
+    if not CHECK_ONLY:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
 
@@ -99,7 +107,8 @@ def preview_tile_svg(style):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     art = os.path.join(root, "assets-src", "art")
     for set_no, style in enumerate(SETS):
         folder = os.path.join(art, SHEET_DIRS[set_no])
@@ -110,7 +119,11 @@ def main():
         write(os.path.join(art, "ui4", "tiles-mini", f"min_tiles_{set_no}.svg"), mini_svg(style, set_no))
         write(os.path.join(root, "assets-src", "tilesets", f"tile_conf{set_no}.xml"), tile_conf(style))
     write(os.path.join(art, "ui4", "tiles-mini", "t_mini.svg"), preview_tile_svg(SETS[0]))
+    if CHECK_ONLY and STALE:
+        sys.stderr.write("make_tiles: out of date:\n  " + "\n  ".join(sorted(STALE)) + "\n")
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
