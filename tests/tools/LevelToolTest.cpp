@@ -1,0 +1,164 @@
+#include "LevelTool.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTurtleSource = LUMARIX_TEST_SOURCE_DIR "tests/board/fixtures/turtle.txt";
+
+struct ToolRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+ToolRun tool(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.status = LevelTool(out, err).run(args);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+class LevelToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("lumarix-level-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+
+    std::string turtle() const {
+        ToolRun built = tool({"build", kTurtleSource, "-o", path("turtle.umm")});
+        EXPECT_EQ(built.status, 0) << built.err;
+        return path("turtle.umm");
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(LevelToolTest, BuildThenCheckReportsTheLayout) {
+    std::string file = turtle();
+    EXPECT_EQ(fs::file_size(file), 14u + 8u * 144u);
+    ToolRun check = tool({"check", file});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, file + ": OK tiles=144 W=30 H=16 L=5 target=600\n");
+}
+
+TEST_F(LevelToolTest, CheckNamesEveryBadFileAndFails) {
+    std::string good = turtle();
+    std::string shortFile = write("short.umm", std::string(10, '\0'));
+    std::string overlap = write("overlap.umm", std::string("\0\0\6\0\6\0\1\0\0\0\x3c\0\0\0"
+                                                           "\0\0\0\0\0\0\0\0"
+                                                           "\1\0\1\0\0\0\0\0",
+                                                           30));
+    ToolRun check = tool({"check", good, shortFile, overlap, path("missing.umm")});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find(good + ": OK"), std::string::npos);
+    EXPECT_NE(check.out.find(shortFile + ": INVALID shorter than the 14-byte header"), std::string::npos);
+    EXPECT_NE(check.out.find(overlap + ": INVALID record 1 (x 1, y 1, z 0) overlaps"), std::string::npos);
+    EXPECT_NE(check.out.find("missing.umm: INVALID cannot read the file"), std::string::npos);
+}
+
+TEST_F(LevelToolTest, BuildErrorsNameFileLineAndColumn) {
+    std::string source = write("bad.txt", "target 60\nlayer\n###.\n###.\n");
+    ToolRun build = tool({"build", source, "-o", path("bad.umm")});
+    EXPECT_NE(build.status, 0);
+    EXPECT_EQ(build.err, source + ":3:3: a tile starting here needs a 2 x 2 block of filled, unclaimed cells\n");
+    EXPECT_FALSE(fs::exists(path("bad.umm")));
+}
+
+TEST_F(LevelToolTest, DealIsRepeatableAndPrintsAWholeSolution) {
+    std::string file = turtle();
+    ToolRun first = tool({"deal", file, "--seed", "42", "--count", "2"});
+    ToolRun again = tool({"deal", file, "--seed", "42", "--count", "2"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, again.out);
+    std::istringstream lines(first.out);
+    std::string line;
+    std::vector<std::string> all;
+    while (std::getline(lines, line)) {
+        all.push_back(line);
+    }
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].rfind("{\"file\": \"" + file + "\", \"seed\": 42, \"restarts\": ", 0), 0u);
+    EXPECT_NE(all[1].find("\"seed\": 43"), std::string::npos);
+    std::string solution = all[0].substr(all[0].find("\"solution\": [") + 13);
+    for (char& c : solution) {
+        c = (c == '[' || c == ']' || c == ',' || c == '}') ? ' ' : c;
+    }
+    std::istringstream numbers(solution);
+    std::multiset<int> ids;
+    for (int id; numbers >> id;) {
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 144u);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 144u);
+    EXPECT_NE(all[0].find("{\"id\": 143, \"x\": 13, \"y\": 7, \"z\": 4, \"matchId\": "), std::string::npos);
+}
+
+TEST_F(LevelToolTest, StatsPrintsOneParseableLine) {
+    ToolRun stats = tool({"stats", turtle(), "--count", "50", "--seed", "1"});
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(stats.out.rfind("{\"file\": \"", 0), 0u) << stats.out;
+    EXPECT_NE(
+        stats.out.find(
+            "\"deals\": 50, \"tiles\": 144, \"fullDealShare\": 1, \"meanLeftovers\": 0, \"unclearableShare\": 0, "),
+        std::string::npos)
+        << stats.out;
+    EXPECT_NE(stats.out.find("\"givenUpShare\": 0, \"meanDealMicros\": "), std::string::npos) << stats.out;
+    EXPECT_EQ(stats.out.substr(stats.out.size() - 2), "}\n");
+}
+
+TEST_F(LevelToolTest, PreviewWritesAPng) {
+    std::string png = path("turtle.png");
+    ToolRun preview = tool({"preview", turtle(), "-o", png, "--scale", "0.1"});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(LevelToolTest, BadArgumentsAndDamagedFilesFailWithAMessage) {
+    std::string damaged = write("damaged.umm", std::string("\0\0\xff\xff", 4));
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"shuffle"},
+        {"deal"},
+        {"deal", damaged},
+        {"deal", path("missing.umm")},
+        {"deal", damaged, "--count"},
+        {"deal", damaged, "--count", "many"},
+        {"stats", damaged, "--colour", "red"},
+        {"build", kTurtleSource},
+        {"preview", damaged, "-o", path("x.png")},
+        {"preview", damaged, "-o", path("x.png"), "--scale", "0"},
+    };
+    for (const auto& args : cases) {
+        ToolRun run = tool(args);
+        EXPECT_NE(run.status, 0) << (args.empty() ? "" : args[0]);
+        EXPECT_FALSE(run.err.empty()) << (args.empty() ? "" : args[0]);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
