@@ -218,6 +218,7 @@ void ShowcaseScene::addDrainingFill() {
     auto* clip = ClippingNode::create(stencil);
     clip->setAlphaThreshold(0.5f);
     auto* fill = LayerColor::create(Color4B(kFill[0], kFill[1], kFill[2], 255), kFillWidth, kTubeHeight);
+    fill->setAnchorPoint(Vec2(0, 0));  // drains from the top down
     fill->setPosition(kTubeX - kFillWidth / 2, kTubeBottom);
     // Drains over twenty seconds, then fills again.
     fill->runAction(

@@ -40,6 +40,9 @@ public:
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
 
+    // Waits until the GPU has done everything sent so far (benchmarks).
+    void finish() { gl_.Finish(); }
+
     // Draw calls and quads of the last finished frame.
     int lastDrawCalls() const { return lastDrawCalls_; }
     int lastQuads() const { return lastQuads_; }

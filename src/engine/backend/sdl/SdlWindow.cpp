@@ -52,7 +52,11 @@ bool SdlWindow::open(const WindowOptions& options) {
         }
         ownsVideo_ = true;
     }
-    const bool opened = tryContext(options, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1) ||
+    // LUMARIX_GL=es tries OpenGL ES 2 first: the phones' path, checked on the desktop.
+    const char* wanted = SDL_getenv("LUMARIX_GL");
+    const bool esFirst = wanted && SDL_strcmp(wanted, "es") == 0;
+    const bool opened = (esFirst && tryContext(options, SDL_GL_CONTEXT_PROFILE_ES, 2, 0)) ||
+                        tryContext(options, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1) ||
                         tryContext(options, SDL_GL_CONTEXT_PROFILE_ES, 2, 0) || tryContext(options, 0, 0, 0);
     if (!opened) {
         log("SdlWindow: no OpenGL context with a stencil buffer: %s", SDL_GetError());
