@@ -36,13 +36,13 @@ const std::map<std::string, Place>& places() {
     static const std::map<std::string, Place> table = {
         {"menu_play", {520, 0, 10}},  // long_btn 580 x 172
         {"menu_shop", {520, 0, 10}},
-        {"sgame_tile", {800, 0, 10}},  // between the coin counter and the close button
-        {"sgame_easy", {300, 0, 10}},  // the complexity tabs
-        {"sgame_medium", {300, 0, 10}},
-        {"sgame_hard", {300, 0, 10}},
+        {"sgame_tile", {850, 0, 10}},  // between the coin counter and the close button
+        {"sgame_easy", {360, 0, 10}},  // the complexity tabs, 400 x 124
+        {"sgame_medium", {360, 0, 10}},
+        {"sgame_hard", {360, 0, 10}},
         {"sgame_play", {380, 0, 10}},     // sgame_play_btn 420 x 160
         {"sgame_buy", {170, 0, 5}},       // sgame_buy_btn 190 x 84
-        {"tutorial_msg", {560, 240, 5}},  // 0.8 of the speech bubble
+        {"tutorial_msg", {496, 240, 5}},  // 0.8 of the speech bubble 620 x 300
         {"pause_back", {420, 0, 15}},     // pause_btn 460 x 170
         {"pause_restart", {420, 0, 15}},
         {"pause_exit", {420, 0, 15}},
@@ -57,12 +57,12 @@ const std::map<std::string, Place>& places() {
         {"endlevel_next", {300, 0, 10}},   // shop_buy 340 x 140
         {"endlevel_share", {360, 0, 10}},  // share_btn 400 x 140
         {"help_title", {900, 0, 10}},
-        {"help_msg_2_", {190, 0, 3}},     // the small speech bubbles
+        {"help_msg_2_", {220, 0, 3}},     // the small speech bubbles, 250 x 150
         {"help_msg_tile", {400, 0, 10}},  // a third of the board, bullet included
-        {"help_msg_", {480, 350, 5}},     // w x 0.32 by h x 0.35
+        {"help_msg_", {512, 385, 5}},     // w x 0.32 by h x 0.35 of the board 1600 x 1100
         {"help_ok", {300, 0, 10}},        // shop_buy 340 x 140
         {"shop_tile", {900, 0, 10}},
-        {"shop_item", {705, 200, 10}},  // half the list width by a row tile
+        {"shop_item", {752, 250, 10}},  // half the list width by a row tile 250 x 250
     };
     return table;
 }
@@ -405,6 +405,13 @@ int renderLanguage(const std::string& code, const std::string& outDir) {
             (place.height > 0 && image.contentHeight - 2 * image.paddingY > place.height + 0.5f)) {
             std::printf("%s %s: %.0f x %.0f points in a place of %.0f x %.0f\n", code.c_str(), entry.key.c_str(), inner,
                         image.contentHeight - 2 * image.paddingY, place.width, place.height);
+            ++overflow;
+        }
+        // Texts broken by hand must not be broken again inside a line.
+        const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        if (lines > 1 && image.lineCount > lines) {
+            std::printf("%s %s: %d lines where the text has %d\n", code.c_str(), entry.key.c_str(), image.lineCount,
+                        lines);
             ++overflow;
         }
     }
