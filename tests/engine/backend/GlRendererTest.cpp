@@ -1,0 +1,197 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/Texture2D.h"
+#include "engine/backend/sdl/SdlWindow.h"
+
+namespace lx {
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+const Color4B kClear(10, 20, 30, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+// One point per pixel: the target is as many points as the window has pixels.
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            GTEST_SKIP() << "no video: " << SDL_GetError();
+        }
+        WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.visible = false;
+        if (!window_.open(options) || !renderer_.init(window_.isGles())) {
+            GTEST_SKIP() << "no OpenGL context here";
+        }
+        int width = 0;
+        int height = 0;
+        window_.drawableSize(width, height);
+        ASSERT_EQ(width, kWidth);
+        renderer_.setDrawableSize(width, height);
+    }
+    void TearDown() override {
+        renderer_.shutdown();
+        window_.close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void beginFrame() {
+        FrameInfo frame;
+        frame.winSize = Size(kWidth, kHeight);
+        frame.frameSize = Size(kWidth, kHeight);
+        frame.clearColor = kClear;
+        renderer_.beginFrame(frame);
+    }
+    void endFrame() {
+        renderer_.endFrame();
+        frame_ = renderer_.readFrame();
+    }
+
+    // The quad (x0, y0)-(x1, y1) in target points; mirrored shows a render target upright.
+    void quad(Texture2D* texture, float x0, float y0, float x1, float y1, const Color4B& color, bool mirrored = false) {
+        const float bottom = mirrored ? 0.0f : 1.0f;
+        const float top = 1.0f - bottom;
+        const Vertex v[4] = {{x0, y0, 1, 0, bottom, color},
+                             {x1, y0, 1, 1, bottom, color},
+                             {x1, y1, 1, 1, top, color},
+                             {x0, y1, 1, 0, top, color}};
+        renderer_.drawQuad(texture, v);
+    }
+
+    // Colour at a target point (origin bottom-left).
+    std::array<int, 3> at(int x, int y) const {
+        const uint8_t* p = &frame_.getData()[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    // 8 x 8 pixels: the top half opaque white, the bottom half fully transparent.
+    static Texture2D* halfTexture() {
+        std::vector<uint8_t> pixels(8 * 8 * 4, 0);
+        std::fill(pixels.begin(), pixels.begin() + 8 * 4 * 4, 255);
+        Texture2D* texture = Texture2D::createWithData(pixels.data(), 8, 8);
+        texture->setContentScale(1.0f);
+        return texture;
+    }
+
+    SdlWindow window_;
+    GlRenderer renderer_;
+    Image frame_;
+};
+
+using Rgb = std::array<int, 3>;
+
+TEST_F(GlRendererTest, TintsTexturesAndBlendsTheirAlpha) {
+    Texture2D* texture = halfTexture();
+    beginFrame();
+    quad(texture, 10, 10, 90, 90, Color4B(255, 128, 0, 255));
+    quad(nullptr, 110, 10, 190, 90, Color4B(0, 0, 255, 128));  // half-transparent plain quad
+    endFrame();
+    EXPECT_EQ(at(50, 70), (Rgb{255, 128, 0}));
+    EXPECT_EQ(at(50, 30), (Rgb{10, 20, 30}));
+    const Rgb blended = at(150, 50);
+    EXPECT_NEAR(blended[2], (255 + 30) / 2, 2);
+    EXPECT_NEAR(blended[0], 5, 2);
+}
+
+TEST_F(GlRendererTest, QuadsOfOneTextureShareADrawCall) {
+    Texture2D* sheet = halfTexture();
+    Texture2D* other = halfTexture();
+    beginFrame();
+    for (int i = 0; i < 300; ++i) {
+        quad(sheet, static_cast<float>(i % 40) * 10, static_cast<float>(i / 40) * 10,
+             static_cast<float>(i % 40) * 10 + 8, static_cast<float>(i / 40) * 10 + 8, kWhite);
+    }
+    quad(other, 0, 200, 10, 210, kWhite);
+    quad(sheet, 20, 200, 30, 210, kWhite);
+    endFrame();
+    EXPECT_EQ(renderer_.lastDrawCalls(), 3);
+    EXPECT_EQ(renderer_.lastQuads(), 302);
+}
+
+TEST_F(GlRendererTest, ClipsToTheStencilsAlphaAboveTheThreshold) {
+    Texture2D* stencil = halfTexture();
+    beginFrame();
+    renderer_.beginClip(0.5f, false);
+    quad(stencil, 100, 10, 200, 90, kWhite);
+    renderer_.beginClippedContent();
+    quad(nullptr, 80, 0, 220, 100, Color4B(0, 255, 0, 255));
+    renderer_.endClip();
+    // Inverted: the content shows everywhere but the stencil's square.
+    renderer_.beginClip(1.0f, true);
+    quad(nullptr, 300, 10, 350, 60, kWhite);
+    renderer_.beginClippedContent();
+    quad(nullptr, 280, 0, 380, 80, Color4B(255, 0, 0, 255));
+    renderer_.endClip();
+    quad(nullptr, 0, 200, 20, 220, Color4B(0, 0, 255, 255));  // after the clips: unclipped again
+    endFrame();
+    EXPECT_EQ(at(150, 70), (Rgb{0, 255, 0}));   // opaque half of the stencil
+    EXPECT_EQ(at(150, 30), (Rgb{10, 20, 30}));  // transparent half: below the threshold
+    EXPECT_EQ(at(90, 50), (Rgb{10, 20, 30}));   // outside the stencil
+    EXPECT_EQ(at(325, 35), (Rgb{10, 20, 30}));
+    EXPECT_EQ(at(290, 70), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(10, 210), (Rgb{0, 0, 255}));
+}
+
+TEST_F(GlRendererTest, NestedClipsShowOnlyWhereBothStencilsAre) {
+    beginFrame();
+    renderer_.beginClip(1.0f, false);
+    quad(nullptr, 0, 0, 200, 300, kWhite);  // left half
+    renderer_.beginClippedContent();
+    renderer_.beginClip(1.0f, false);
+    quad(nullptr, 0, 0, 400, 150, kWhite);  // bottom half
+    renderer_.beginClippedContent();
+    quad(nullptr, 0, 0, 400, 300, Color4B(0, 255, 0, 255));
+    renderer_.endClip();
+    quad(nullptr, 0, 250, 400, 300, Color4B(255, 0, 0, 255));  // back in the outer clip
+    renderer_.endClip();
+    endFrame();
+    EXPECT_EQ(at(100, 75), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(300, 75), (Rgb{10, 20, 30}));
+    EXPECT_EQ(at(100, 200), (Rgb{10, 20, 30}));
+    EXPECT_EQ(at(100, 275), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(300, 275), (Rgb{10, 20, 30}));
+}
+
+TEST_F(GlRendererTest, RenderTargetIsStoredUpsideDownAndShowsUprightWhenMirrored) {
+    Texture2D* target = Texture2D::createRenderTarget(100, 100);
+    target->setContentScale(1.0f);
+    // Drawn between frames, as a render texture filled from an update does.
+    renderer_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+    quad(nullptr, 0, 50, 100, 100, Color4B(255, 0, 0, 255));
+    quad(nullptr, 0, 0, 100, 50, Color4B(0, 0, 255, 255));
+    renderer_.endRenderTarget();
+    beginFrame();
+    quad(target, 250, 50, 350, 150, kWhite, true);
+    quad(target, 100, 150, 200, 250, kWhite, false);
+    endFrame();
+    EXPECT_EQ(at(300, 130), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(300, 70), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(150, 230), (Rgb{0, 0, 255}));  // unmirrored it is upside down
+}
+
+TEST_F(GlRendererTest, PerspectiveDivideIsUndone) {
+    // A quad sent as the engine sends a tilted one: x, y after the divide plus w.
+    beginFrame();
+    const Color4B green(0, 255, 0, 255);
+    const Vertex v[4] = {{100, 100, 2, 0, 1, green},
+                         {200, 100, 2, 1, 1, green},
+                         {200, 200, 0.5f, 1, 0, green},
+                         {100, 200, 0.5f, 0, 0, green}};
+    renderer_.drawQuad(nullptr, v);
+    endFrame();
+    EXPECT_EQ(at(150, 150), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(105, 105), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(95, 150), (Rgb{10, 20, 30}));
+}
+
+}  // namespace
+}  // namespace lx
