@@ -263,8 +263,9 @@ def logos():
     write("ui3/logo/logo.svg", w, h, body, defs)
     d, b = medallion(185, 185, 182, "om")
     write("ui3/logo/logo_of.svg", 370, 370, b, d)
-    d, b = crown("kc", 10, 14, 220, 180)
-    write("ui3/logo/logo_korona.svg", 240, 210, b, d)
+    # Drawn down to the canvas's foot: the game stands it on the ring by its bottom edge.
+    d, b = crown("kc", 10, 34, 220, 180)
+    write("ui3/logo/logo_korona.svg", 240, 222, b, d)
     # The glint over the crown (an image file, not a frame).
     write("files/logo_korona_blik.svg", 160, 160,
           '<circle cx="80" cy="80" r="46" fill="url(#g)"/>'
