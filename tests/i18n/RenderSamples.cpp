@@ -43,13 +43,13 @@ const std::map<std::string, Place>& places() {
         {"sgame_play", {380, 0, 10}},     // sgame_play_btn 420 x 160
         {"sgame_buy", {170, 0, 5}},       // sgame_buy_btn 190 x 84
         {"tutorial_msg", {496, 240, 5}},  // 0.8 of the speech bubble 620 x 300
-        {"pause_back", {420, 0, 15}},     // pause_btn 460 x 170
-        {"pause_restart", {420, 0, 15}},
-        {"pause_exit", {420, 0, 15}},
+        {"pause_back", {330, 0, 15}},     // the inner plate of pause_btn 460 x 170
+        {"pause_restart", {330, 0, 15}},
+        {"pause_exit", {330, 0, 15}},
         {"game_time", {380, 0, 6}},   // green_btn 420 x 150 with the clock
         {"game_pause", {280, 0, 6}},  // right of the pause icon on green_btn
         {"game_oops", {500, 0, 0}},   // hint_bg 560 x 440
-        {"game_msg", {504, 168, 0}},  // 0.9 x 0.3 of the panel width
+        {"game_msg", {460, 168, 0}},  // 0.9 x 0.3 of the panel width, inside its dashed border
         {"game_buy", {400, 0, 0}},
         {"endlevel_tile", {900, 0, 10}},   // between the two ornaments
         {"endlevel_msg", {700, 0, 25}},    // under the crowns, right of the thermometer
