@@ -1,0 +1,41 @@
+#pragma once
+// Shows its children only where the stencil node's pixels have an alpha above the
+// threshold (or only outside, when inverted). The stencil itself is not shown. Threshold 1
+// (the default) counts every drawn pixel of the stencil's geometry.
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
+
+namespace lx {
+
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create();
+    static ClippingNode* create(Node* stencil);
+    bool init() override;
+    bool init(Node* stencil);
+
+    // The stencil is drawn in this node's space and is not a child.
+    void setStencil(Node* stencil);
+    Node* getStencil() const { return stencil_.get(); }
+    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+    float getAlphaThreshold() const { return alphaThreshold_; }
+    void setInverted(bool inverted) { inverted_ = inverted; }
+    bool isInverted() const { return inverted_; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+    void visit(DrawContext& context, const Mat4& parentTransform, bool parentDirty = true) override;
+
+public:
+    ClippingNode();
+    ~ClippingNode() override;
+
+protected:
+    RefPtr<Node> stencil_;
+    float alphaThreshold_ = 1.0f;
+    bool inverted_ = false;
+};
+
+}  // namespace lx

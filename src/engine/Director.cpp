@@ -1,0 +1,187 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/DrawContext.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TransitionFade.h"
+
+namespace lx {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach it.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+
+Director::~Director() = default;
+
+void Director::reset() {
+    Director* d = getInstance();
+    RefPtr<Scene> running = std::move(d->runningScene_);
+    d->runningScene_ = nullptr;
+    d->nextScene_ = nullptr;
+    if (running) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        running->cleanup();
+        running = nullptr;
+    }
+    d->inputQueue_.clear();
+    AutoreleasePool::getInstance().clear();
+    d->eventDispatcher_->cancelAllTouches();
+    d->eventDispatcher_->removeAllEventListeners();
+    d->eventDispatcher_->setEnabled(true);
+    d->actionManager_->removeAllActions();
+    d->scheduler_->unscheduleAll();
+    d->scheduler_->setTimeScale(1.0f);
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    AutoreleasePool::getInstance().clear();
+    d->view_ = nullptr;
+    d->renderer_ = nullptr;
+    d->contentScaleFactor_ = 1.0f;
+    d->animationInterval_ = 1.0f / 60.0f;
+    d->animating_ = true;
+    d->endRequested_ = false;
+    d->totalFrames_ = 0;
+    d->totalTime_ = 0.0;
+    d->clearColor_ = Color4B(0, 0, 0, 255);
+}
+
+void Director::setOpenGLView(View* view) {
+    view_ = view;
+}
+
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size(2048, 1536);
+}
+
+Size Director::getWinSizeInPixels() const {
+    return getWinSize() * contentScaleFactor_;
+}
+
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : getWinSize();
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2::ZERO;
+}
+
+void Director::setContentScaleFactor(float scale) {
+    if (scale > 0.0f)
+        contentScaleFactor_ = scale;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    nextScene_ = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(nextScene_);
+    nextScene_ = nullptr;
+    auto* transition = dynamic_cast<TransitionFade*>(next.get());
+    RefPtr<Scene> old = runningScene_;
+    runningScene_ = next;
+    if (transition) {
+        // The transition drives the old scene's exit and the new one's entry itself.
+        transition->setOutScene(old.get());
+        transition->onEnter();
+        transition->onEnterTransitionDidFinish();
+        return;
+    }
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::finishTransition(Scene* transition, Scene* inScene) {
+    if (runningScene_.get() != transition)
+        return;
+    // Keep the transition alive until the end of the frame: it is still being stepped.
+    transition->retain();
+    transition->autorelease();
+    runningScene_ = inScene;
+    transition->onExit();
+    transition->cleanup();
+}
+
+void Director::stopAnimation() {
+    animating_ = false;
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+}
+
+void Director::queueInput(std::function<void()> work) {
+    inputQueue_.push_back(std::move(work));
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_) {
+        AutoreleasePool::getInstance().clear();
+        return;
+    }
+    if (nextScene_)
+        setNextScene();
+    std::vector<std::function<void()>> input;
+    input.swap(inputQueue_);
+    for (auto& work : input)
+        work();
+    scheduler_->update(dt);
+    actionManager_->update(dt * scheduler_->getTimeScale());
+    if (nextScene_ && !runningScene_)
+        setNextScene();
+    drawScene();
+    ++totalFrames_;
+    totalTime_ += dt;
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
+    if (!renderer_)
+        return;
+    FrameInfo frame;
+    frame.winSize = getWinSize();
+    frame.frameSize = view_ ? view_->getFrameSize() : frame.winSize;
+    frame.clearColor = clearColor_;
+    renderer_->beginFrame(frame);
+    if (runningScene_) {
+        DrawContext context(*renderer_, frame.winSize);
+        runningScene_->visit(context, Mat4::IDENTITY, true);
+    }
+    renderer_->endFrame();
+    if (view_)
+        view_->swapBuffers();
+}
+
+}  // namespace lx

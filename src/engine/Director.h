@@ -1,0 +1,105 @@
+#pragma once
+// Runs the show: the running scene, the frame step, the design resolution, and the
+// scheduler, action manager and event dispatcher every node uses.
+//
+// One frame (mainLoop(dt)), in order: a scene replacement asked for earlier takes effect;
+// queued input is dispatched; timers and per-frame updates run with dt, then actions step;
+// the scene is drawn into the renderer; the autorelease pool is drained. While the
+// animation is stopped, mainLoop only drains the pool.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "engine/RefPtr.h"
+#include "engine/View.h"
+
+namespace lx {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Ends the running scene, forgets caches, listeners and timers: a clean engine (tests).
+    static void reset();
+
+    // --- surface and resolution ---
+    View* getOpenGLView() const { return view_.get(); }
+    View* getView() const { return view_.get(); }
+    void setOpenGLView(View* view);
+    void setView(View* view) { setOpenGLView(view); }
+    // The design size after the policy: (2048, visible height) for FIXED_WIDTH.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Pixels per point of the art: 1.0 for "HDR", 0.5 for "HD".
+    void setContentScaleFactor(float scale);
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+
+    // --- scenes ---
+    // The first scene: running at once.
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame. A TransitionFade runs first as the scene
+    // and hands over to its inner scene at its end.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    // Called by a transition at its end: its inner scene becomes the running scene now.
+    void finishTransition(Scene* transition, Scene* inScene);
+    bool isSendCleanupToScene() const { return true; }
+
+    // --- the frame loop ---
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    float getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    void mainLoop(float dt);
+    // Frames drawn so far and the total time stepped.
+    unsigned int getTotalFrames() const { return totalFrames_; }
+    double getTotalTime() const { return totalTime_; }
+    // The renderer frames are drawn into (not owned). Null: frames are not drawn.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    // Input and other work queued for the start of the next frame (from any place in a frame).
+    void queueInput(std::function<void()> work);
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+
+    // Asks the backend to quit (it polls this).
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawScene();
+
+    RefPtr<View> view_;
+    RefPtr<Scene> runningScene_;
+    RefPtr<Scene> nextScene_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::vector<std::function<void()>> inputQueue_;
+    Renderer* renderer_ = nullptr;
+    Color4B clearColor_{0, 0, 0, 255};
+    float contentScaleFactor_ = 1.0f;
+    float animationInterval_ = 1.0f / 60.0f;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    unsigned int totalFrames_ = 0;
+    double totalTime_ = 0.0;
+};
+
+}  // namespace lx

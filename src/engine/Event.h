@@ -1,0 +1,73 @@
+#pragma once
+// Events handed to listeners. A listener may stop an event from reaching the listeners after it.
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/KeyCode.h"
+
+namespace lx {
+
+class Node;
+class Touch;
+
+class Event {
+public:
+    enum class Type { Touch, Keyboard, Mouse, Custom };
+    explicit Event(Type type) : type_(type) {}
+    virtual ~Event() = default;
+
+    Type getType() const { return type_; }
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+    // The node the listener handling the event is attached to (null for fixed priority).
+    Node* getCurrentTarget() const { return currentTarget_; }
+    void setCurrentTarget(Node* node) { currentTarget_ = node; }
+
+private:
+    Type type_;
+    bool stopped_ = false;
+    Node* currentTarget_ = nullptr;
+};
+
+class EventTouch : public Event {
+public:
+    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+    EventTouch() : Event(Type::Touch) {}
+    EventCode getEventCode() const { return code_; }
+    void setEventCode(EventCode code) { code_ = code; }
+    const std::vector<Touch*>& getTouches() const { return touches_; }
+    void setTouches(const std::vector<Touch*>& touches) { touches_ = touches; }
+
+private:
+    EventCode code_ = EventCode::BEGAN;
+    std::vector<Touch*> touches_;
+};
+
+class EventKeyboard : public Event {
+public:
+    EventKeyboard(KeyCode code, bool pressed) : Event(Type::Keyboard), code_(code), pressed_(pressed) {}
+    KeyCode getKeyCode() const { return code_; }
+    bool isPressed() const { return pressed_; }
+
+private:
+    KeyCode code_;
+    bool pressed_;
+};
+
+// The mouse wheel (the game zooms with it). scrollY > 0: wheel turned away from the user.
+class EventMouse : public Event {
+public:
+    EventMouse(float scrollX, float scrollY, const Vec2& location)
+        : Event(Type::Mouse), scrollX_(scrollX), scrollY_(scrollY), location_(location) {}
+    float getScrollX() const { return scrollX_; }
+    float getScrollY() const { return scrollY_; }
+    // Pointer position in design points.
+    Vec2 getLocation() const { return location_; }
+
+private:
+    float scrollX_;
+    float scrollY_;
+    Vec2 location_;
+};
+
+}  // namespace lx

@@ -1,0 +1,31 @@
+#include "engine/EventListener.h"
+
+namespace lx {
+
+namespace {
+
+template <typename T>
+T* autoreleased(T* listener) {
+    listener->autorelease();
+    return listener;
+}
+
+}  // namespace
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return autoreleased(new EventListenerTouchOneByOne());
+}
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    return autoreleased(new EventListenerTouchAllAtOnce());
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return autoreleased(new EventListenerKeyboard());
+}
+
+EventListenerMouse* EventListenerMouse::create() {
+    return autoreleased(new EventListenerMouse());
+}
+
+}  // namespace lx

@@ -1,0 +1,134 @@
+#include "engine/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace lx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) {
+    root_ = withSlash(root);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
+    searchPaths_ = folders;
+}
+
+void FileUtils::addSearchPath(const std::string& folder, bool front) {
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), folder);
+    } else {
+        searchPaths_.push_back(folder);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty())
+        return "";
+    if (isAbsolutePath(name))
+        return isRegularFile(name) ? name : "";
+    for (const std::string& folder : searchPaths_) {
+        std::string base = isAbsolutePath(folder) ? withSlash(folder) : root_ + withSlash(folder);
+        std::string candidate = base + name;
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    std::string candidate = root_ + name;
+    if (isRegularFile(candidate))
+        return candidate;
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty())
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<uint8_t> data = getDataFromFile(name);
+    return std::string(data.begin(), data.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
+    return writeStringToFile(std::string(data.begin(), data.end()), fullPath);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_;
+    if (path.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg && xdg[0] == '/') {
+            path = withSlash(xdg) + "lumarix/";
+        } else if (home && *home) {
+            path = withSlash(home) + ".local/share/lumarix/";
+        } else {
+            path = "./lumarix/";
+        }
+    }
+    createDirectory(path);
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& folder) {
+    writablePath_ = folder.empty() ? "" : withSlash(folder);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    std::error_code ec;
+    return fs::remove(fullPath, ec);
+}
+
+void FileUtils::reset() {
+    root_.clear();
+    searchPaths_.clear();
+    writablePath_.clear();
+}
+
+}  // namespace lx

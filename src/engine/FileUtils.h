@@ -1,0 +1,49 @@
+#pragma once
+// Finding and reading files. A relative name is looked up as root + folder + "/" + name for
+// each search folder in order (first match wins), then as root + name. Absolute names are
+// taken as they are.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Prefix of relative search folders; ends with "/" (added when missing).
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return root_; }
+    void setSearchPaths(const std::vector<std::string>& folders);
+    void addSearchPath(const std::string& folder, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Full path of the first match, or "" when there is none.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // The whole file; empty when missing (no log: the caller names itself in its own log line).
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+    // Writes a whole file (full path); false on failure.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+
+    // The app's writable folder, ending with "/": set by the app (--data-dir), else
+    // $XDG_DATA_HOME/lumarix/ or ~/.local/share/lumarix/. Created when missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& folder);
+    bool createDirectory(const std::string& path) const;
+    bool removeFile(const std::string& fullPath) const;
+
+    // Forgets the resource root, search folders and writable folder (tests).
+    void reset();
+
+private:
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace lx

@@ -1,0 +1,33 @@
+#pragma once
+// RGBA8 pixels in memory (straight alpha, first row = top), read from and written to PNG.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height);  // transparent black
+
+    // False (and a log line "Image: ...") when the data is not a readable PNG.
+    bool initWithPngData(const uint8_t* data, size_t size);
+    bool initWithFile(const std::string& fullPath);
+    bool initWithRawData(const uint8_t* rgba, int width, int height);
+    bool saveToPng(const std::string& path, bool flipVertically = false) const;
+    std::vector<uint8_t> encodePng(bool flipVertically = false) const;
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const std::vector<uint8_t>& getData() const { return pixels_; }
+    std::vector<uint8_t>& data() { return pixels_; }
+    bool isValid() const { return width_ > 0 && height_ > 0; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace lx

@@ -1,0 +1,223 @@
+#include "engine/Label.h"
+
+#include "engine/Director.h"
+#include "engine/DrawContext.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace lx {
+
+namespace {
+
+TextColor toTextColor(const Color4B& c) {
+    return TextColor{c.r, c.g, c.b, c.a};
+}
+
+// The rasteriser's complaints go to our log.
+void routeTextLog() {
+    static bool routed = [] {
+        TextRasterizer::setLogSink([](const std::string& line) { log("%s", line.c_str()); });
+        return true;
+    }();
+    (void)routed;
+}
+
+}  // namespace
+
+Label::Label() {
+    anchor_ = Vec2(0.5f, 0.5f);
+}
+
+Label* Label::create() {
+    return lx::create<Label>();
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    auto* label = new Label();
+    if (label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+bool Label::init() {
+    return Node::init();
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlign, TextVAlignment vAlign) {
+    if (!Node::init())
+        return false;
+    text_ = text;
+    fontSize_ = fontSize;
+    dimensions_ = dimensions;
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    setFontFile(fontFile);
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    markDirty();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    fontFile_ = fontFile;
+    fontPath_ = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (fontPath_.empty() && !fontFile.empty())
+        log("Label: font not found: %s", fontFile.c_str());
+    markDirty();
+}
+
+void Label::setFontSize(float points) {
+    if (points == fontSize_)
+        return;
+    fontSize_ = points;
+    markDirty();
+}
+
+void Label::setDimensions(float width, float height) {
+    dimensions_ = Size(width, height);
+    markDirty();
+}
+
+void Label::setAlignment(TextHAlignment hAlign) {
+    setHorizontalAlignment(hAlign);
+}
+
+void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
+    hAlign_ = hAlign;
+    vAlign_ = vAlign;
+    markDirty();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment hAlign) {
+    hAlign_ = hAlign;
+    markDirty();
+}
+
+void Label::setVerticalAlignment(TextVAlignment vAlign) {
+    vAlign_ = vAlign;
+    markDirty();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == textColor_)
+        return;
+    textColor_ = color;
+    markDirty();
+}
+
+void Label::enableOutline(const Color4B& color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = width;
+    markDirty();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset, float blur) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    shadowBlur_ = blur;
+    markDirty();
+}
+
+void Label::disableEffects() {
+    shadow_ = false;
+    outlineWidth_ = 0.0f;
+    markDirty();
+}
+
+void Label::setLanguage(const std::string& language) {
+    language_ = language;
+    markDirty();
+}
+
+int Label::getLineCount() const {
+    updateTexture();
+    return lineCount_;
+}
+
+void Label::updateTexture() const {
+    if (!dirty_)
+        return;
+    dirty_ = false;
+    texture_ = nullptr;
+    lineCount_ = 0;
+    Size size = dimensions_;
+    if (!fontPath_.empty() && !text_.empty()) {
+        routeTextLog();
+        TextStyle style;
+        style.fontPath = fontPath_;
+        style.fontSize = fontSize_;
+        style.pixelsPerPoint = Director::getInstance()->getContentScaleFactor();
+        style.color = toTextColor(textColor_);
+        style.hAlign = hAlign_ == TextHAlignment::LEFT     ? TextHAlign::Left
+                       : hAlign_ == TextHAlignment::CENTER ? TextHAlign::Center
+                                                           : TextHAlign::Right;
+        style.vAlign = vAlign_ == TextVAlignment::TOP      ? TextVAlign::Top
+                       : vAlign_ == TextVAlignment::CENTER ? TextVAlign::Center
+                                                           : TextVAlign::Bottom;
+        style.boxWidth = dimensions_.width;
+        style.boxHeight = dimensions_.height;
+        style.outlineWidth = outlineWidth_;
+        style.outlineColor = toTextColor(outlineColor_);
+        style.shadow = shadow_;
+        style.shadowColor = toTextColor(shadowColor_);
+        style.shadowOffsetX = shadowOffset_.width;
+        style.shadowOffsetY = shadowOffset_.height;
+        style.shadowBlur = shadowBlur_;
+        style.language = language_;
+        TextImage image = TextRasterizer::rasterize(text_, style);
+        if (image.ok && image.width > 0 && image.height > 0) {
+            Texture2D* texture = Texture2D::createWithData(image.rgba.data(), image.width, image.height);
+            if (texture) {
+                texture->setContentScale(style.pixelsPerPoint);
+                texture_ = texture;
+            }
+            size = Size(image.contentWidth, image.contentHeight);
+            lineCount_ = image.lineCount;
+        }
+    }
+    // Content size follows the text; the const cast is the lazy cache's, not a state change seen by callers.
+    const_cast<Label*>(this)->contentSize_ = size;
+}
+
+const Size& Label::getContentSize() const {
+    updateTexture();
+    return contentSize_;
+}
+
+Rect Label::getBoundingBox() const {
+    updateTexture();
+    return Node::getBoundingBox();
+}
+
+Texture2D* Label::getTexture() const {
+    updateTexture();
+    return texture_.get();
+}
+
+void Label::draw(DrawContext& context, const Mat4& transform) {
+    updateTexture();
+    if (!texture_)
+        return;
+    uint8_t opacity = getDisplayedOpacity();
+    if (opacity == 0)
+        return;
+    Color3B c = getDisplayedColor();
+    Size size = texture_->getContentSize();
+    // The bitmap's box is the content box; a fixed box larger than the bitmap centres it.
+    Rect quad((contentSize_.width - size.width) * 0.5f, (contentSize_.height - size.height) * 0.5f, size.width,
+              size.height);
+    context.drawRect(texture_.get(), transform, quad, 0, 0, 1, 1, Color4B(c, opacity));
+}
+
+}  // namespace lx

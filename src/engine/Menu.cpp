@@ -1,0 +1,188 @@
+#include "engine/Menu.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Touch.h"
+
+namespace lx {
+
+Menu::Menu() {
+    cascades_ = true;
+}
+
+Menu::~Menu() {
+    if (listener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+        listener_->release();
+    }
+}
+
+Menu* Menu::create() {
+    return createWithArray({});
+}
+
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+    auto* menu = new Menu();
+    if (menu->initWithArray(items)) {
+        menu->autorelease();
+        return menu;
+    }
+    delete menu;
+    return nullptr;
+}
+
+bool Menu::init() {
+    return initWithArray({});
+}
+
+bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+    if (!Layer::init())
+        return false;
+    Size win = Director::getInstance()->getWinSize();
+    setPosition(Vec2(win.width / 2, win.height / 2));
+    int z = 0;
+    for (MenuItem* item : items) {
+        if (item)
+            addChild(item, z++);
+    }
+    listener_ = EventListenerTouchOneByOne::create();
+    listener_->retain();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
+    listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
+    listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+    listener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
+    return true;
+}
+
+void Menu::addChild(Node* child, int localZOrder, int tag) {
+    // A menu holds buttons only: the touch handling relies on it.
+    if (!dynamic_cast<MenuItem*>(child))
+        return;
+    Layer::addChild(child, localZOrder, tag);
+}
+
+void Menu::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!dynamic_cast<MenuItem*>(child))
+        return;
+    Layer::addChild(child, localZOrder, name);
+}
+
+void Menu::removeChild(Node* child, bool cleanup) {
+    if (child == selectedItem_)
+        selectedItem_ = nullptr;
+    Layer::removeChild(child, cleanup);
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    if (!listener_->isRegistered()) {
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    }
+}
+
+void Menu::onExit() {
+    if (selectedItem_) {
+        selectedItem_->unselected();
+        selectedItem_ = nullptr;
+    }
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    Layer::onExit();
+}
+
+bool Menu::isReallyVisible() const {
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible())
+            return false;
+    }
+    return true;
+}
+
+MenuItem* Menu::itemForTouch(Touch* touch) const {
+    const auto& items = getChildren();
+    // Topmost first.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto* item = static_cast<MenuItem*>(*it);
+        if (!item->isVisible() || !item->isEnabled())
+            continue;
+        Vec2 local = item->convertToNodeSpace(touch->getLocation());
+        const Size& size = item->getContentSize();
+        if (Rect(Vec2::ZERO, size).containsPoint(local))
+            return item;
+    }
+    return nullptr;
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    if (!enabled_ || !isReallyVisible() || selectedItem_)
+        return false;
+    MenuItem* item = itemForTouch(touch);
+    if (!item)
+        return false;
+    selectedItem_ = item;
+    item->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch) {
+    MenuItem* item = itemForTouch(touch);
+    if (item == selectedItem_)
+        return;
+    if (selectedItem_)
+        selectedItem_->unselected();
+    selectedItem_ = item;
+    if (selectedItem_)
+        selectedItem_->selected();
+}
+
+void Menu::onTouchEnded(Touch* touch) {
+    (void)touch;
+    if (!selectedItem_)
+        return;
+    MenuItem* item = selectedItem_;
+    selectedItem_ = nullptr;
+    item->unselected();
+    if (enabled_)
+        item->activate();
+}
+
+void Menu::onTouchCancelled(Touch*) {
+    if (selectedItem_)
+        selectedItem_->unselected();
+    selectedItem_ = nullptr;
+}
+
+void Menu::alignItemsHorizontally() {
+    alignItemsHorizontallyWithPadding(5.0f);
+}
+
+void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    float width = -padding;
+    for (Node* child : getChildren())
+        width += child->getContentSize().width * child->getScaleX() + padding;
+    float x = -width / 2.0f;
+    for (Node* child : getChildren()) {
+        float w = child->getContentSize().width * child->getScaleX();
+        child->setPosition(Vec2(x + w / 2.0f, 0));
+        x += w + padding;
+    }
+}
+
+void Menu::alignItemsVertically() {
+    alignItemsVerticallyWithPadding(5.0f);
+}
+
+void Menu::alignItemsVerticallyWithPadding(float padding) {
+    float height = -padding;
+    for (Node* child : getChildren())
+        height += child->getContentSize().height * child->getScaleY() + padding;
+    float y = height / 2.0f;
+    for (Node* child : getChildren()) {
+        float h = child->getContentSize().height * child->getScaleY();
+        child->setPosition(Vec2(0, y - h / 2.0f));
+        y -= h + padding;
+    }
+}
+
+}  // namespace lx

@@ -1,0 +1,63 @@
+#pragma once
+// A button container: turns taps into its buttons' callbacks. It sees touches before the
+// fixed-priority listeners (topmost menu first) and keeps a touch it takes from them. Its
+// opacity and colour pass on to its buttons. Like a layer it fills the window; it is placed
+// at the window's centre, so items are positioned relative to it (setPosition(Vec2::ZERO)
+// makes item positions screen positions).
+#include <vector>
+
+#include "engine/Layer.h"
+#include "engine/MenuItem.h"
+
+namespace lx {
+
+class EventListenerTouchOneByOne;
+
+class Menu : public Layer {
+public:
+    static Menu* create();
+    // nullptr-terminated list is not needed: pass the items directly.
+    template <typename... Items>
+    static Menu* create(MenuItem* first, Items*... rest) {
+        return createWithArray(std::vector<MenuItem*>{first, rest...});
+    }
+    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    bool init() override;
+    bool initWithArray(const std::vector<MenuItem*>& items);
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    using Layer::addChild;
+    void removeChild(Node* child, bool cleanup = true) override;
+
+    // Arranges the items in a row/column centred on the menu's origin.
+    void alignItemsHorizontally();
+    void alignItemsHorizontallyWithPadding(float padding);
+    void alignItemsVertically();
+    void alignItemsVerticallyWithPadding(float padding);
+
+    void onEnter() override;
+    void onExit() override;
+    // The pressed item (while a finger is down on it).
+    MenuItem* getSelectedItem() const { return selectedItem_; }
+
+public:
+    Menu();
+    ~Menu() override;
+
+protected:
+    bool onTouchBegan(Touch* touch);
+    void onTouchMoved(Touch* touch);
+    void onTouchEnded(Touch* touch);
+    void onTouchCancelled(Touch* touch);
+    MenuItem* itemForTouch(Touch* touch) const;
+    bool isReallyVisible() const;
+
+    bool enabled_ = true;
+    MenuItem* selectedItem_ = nullptr;
+    EventListenerTouchOneByOne* listener_ = nullptr;
+};
+
+}  // namespace lx

@@ -1,0 +1,67 @@
+#pragma once
+// What a backend implements to put the scene on screen. The director feeds it during the
+// draw pass, in painter's order (no depth test).
+//
+// Vertex space: "target points": x, y in design points of the current target, origin
+// bottom-left, y up (the screen is winSize; a render target is its own size). Perspective is
+// already applied: x, y are after the divide, and `w` is the clip w of the vertex (1 for
+// anything flat). A GL backend gets perspective-correct texturing by sending
+// (ndc.x * w, ndc.y * w, 0, w) as gl_Position. Blending is straight alpha:
+// SRC_ALPHA, ONE_MINUS_SRC_ALPHA; the colour is multiplied into the texel.
+#include <cstdint>
+
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+
+namespace lx {
+
+class Texture2D;
+
+struct Vertex {
+    float x = 0.0f;  // target points
+    float y = 0.0f;
+    float w = 1.0f;  // clip w, for perspective-correct interpolation
+    float u = 0.0f;  // texture coordinates: (0,0) = first pixel of the first (top) row
+    float v = 0.0f;
+    Color4B color;  // colour times opacity (straight alpha)
+};
+
+// Per-frame facts for the backend.
+struct FrameInfo {
+    Size winSize;    // design points drawn (the visible area)
+    Size frameSize;  // pixels of the window
+    Color4B clearColor{0, 0, 0, 255};
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual void beginFrame(const FrameInfo& frame) = 0;
+    virtual void endFrame() = 0;
+
+    // A textured quad: v[0] bottom-left, v[1] bottom-right, v[2] top-right, v[3] top-left
+    // (as two triangles 0-1-2 and 0-2-3). texture may be null for a plain coloured quad.
+    virtual void drawQuad(Texture2D* texture, const Vertex v[4]) = 0;
+    // Untextured triangles (count vertices, a multiple of 3).
+    virtual void drawTriangles(const Vertex* vertices, int count) = 0;
+
+    // Clipping, nested like a stack:
+    //   beginClip(threshold, inverted)  -> the following draws make the stencil (not shown);
+    //                                      a stencil pixel counts where its alpha > threshold
+    //                                      (threshold >= 1 counts every drawn pixel)
+    //   beginClippedContent()           -> the following draws show only inside the stencil
+    //                                      (outside it when inverted)
+    //   endClip()                       -> back to the enclosing clip.
+    virtual void beginClip(float alphaThreshold, bool inverted) = 0;
+    virtual void beginClippedContent() = 0;
+    virtual void endClip() = 0;
+
+    // Off-screen drawing into a render texture's Texture2D (pixel size = texture size); draws in
+    // between use target points of that texture's content size. The texture is stored upside
+    // down: its first row in memory is the bottom of the picture (as a GL framebuffer has it).
+    virtual void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) = 0;
+    virtual void endRenderTarget() = 0;
+};
+
+}  // namespace lx

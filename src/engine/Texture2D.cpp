@@ -1,0 +1,97 @@
+#include "engine/Texture2D.h"
+
+#include "engine/Director.h"
+#include "engine/Image.h"
+
+namespace lx {
+
+namespace {
+
+std::function<void(Texture2D*)>& destroyHook() {
+    static std::function<void(Texture2D*)> hook;
+    return hook;
+}
+
+}  // namespace
+
+Texture2D::~Texture2D() {
+    if (rendererData && destroyHook())
+        destroyHook()(this);
+}
+
+void Texture2D::setDestroyHook(std::function<void(Texture2D*)> hook) {
+    destroyHook() = std::move(hook);
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image) {
+    if (!image.isValid())
+        return nullptr;
+    return createWithData(image.getData().data(), image.getWidth(), image.getHeight());
+}
+
+Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->contentScale_ = Director::getInstance()->getContentScaleFactor();
+    texture->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->renderTarget_ = true;
+    texture->contentScale_ = Director::getInstance()->getContentScaleFactor();
+    texture->pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    texture->autorelease();
+    return texture;
+}
+
+Size Texture2D::getContentSize() const {
+    return Size(static_cast<float>(width_) / contentScale_, static_cast<float>(height_) / contentScale_);
+}
+
+uint32_t Texture2D::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty())
+        return 0;
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+void Texture2D::releaseCpuPixels() {
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+Texture2D* Texture2D::placeholder() {
+    static Texture2D* texture = [] {
+        constexpr int kSide = 16;
+        std::vector<uint8_t> rgba(kSide * kSide * 4);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                bool magenta = ((x / 4) + (y / 4)) % 2 == 0;
+                uint8_t* p = &rgba[static_cast<size_t>(y * kSide + x) * 4];
+                p[0] = magenta ? 255 : 0;
+                p[1] = 0;
+                p[2] = magenta ? 255 : 0;
+                p[3] = 255;
+            }
+        }
+        auto* t = new Texture2D();
+        t->width_ = t->height_ = kSide;
+        t->contentScale_ = 0.25f;  // 64 x 64 points whatever the scale
+        t->pixels_ = std::move(rgba);
+        t->path_ = "<placeholder>";
+        return t;  // shared for the whole run
+    }();
+    return texture;
+}
+
+}  // namespace lx

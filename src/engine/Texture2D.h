@@ -1,0 +1,70 @@
+#pragma once
+// A picture: CPU pixels (RGBA8, straight alpha, first row = top) and its pixel size, known
+// from the start. The GL backend uploads on first use (rendererData) and may then drop the
+// CPU copy; the headless backend keeps it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace lx {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    static Texture2D* createWithImage(const Image& image);
+    // rgba: width * height * 4 bytes, straight alpha, first row = top.
+    static Texture2D* createWithData(const uint8_t* rgba, int width, int height);
+    // A render target's texture: transparent pixels, first row = bottom of the picture.
+    static Texture2D* createRenderTarget(int width, int height);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Size in points: pixels / content scale factor at creation time.
+    Size getContentSize() const;
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float scale) { contentScale_ = scale; }
+
+    bool hasPixels() const { return !pixels_.empty(); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        ++version_;
+        return pixels_;
+    }
+    // RGBA of one pixel (x from the left, y from the first row); 0 when out of range or freed.
+    uint32_t pixelAt(int x, int y) const;
+    // Called by the GL backend after upload.
+    void releaseCpuPixels();
+    // Changes whenever the pixels change (re-upload hint).
+    unsigned int getVersion() const { return version_; }
+    bool isRenderTarget() const { return renderTarget_; }
+
+    // Backend slot: the backend stores its texture handle here and is told when the texture dies.
+    void* rendererData = nullptr;
+    // Installed by the backend; called from the destructor while rendererData is set.
+    static void setDestroyHook(std::function<void(Texture2D*)> hook);
+
+    // The path it was loaded from (or empty).
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& path) { path_ = path; }
+
+    // A magenta/black checker standing in for a missing picture (shared, never freed).
+    static Texture2D* placeholder();
+
+private:
+    Texture2D() = default;
+    int width_ = 0;
+    int height_ = 0;
+    float contentScale_ = 1.0f;
+    bool renderTarget_ = false;
+    unsigned int version_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string path_;
+};
+
+}  // namespace lx

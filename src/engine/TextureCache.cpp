@@ -1,0 +1,71 @@
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+
+namespace lx {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (path.empty()) {
+        log("TextureCache: image not found: %s", fileName.c_str());
+        return nullptr;
+    }
+    auto it = textures_.find(path);
+    if (it != textures_.end())
+        return it->second.get();
+    std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
+    Image image;
+    if (!image.initWithPngData(data.data(), data.size())) {
+        log("TextureCache: image not readable: %s", fileName.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture)
+        return nullptr;
+    texture->setPath(path);
+    textures_[path] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (texture)
+        textures_[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = textures_.find(key);
+    if (it != textures_.end())
+        return it->second.get();
+    std::string path = FileUtils::getInstance()->fullPathForFilename(key);
+    it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    textures_.erase(key);
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace lx

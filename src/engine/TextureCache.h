@@ -1,0 +1,30 @@
+#pragma once
+// Textures by full path, loaded once.
+#include <map>
+#include <string>
+
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+
+namespace lx {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // Name resolved through FileUtils. Null (and "TextureCache: image not found: NAME") when missing or broken.
+    Texture2D* addImage(const std::string& fileName);
+    // Keeps a texture under a key of one's own.
+    void addTexture(Texture2D* texture, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Drops the textures nobody but the cache uses.
+    void removeUnusedTextures();
+
+private:
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+}  // namespace lx
