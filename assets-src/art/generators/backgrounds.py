@@ -130,12 +130,12 @@ def maple_hills():
         for _ in range(18 - 3 * k):
             x, y = rnd.uniform(0, W), base + rnd.uniform(-40, 120)
             r = 40 + 14 * k
-            parts.append('<circle cx="%.0f" cy="%.0f" r="%d" fill="%s" fill-opacity="0.8"/>' %
-                         (x, y, r, ("#d9772a", "#c4502a", "#e0a03a")[rnd.randrange(3)]))
+            parts.append('<circle cx="%.0f" cy="%.0f" r="%d" fill="%s" fill-opacity="0.45"/>' %
+                         (x, y, r, ("#c8702e", "#b4502e", "#c88a3a")[rnd.randrange(3)]))
     for _ in range(40):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         parts.append('<path d="M%.0f %.0f l10 -22 l10 22 l18 -6 l-12 18 l8 14 l-24 -4 l-24 4 l8 -14 l-12 -18 z" '
-                     'fill="#e8903a" fill-opacity="0.55" transform="rotate(%d %.0f %.0f)"/>' %
+                     'fill="#e8903a" fill-opacity="0.35" transform="rotate(%d %.0f %.0f)"/>' %
                      (x, y, rnd.uniform(0, 360), x, y))
     return defs, parts
 

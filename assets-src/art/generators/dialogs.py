@@ -27,10 +27,13 @@ def board():
                         'stroke-width="2" opacity="0.22"/>' % (yy, yy - 10 + 6 * j, yy + 12 - 4 * k, w - 70, yy))
     body.append(rounded_rect(58, 58, w - 116, h - 122, 36, 'fill="none" stroke="#f0c48a" stroke-width="3" '
                                                                'opacity="0.7"'))
+    # Brass corner brackets: one shape, mirrored into each corner.
+    bracket = ("M0 0 H150 Q166 0 166 14 Q166 28 150 28 H44 Q28 28 28 44 V150 Q28 166 14 166 Q0 166 0 150 Z")
     for x, y, sx, sy in ((14, 14, 1, 1), (w - 14, 14, -1, 1), (14, h - 20, 1, -1), (w - 14, h - 20, -1, -1)):
-        body.append('<path d="M%d %d h%d q%d 0 %d %d l%d %d q%d %d %d %d v%d z" fill="url(#br)" stroke="#5a3a06" '
-                    'stroke-width="4"/>' % (x, y + sy * 0, sx * 120, sx * 20, sx * 20, sy * 20, -sx * 80, sy * 30,
-                                            -sx * 30, sy * 10, -sx * 40, sy * 70, -sy * 120))
+        body.append('<path d="%s" transform="translate(%d %d) scale(%d %d)" fill="url(#br)" stroke="#5a3a06" '
+                    'stroke-width="4"/>' % (bracket, x, y, sx, sy))
+        body.append('<circle cx="%d" cy="%d" r="7" fill="#fff0a8" stroke="#5a3a06" stroke-width="3"/>' %
+                    (x + sx * 30, y + sy * 30))
     for x in (0.2 * w, 0.8 * w):
         body.append('<circle cx="%d" cy="20" r="22" fill="none" stroke="url(#br)" stroke-width="10"/>' % x)
         body.append('<rect x="%d" y="30" width="44" height="26" rx="8" fill="url(#br)" stroke="#5a3a06" '

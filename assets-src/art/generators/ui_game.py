@@ -81,8 +81,10 @@ def hint_panel():
 
 def thermometer():
     # Backing plate, the tube (also the clip's stencil), the glass shine and the front frame.
-    W, H = 120, 720
-    tube_w, tube_h = 52, 600
+    # The end-of-level dialog hangs its time tags left of the bar at 1.83 bar widths from the
+    # board's edge, so the bar is wide enough for the tags to stay on the board.
+    W, H = 150, 720
+    tube_w, tube_h = 60, 600
     defs = linear("tb", WOOD, x2=1, y2=0) + linear("tbm", [(0, "#8a5a06"), (0.5, "#f6d36a"), (1, "#8a5a06")], x2=1, y2=0)
     write("ui0/game/temp_bg.svg", W, H,
           rounded_rect(6, 6, W - 12, H - 12, 54, 'fill="#4e2a0e"') +
@@ -99,9 +101,9 @@ def thermometer():
     ticks = "".join('<path d="M%d %.1f H%d" stroke="#4e2a0e" stroke-width="%d" stroke-linecap="round"/>' %
                     (W - 28 if k % 2 else W - 32, y, W - 14, 4 if k % 2 == 0 else 2.5, )
                     for k, y in enumerate([top + 30 + i * (tube_h - 60) / 10 for i in range(11)]))
-    ring = ('<path d="M%.1f %.1f A30 30 0 0 1 %.1f %.1f V%.1f A30 30 0 0 1 %.1f %.1f Z" fill="none" '
+    ring = ('<path d="M%.1f %.1f A36 36 0 0 1 %.1f %.1f V%.1f A36 36 0 0 1 %.1f %.1f Z" fill="none" '
             'stroke="url(#tbm)" stroke-width="10"/>' %
-            (W / 2 - 30, top + 28, W / 2 + 30, top + 28, bottom - 28, W / 2 - 30, bottom - 28))
+            (W / 2 - 36, top + 32, W / 2 + 36, top + 32, bottom - 32, W / 2 - 36, bottom - 32))
     write("ui0/game/temp_fg.svg", W, H, ring + ticks +
           '<circle cx="%d" cy="%d" r="12" fill="url(#tbm)" stroke="#5a3a06" stroke-width="3"/>' % (W / 2, top - 18) +
           '<circle cx="%d" cy="%d" r="12" fill="url(#tbm)" stroke="#5a3a06" stroke-width="3"/>' % (W / 2, bottom + 18),
@@ -139,14 +141,14 @@ def end_level():
           '<path d="M70 0 H130 L90 260 H30 Z" fill="url(#sp)"/><path d="M28 0 H44 L4 260 H-12 Z" fill="url(#sp)"/>',
           linear("sp", [(0, "#fff", 0), (0.5, "#fffbe0", 0.85), (1, "#fff", 0)], x2=1, y2=0))
     # Time tags: the plain one points right (it hangs left of the bar), the best one points left.
-    w, h = 300, 130
-    tag = "M14 8 H246 L292 65 L246 122 H14 Q4 122 4 112 V18 Q4 8 14 8 Z"
+    w, h = 280, 130
+    tag = "M14 8 H226 L272 65 L226 122 H14 Q4 122 4 112 V18 Q4 8 14 8 Z"
     for name, fill, rim in (("endlevel_bg", "#fbf3e2", "#8aa6b3"), ("endlevel_bg_best", "#fff1c4", "#c98a12")):
         transform = "" if name == "endlevel_bg" else ' transform="translate(%d 0) scale(-1 1)"' % w
         write("ui0/endlevel/%s.svg" % name, w, h,
               '<g%s><path d="%s" transform="translate(0 5)" fill="#000" fill-opacity="0.25"/>'
               '<path d="%s" fill="%s" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
-              '<circle cx="262" cy="65" r="9" fill="#fff" stroke="%s" stroke-width="4"/></g>' %
+              '<circle cx="242" cy="65" r="9" fill="#fff" stroke="%s" stroke-width="4"/></g>' %
               (transform, tag, tag, fill, rim, rim))
 
 
