@@ -38,7 +38,6 @@ AppRunner::AppRunner(const AppOptions& options, std::vector<ScriptEvent> script)
     : options_(options), script_(std::move(script)) {}
 
 bool AppRunner::start() {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("AppRunner: SDL cannot start: %s", SDL_GetError());
         return false;
@@ -275,8 +274,9 @@ int AppRunner::run(Application& application) {
         director->mainLoop(static_cast<float>(dt));
         scriptClock = options_.fixedStep ? scriptClock + kFrameSeconds : secondsSince(startTime);
         if (!drawing) {
-            // Stopped in the background: nothing to draw, so wait for the window to come back.
-            SDL_WaitEventTimeout(nullptr, 50);
+            // Stopped in the background: nothing to draw, so wait for the window to come back
+            // (briefly under --fixed-step, where the script's clock runs on loop turns).
+            SDL_WaitEventTimeout(nullptr, options_.fixedStep ? 1 : 50);
             continue;
         }
         ++frames;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Ref.h"
 #include "engine/Texture2D.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
@@ -39,9 +40,12 @@ protected:
         renderer_.setDrawableSize(width, height);
     }
     void TearDown() override {
+        // The textures made here die now, while their GL names can still be freed.
+        AutoreleasePool::getInstance().clear();
         renderer_.shutdown();
         window_.close();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // Video stays up: quitting it unloads the GL driver, whose leftovers the leak checker
+        // could then no longer tell apart from ours.
     }
 
     void beginFrame() {
