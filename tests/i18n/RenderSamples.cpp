@@ -10,6 +10,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -57,10 +58,11 @@ const std::map<std::string, Place>& places() {
         {"endlevel_next", {300, 0, 10}},   // shop_buy 340 x 140
         {"endlevel_share", {360, 0, 10}},  // share_btn 400 x 140
         {"help_title", {900, 0, 10}},
-        {"help_msg_2_", {220, 0, 3}},     // the small speech bubbles, 250 x 150
-        {"help_msg_tile", {400, 0, 10}},  // a third of the board, bullet included
-        {"help_msg_", {512, 385, 5}},     // w x 0.32 by h x 0.35 of the board 1600 x 1100
-        {"help_ok", {300, 0, 10}},        // shop_buy 340 x 140
+        {"help_msg_2_", {220, 0, 3}},       // the small speech bubbles, 250 x 150
+        {"help_msg_tile", {440, 0, 10}},    // a column of the help page, bullet included
+        {"help_msg_tile_2", {320, 0, 10}},  // the right column sits at 0.86 of the board, near its edge
+        {"help_msg_", {512, 385, 5}},       // w x 0.32 by h x 0.35 of the board 1600 x 1100
+        {"help_ok", {300, 0, 10}},          // shop_buy 340 x 140
         {"shop_tile", {900, 0, 10}},
         {"shop_item", {752, 250, 10}},  // half the list width by a row tile 250 x 250
     };
@@ -375,6 +377,100 @@ int renderFrames(const std::string& code, const std::map<std::string, Entry>& en
     return canvas.save(path) ? 0 : 1;
 }
 
+// Places sprites and labels on a dialog board by the board's own coordinates (y up).
+class BoardPage {
+public:
+    BoardPage(const Frame& board, const SheetFrames& sheets, const std::string& font,
+              const std::map<std::string, Entry>& entries)
+        : board_(board),
+          sheets_(sheets),
+          font_(font),
+          entries_(entries),
+          canvas_(board.width + 2 * kMargin, board.height + 2 * kMargin) {
+        canvas_.draw(board.width, board.height, board.rgba, kMargin, kMargin, canvas_.height);
+    }
+    float width() const { return static_cast<float>(board_.width); }
+    float height() const { return static_cast<float>(board_.height); }
+    float factor(const std::string& key) const { return entries_.at(key).factor; }
+
+    // Draws a frame with its anchor at (x, y); answers its box (left, bottom, width, height).
+    std::array<float, 4> sprite(const char* name, float ax, float ay, float x, float y) {
+        const Frame* frame = sheets_.find(name);
+        if (frame == nullptr)
+            return {x, y, 0, 0};
+        const float left = x - ax * frame->width, bottom = y - ay * frame->height;
+        canvas_.draw(frame->width, frame->height, frame->rgba, kMargin + static_cast<int>(left),
+                     kMargin + static_cast<int>(height() - bottom - frame->height), canvas_.height);
+        return {left, bottom, static_cast<float>(frame->width), static_cast<float>(frame->height)};
+    }
+    // Rasterises a key's text in the page's style.
+    lx::TextImage text(const std::string& key, float outline, float boxWidth = 0, float boxHeight = 0,
+                       lx::TextVAlign vAlign = lx::TextVAlign::Center) const {
+        lx::TextStyle style;
+        style.fontPath = font_;
+        style.fontSize = entries_.at(key).size;
+        style.color = {247, 212, 148, 255};
+        style.outlineWidth = outline;
+        style.outlineColor = {107, 46, 2, 255};
+        style.hAlign = lx::TextHAlign::Center;
+        style.vAlign = vAlign;
+        style.boxWidth = boxWidth;
+        style.boxHeight = boxHeight;
+        return lx::TextRasterizer::rasterize(entries_.at(key).text, style);
+    }
+    // Draws a label centred on (x, y); answers its box like sprite().
+    std::array<float, 4> label(const lx::TextImage& image, float x, float y) {
+        canvas_.draw(image, kMargin + static_cast<int>(x - image.width / 2.0f),
+                     kMargin + static_cast<int>(height() - y - image.height / 2.0f));
+        return {x - image.contentWidth / 2, y - image.contentHeight / 2, image.contentWidth, image.contentHeight};
+    }
+    bool save(const std::string& path) const { return canvas_.save(path); }
+
+private:
+    static constexpr int kMargin = 16;
+    const Frame& board_;
+    const SheetFrames& sheets_;
+    const std::string& font_;
+    const std::map<std::string, Entry>& entries_;
+    Canvas canvas_;
+};
+
+// The help dialog's page, laid out as the dialog lays it out.
+int renderHelpPage(const std::string& code, const std::map<std::string, Entry>& entries, const std::string& font,
+                   const SheetFrames& sheets, const std::string& outDir) {
+    const Frame* board = sheets.find("board.png");
+    if (board == nullptr)
+        return 0;
+    BoardPage page(*board, sheets, font, entries);
+    const float w = page.width(), h = page.height();
+    const lx::TextImage title = page.text("help_title", 10);
+    const auto titleBox = page.label(title, 0.5f * w, h - title.contentHeight * page.factor("help_title"));
+    page.sprite("bar_ico.png", 1.4f, 0.5f, titleBox[0], h - 90);
+    page.sprite("bar_ico.png", -0.4f, 0.5f, titleBox[0] + titleBox[2], h - 90);
+    page.sprite("help_img1.png", 0.5f, 0, 0.15f * w, 0.52f * h);
+    const auto picture2 = page.sprite("help_img21.png", 0.5f, 0, 0.43f * w, 0.52f * h);
+    const auto picture3 = page.sprite("help_img22.png", 0.5f, 0, 0.57f * w, 0.52f * h);
+    page.sprite("help_img3.png", 0.5f, 0, 0.83f * w, 0.52f * h);
+    const std::array<float, 4> pictures[] = {picture2, picture3};
+    for (int i = 0; i < 2; ++i) {
+        const auto bubble =
+            page.sprite("help_msg.png", 0.5f, -0.1f, (i == 0 ? 0.43f : 0.57f) * w, pictures[i][1] + pictures[i][3]);
+        const std::string key = "help_msg_2_" + std::to_string(i);
+        page.label(page.text(key, 3), bubble[0] + 0.5f * bubble[2], bubble[1] + bubble[3] * page.factor(key));
+    }
+    const float captionX[] = {0.18f, 0.52f, 0.86f}, textX[] = {0.18f, 0.5f, 0.82f};
+    for (int i = 0; i < 3; ++i) {
+        const std::string caption = "help_msg_tile_" + std::to_string(i), body = "help_msg_" + std::to_string(i);
+        const auto box = page.label(page.text(caption, 10), captionX[i] * w, h * page.factor(caption));
+        page.sprite("help_pimpa.png", 1.4f, 0.5f, box[0], 0.46f * h);
+        page.label(page.text(body, 5, 0.32f * w, 0.35f * h, lx::TextVAlign::Top), textX[i] * w, h * page.factor(body));
+    }
+    const auto ok = page.sprite("shop_buy.png", 0.5f, 0.5f, w - 340, 140);
+    page.label(page.text("help_ok", 10), ok[0] + 0.5f * ok[2], ok[1] + ok[3] * page.factor("help_ok"));
+    page.sprite("btn_close_dialog.png", 0.5f, 0.5f, w - 124 * 0.9f, h - 124 * 0.72f);
+    return page.save(outDir + "/" + code + "-help.png") ? 0 : 1;
+}
+
 int renderLanguage(const std::string& code, const std::string& outDir) {
     std::string font;
     std::vector<Entry> entries;
@@ -450,7 +546,7 @@ int renderLanguage(const std::string& code, const std::string& outDir) {
     for (const Entry& entry : entries)
         byKey[entry.key] = entry;
     static const SheetFrames sheets(std::string(LUMARIX_TEST_ASSETS_DIR) + "HDR/");
-    return renderFrames(code, byKey, font, sheets, outDir);
+    return renderFrames(code, byKey, font, sheets, outDir) + renderHelpPage(code, byKey, font, sheets, outDir);
 }
 
 }  // namespace
