@@ -53,7 +53,8 @@ public:
     // Reads the progress file over the current values; a missing or damaged file leaves the
     // values that were not read.
     void loadFromFile();
-    // Reads the rest of a version-1 file held in fileBytes.
+    // Reads the version-1 file held in fileBytes over the current values and hands its language
+    // to I18n; another version is left unread.
     void loadv1();
 
     // The full name of the progress file.

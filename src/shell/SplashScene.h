@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+#include "engine/LayerColor.h"
+#include "engine/Ref.h"
+
+namespace lx {
+class Scene;
+}
+
+// The first screen: the logo springs up on white while the interface sheets load, and after
+// kNextSceneDelay seconds the game fades to its home screen. Keeps no state of its own.
+class SplashScene : public lx::LayerColor {
+public:
+    // The interface sheets every other screen takes its frames from, in loading order.
+    static constexpr std::array<const char*, 5> kSpriteSheets{"ui0.plist", "ui1.plist", "ui2.plist", "ui3.plist",
+                                                              "ui4.plist"};
+    // A file, not a sprite frame: the sheets are not loaded yet when it shows.
+    static constexpr const char* kLogoFile = "logotype.png";
+    static constexpr float kNextSceneDelay = 0.9f;
+
+    // A new scene holding one splash layer.
+    static lx::Scene* createScene();
+    LX_CREATE(SplashScene)
+
+    SplashScene() = default;
+    ~SplashScene() override;
+
+    bool init() override;
+    // Runs once, kNextSceneDelay seconds after the splash starts: the services, the progress
+    // store, then the fade to the home screen.
+    void nextScene(float dt);
+
+private:
+    // The logo, scaled from a tenth of its size past full size and back.
+    void addLogo();
+    void loadSpriteSheets();
+};

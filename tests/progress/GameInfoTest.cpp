@@ -1,0 +1,245 @@
+#include "progress/GameInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "i18n/I18n.h"
+#include "progress/ProgressFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of empty layout files as the level set, and an empty writable folder.
+class GameInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) / ("lumarix_gameinfo_" + std::to_string(::getpid()) + "_" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "assets" / "levels");
+        fs::create_directories(root / "data");
+        // Complexity 0: indices 0..9 and 11, so 10 levels. Complexity 1: 6 levels. Complexity 2: none.
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) {
+            addLayout(0, i);
+        }
+        for (int i = 0; i < 6; ++i) {
+            addLayout(1, i);
+        }
+        auto* files = lx::FileUtils::getInstance();
+        files->reset();
+        files->setResourceRoot((root / "assets").string() + "/");
+        files->setSearchPaths({"levels"});
+        files->setWritablePath((root / "data").string() + "/");
+        lx::Platform::setLanguageOverride("fr");
+        restart();
+    }
+
+    void TearDown() override {
+        GameInfo::destroyInstance();
+        I18n::destroyInstance();
+        lx::Platform::setLanguageOverride("");
+        lx::FileUtils::getInstance()->reset();
+        fs::remove_all(root);
+    }
+
+    void addLayout(int complexity, int index) {
+        std::ofstream(root / "assets" / "levels" /
+                      ("level_" + std::to_string(complexity) + "_" + std::to_string(index) + ".umm"));
+    }
+
+    // What a new start of the program sees.
+    GameInfo* restart() {
+        GameInfo::destroyInstance();
+        I18n::destroyInstance();
+        return GameInfo::getInstance();
+    }
+
+    std::string settingsPath() const { return (root / "data" / "com.orvel.lumarix.settings").string(); }
+
+    void writeSettings(const std::vector<uint8_t>& bytes) const {
+        std::ofstream out(settingsPath(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::vector<uint8_t> readSettings() const {
+        std::ifstream in(settingsPath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Keeps the expected "Can not open file" lines of every first start out of the output.
+    lx::LogCapture quiet;
+    fs::path root;
+};
+
+TEST_F(GameInfoTest, FirstStartHasTheDefaultsAndCountsTheUnbrokenRunOfLayouts) {
+    lx::LogCapture log;
+    GameInfo* info = restart();
+    EXPECT_TRUE(log.contains("GameInfo: Can not open file " + settingsPath()));
+    EXPECT_EQ(info->path, (root / "data" / "com.orvel.lumarix").string());
+
+    EXPECT_EQ(info->hints, 10);
+    EXPECT_EQ(info->coins, 0);
+    EXPECT_EQ(info->score, 0);
+    EXPECT_TRUE(info->soundOn);
+    EXPECT_TRUE(info->firstRun);
+    EXPECT_EQ(info->getLevelCount(0), 10);
+    EXPECT_EQ(info->getLevelCount(1), 6);
+    EXPECT_EQ(info->getLevelCount(2), 0);
+    for (int c = 0; c < 3; ++c) {
+        for (int level = 0; level < info->getLevelCount(c); ++level) {
+            EXPECT_EQ(info->isLevelBought(c, level), level < 4) << c << " " << level;
+            EXPECT_EQ(info->getLevelBestTime(c, level), 0);
+            EXPECT_EQ(info->getLevelStars(c, level), 0);
+        }
+    }
+    // No layout at all, yet the four open levels are there.
+    EXPECT_EQ(info->boughtLevels[2], std::vector<bool>(4, true));
+    for (int bg = 0; bg < 7; ++bg) {
+        EXPECT_EQ(info->isBgBought(bg), bg != 3);
+    }
+    for (int tiles = 0; tiles < 5; ++tiles) {
+        EXPECT_TRUE(info->isTileBought(tiles));
+    }
+}
+
+TEST_F(GameInfoTest, BuyingALevelCostsThreeCoinsAndNeedsThem) {
+    const struct {
+        int coins, level;
+        bool bought;
+        int coinsAfter;
+    } cases[] = {{3, 5, true, 0}, {2, 5, false, 2}, {10, 1, true, 7} /* an open level still costs */};
+    for (const auto& c : cases) {
+        GameInfo* info = restart();
+        info->coins = c.coins;
+        EXPECT_EQ(info->buyLevel(0, c.level), c.bought) << c.coins;
+        EXPECT_EQ(info->coins, c.coinsAfter);
+        EXPECT_EQ(info->isLevelBought(0, c.level), c.bought || c.level < 4);
+    }
+}
+
+TEST_F(GameInfoTest, ProgressSurvivesARestart) {
+    GameInfo* info = GameInfo::getInstance();
+    info->hints = 4;
+    info->coins = 17;
+    info->score = 4200;
+    info->tileSet = 3;
+    info->background = 6;
+    info->complexity = 1;
+    info->lastLevel = {9, 5, 0};
+    info->soundOn = false;
+    info->firstRun = false;
+    info->buyBg(3);
+    ASSERT_TRUE(info->buyLevel(1, 5));
+    info->setLevelBestTime(0, 9, 83);
+    info->setLevelStars(0, 9, 2);
+    info->saveToFile();
+    EXPECT_FALSE(fs::exists(settingsPath() + ".tmp"));
+
+    GameInfo* again = restart();
+    EXPECT_EQ(again->hints, 4);
+    EXPECT_EQ(again->coins, 14);
+    EXPECT_EQ(again->score, 4200);
+    EXPECT_EQ(again->tileSet, 3);
+    EXPECT_EQ(again->background, 6);
+    EXPECT_EQ(again->complexity, 1);
+    EXPECT_EQ(again->lastLevel, (std::array<int, 3>{9, 5, 0}));
+    EXPECT_FALSE(again->soundOn);
+    EXPECT_FALSE(again->firstRun);
+    EXPECT_TRUE(again->isBgBought(3));
+    EXPECT_TRUE(again->isLevelBought(1, 5));
+    EXPECT_EQ(again->getLevelBestTime(0, 9), 83);
+    EXPECT_EQ(again->getLevelStars(0, 9), 2);
+    EXPECT_EQ(I18n::getInstance()->getLanguage(), "fr");
+}
+
+TEST_F(GameInfoTest, TheSavedLanguageComesBackThroughTheMapping) {
+    const struct {
+        const char* chosen;
+        const char* afterRestart;
+    } cases[] = {{"zh_TW", "zh"}, {"de", "de"}, {"be", "ru"}, {"br", "pt"}, {"uk", "uk"}};
+    for (const auto& c : cases) {
+        GameInfo* info = restart();
+        // Written as the file bytes, since choosing "be" or "br" maps it before it is saved.
+        writeSettings(ProgressFile::write(*info, c.chosen));
+        restart();
+        EXPECT_EQ(I18n::getInstance()->getLanguage(), c.afterRestart) << c.chosen;
+    }
+}
+
+TEST_F(GameInfoTest, LanguageBytesThatAreNoLanguageCodeLeaveTheDeviceLanguage) {
+    writeSettings(ProgressFile::write(ProgressRecord{}, "./"));
+    lx::LogCapture log;
+    restart();
+    EXPECT_EQ(I18n::getInstance()->getLanguage(), "fr");
+    EXPECT_TRUE(log.contains("GameInfo: the language bytes"));
+}
+
+TEST_F(GameInfoTest, AnotherVersionKeepsTheDefaultsAndIsReplacedAtTheNextSave) {
+    ProgressRecord played;
+    played.hints = 1;
+    auto bytes = ProgressFile::write(played, "de");
+    bytes[0] = 2;
+    writeSettings(bytes);
+    GameInfo* info = restart();
+    EXPECT_EQ(info->hints, 10);
+    info->saveToFile();
+    const auto saved = readSettings();
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved[0], 1);
+    EXPECT_EQ(saved[1], 0);
+}
+
+TEST_F(GameInfoTest, ListsLongerThanTheLevelCountAreKeptAndWrittenBack) {
+    ProgressRecord played;
+    played.bestTimes[0].assign(100, 61);
+    writeSettings(ProgressFile::write(played, "en"));
+    GameInfo* info = restart();
+    EXPECT_EQ(info->bestTimes[0].size(), 100u);
+    EXPECT_EQ(info->stars[0].size(), 10u);
+    info->saveToFile();
+    EXPECT_EQ(restart()->bestTimes[0], std::vector<uint32_t>(100, 61));
+}
+
+TEST_F(GameInfoTest, ALastLevelBeyondTheLevelSetGoesBackToTheFirst) {
+    ProgressRecord played;
+    played.lastLevel = {10, 5, 3};
+    writeSettings(ProgressFile::write(played, "en"));
+    // Complexity 2 has no layouts: nothing to check its last level against, so it stays.
+    EXPECT_EQ(restart()->lastLevel, (std::array<int, 3>{0, 5, 3}));
+}
+
+TEST_F(GameInfoTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
+    GameInfo* info = GameInfo::getInstance();
+    info->coins = 5;
+    info->saveToFile();
+    const auto before = readSettings();
+    fs::create_directory(settingsPath() + ".tmp");
+    info->coins = 6;
+    lx::LogCapture log;
+    info->saveToFile();
+    EXPECT_TRUE(log.contains("GameInfo: Can not create file " + settingsPath()));
+    EXPECT_EQ(readSettings(), before);
+    EXPECT_EQ(info->coins, 6);
+}
+
+TEST_F(GameInfoTest, OutOfRangeIndicesAreRefusedWithALogLine) {
+    GameInfo* info = GameInfo::getInstance();
+    lx::LogCapture log;
+    EXPECT_FALSE(info->isLevelBought(0, 10));
+    EXPECT_EQ(info->getLevelBestTime(3, 0), 0);
+    info->setLevelStars(-1, 0, 3);
+    info->coins = 9;
+    EXPECT_FALSE(info->buyLevel(1, 6));
+    EXPECT_EQ(info->coins, 9);
+    EXPECT_FALSE(info->isBgBought(7));
+    EXPECT_EQ(log.count("GameInfo: "), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "shell/SplashScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
+#include "engine/backend/headless/TestHarness.h"
+#include "i18n/I18n.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The splash on the built assets, at either art scale, with a writable folder of its own.
+class SplashSceneTest : public ::testing::TestWithParam<float> {
+protected:
+    void SetUp() override {
+        data = fs::path(::testing::TempDir()) / ("lumarix_splash_" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        fs::create_directories(data);
+        lx::TestHarness::Options options;
+        options.contentScaleFactor = GetParam();
+        options.resourceRoot = LUMARIX_TEST_ASSETS_DIR;
+        options.searchPaths = {GetParam() < 1.0f ? "HD" : "HDR", "sounds", "i18n", "levels"};
+        harness = std::make_unique<lx::TestHarness>(options);
+        lx::FileUtils::getInstance()->setWritablePath(data.string() + "/");
+        harness->runScene(SplashScene::createScene());
+    }
+    void TearDown() override {
+        harness.reset();
+        GameInfo::destroyInstance();
+        I18n::destroyInstance();
+        fs::remove_all(data);
+    }
+
+    SplashScene* splash() {
+        lx::Scene* scene = harness->runningScene();
+        return scene == nullptr || scene->getChildren().empty()
+                   ? nullptr
+                   : dynamic_cast<SplashScene*>(scene->getChildren().front());
+    }
+    lx::Sprite* logo() {
+        SplashScene* layer = splash();
+        return layer == nullptr || layer->getChildren().empty()
+                   ? nullptr
+                   : dynamic_cast<lx::Sprite*>(layer->getChildren().front());
+    }
+
+    fs::path data;
+    std::unique_ptr<lx::TestHarness> harness;
+};
+
+TEST_P(SplashSceneTest, TheLogoSpringsPastFullSizeAndSettles) {
+    const float scale = GetParam();
+    ASSERT_NE(splash(), nullptr);
+    EXPECT_EQ(splash()->getColor(), lx::Color3B(255, 255, 255));
+    lx::Sprite* sprite = logo();
+    ASSERT_NE(sprite, nullptr);
+    const lx::Size visible = lx::Director::getInstance()->getVisibleSize();
+    EXPECT_NEAR(sprite->getPosition().x, 0.5f * visible.width, 0.01f);
+    EXPECT_NEAR(sprite->getPosition().y, 0.55f * visible.height, 0.01f);
+
+    // One frame of the 0.15 s rise from a tenth has run since the start.
+    EXPECT_NEAR(sprite->getScale(), scale * (0.1f + 1.1f / 9.0f), 0.001f);
+    harness->advance(0.15f - lx::TestHarness::kFrame);
+    EXPECT_NEAR(sprite->getScale(), 1.2f * scale, 0.01f);
+    harness->advance(0.1f);
+    EXPECT_NEAR(sprite->getScale(), 1.0f * scale, 0.001f);
+    harness->advance(0.2f);
+    EXPECT_NEAR(sprite->getScale(), 1.0f * scale, 0.001f);
+}
+
+TEST_P(SplashSceneTest, HandsOverOnceThroughAThreeTenthsFade) {
+    harness->advance(0.85f);
+    ASSERT_NE(splash(), nullptr);
+
+    harness->advance(0.1f);
+    auto* fade = dynamic_cast<lx::TransitionFade*>(harness->runningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
+    lx::Scene* home = fade->getInScene();
+
+    harness->advance(0.3f);
+    EXPECT_EQ(harness->runningScene(), home);
+    harness->advance(2.0f);
+    EXPECT_EQ(harness->runningScene(), home);
+    // The store was created on the way: it looked for its file in the writable folder.
+    EXPECT_TRUE(harness->logContains("GameInfo: Can not open file " + data.string() + "/com.orvel.lumarix.settings"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ArtScales, SplashSceneTest, ::testing::Values(1.0f, 0.5f));
+
+TEST(SplashSheetsTest, LoadsTheFiveInterfaceSheetsInOrder) {
+    // An empty asset tree: every sheet is missing, and the log tells the order they were asked for.
+    const fs::path empty = fs::path(::testing::TempDir()) / ("lumarix_nosheets_" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    lx::TestHarness::Options options;
+    options.resourceRoot = empty.string() + "/";
+    lx::TestHarness harness(options);
+    harness.runScene(SplashScene::createScene());
+
+    std::vector<std::size_t> order;
+    for (const char* sheet : SplashScene::kSpriteSheets) {
+        const auto& lines = harness.logLines();
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [sheet](const std::string& line) { return line.find(sheet) != std::string::npos; });
+        ASSERT_NE(it, lines.end()) << sheet;
+        order.push_back(static_cast<std::size_t>(it - lines.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    fs::remove_all(empty);
+}
+
+}  // namespace
