@@ -1,0 +1,131 @@
+#include "dialogs/BaseDialog.h"
+
+#include "dialogs/DialogMotion.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "i18n/I18n.h"
+#include "progress/GameInfo.h"
+#include "ui/TranslatedLabel.h"
+
+namespace {
+
+lx::Sprite* makeRope(float x, float y) {
+    lx::Sprite* rope = lx::Sprite::createWithSpriteFrameName("tros.png");
+    rope->setAnchorPoint(lx::Vec2(0.5f, 0.05f));
+    rope->setPosition(x, y);
+    return rope;
+}
+
+}  // namespace
+
+BaseDialog::~BaseDialog() = default;
+
+bool BaseDialog::init() {
+    if (!lx::Layer::init()) {
+        return false;
+    }
+    size = lx::Director::getInstance()->getVisibleSize();
+
+    holder = DialogMotion::createHolder(size);
+    addChild(holder);
+
+    board = lx::Sprite::createWithSpriteFrameName("board.png");
+    board->setPosition(size.width * 0.5f, size.height * 0.5f);
+    holder->addChild(board);
+
+    // Measured from the holder's left edge by the board's width, as the ropes have always hung.
+    const lx::Size boardSize = board->getContentSize();
+    const float boardTop = board->getBoundingBox().getMaxY();
+    leftRope = makeRope(boardSize.width * 0.2f, boardTop);
+    rightRope = makeRope(boardSize.width * 0.8f, boardTop);
+    holder->addChild(leftRope, -1);
+    holder->addChild(rightRope, -1);
+    return true;
+}
+
+const lx::Size& BaseDialog::getContentSize() const {
+    return board != nullptr ? board->getContentSize() : lx::Layer::getContentSize();
+}
+
+void BaseDialog::show(const std::function<void()>& callback) {
+    if (GameInfo::getInstance()->soundOn) {
+        soundId = lx::AudioEngine::play2d("dialog.mp3");
+    }
+    hiddenCallback = callback;
+    DialogMotion::open(holder, leftRope, rightRope, size, [this] { startAct(); });
+}
+
+void BaseDialog::startAct() {
+    DialogMotion::swingForever(holder);
+}
+
+void BaseDialog::hide() {
+    // A second close (two quick taps) would run the closing function twice.
+    if (hiding) {
+        return;
+    }
+    hiding = true;
+    disableMenus(holder);
+    if (GameInfo::getInstance()->soundOn && soundId != lx::AudioEngine::INVALID_AUDIO_ID) {
+        lx::AudioEngine::stop(soundId);
+    }
+    DialogMotion::close(holder, leftRope, rightRope, size, [this] { hideEnd(); });
+}
+
+void BaseDialog::hideEnd() {
+    // Keeps this dialog alive until the end, whatever the closing function does to the scene.
+    retain();
+    const std::function<void()> callback = std::move(hiddenCallback);
+    hiddenCallback = nullptr;
+    removeAllChildren();
+    holder = board = leftRope = rightRope = nullptr;
+    if (callback) {
+        callback();
+    }
+    removeFromParent();
+    release();
+}
+
+void BaseDialog::playClickSound() {
+    if (GameInfo::getInstance()->soundOn) {
+        lx::AudioEngine::play2d("btn_clicked.mp3");
+    }
+}
+
+void BaseDialog::styleBoardText(lx::Label* label, float outlineWidth) {
+    label->setTextColor(lx::Color4B(247, 212, 148, 255));
+    label->enableOutline(lx::Color4B(107, 46, 2, 255), outlineWidth);
+}
+
+lx::Label* BaseDialog::addTitle(const std::string& key, float ornamentDrop) {
+    const lx::Size boardSize = board->getContentSize();
+    lx::Label* title = TranslatedLabel::create(key, lx::Size::ZERO, lx::TextHAlignment::CENTER);
+    styleBoardText(title, 10.0f);
+    title->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+    title->setPosition(boardSize.width * 0.5f,
+                       boardSize.height - title->getContentSize().height * I18n::getInstance()->getFontDY(key));
+    board->addChild(title);
+
+    const lx::Rect titleBox = title->getBoundingBox();
+    const float edges[] = {titleBox.getMinX(), titleBox.getMaxX()};
+    const float anchorsX[] = {1.4f, -0.4f};
+    for (int side = 0; side < 2; ++side) {
+        lx::Sprite* ornament = lx::Sprite::createWithSpriteFrameName("bar_ico.png");
+        ornament->setAnchorPoint(lx::Vec2(anchorsX[side], 0.5f));
+        ornament->setPosition(edges[side], boardSize.height - ornament->getContentSize().height * ornamentDrop);
+        board->addChild(ornament);
+    }
+    return title;
+}
+
+void BaseDialog::disableMenus(lx::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (auto* menu = dynamic_cast<lx::Menu*>(node)) {
+        menu->setEnabled(false);
+    }
+    for (lx::Node* child : node->getChildren()) {
+        disableMenus(child);
+    }
+}

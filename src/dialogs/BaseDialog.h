@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/AudioEngine.h"
+#include "engine/Geometry.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+// The wooden board on two ropes that the modal dialogs share: it drops in from above the
+// screen, swings while open and flies back up when closed, and then runs the closing
+// function given to show(). Subclasses put their content on the board.
+class BaseDialog : public lx::Layer {
+public:
+    LX_CREATE(BaseDialog)
+
+    BaseDialog() = default;
+
+    ~BaseDialog() override;
+    bool init() override;
+
+    // The board's size (not the screen's): subclasses lay out their content in fractions of it.
+    const lx::Size& getContentSize() const override;
+
+    // Plays the opening sound, keeps the closing function and starts the drop-in and swing.
+    void show(const std::function<void()>& callback);
+    // Starts the fly-out; the closing function runs when it ends. Later calls do nothing.
+    void hide();
+    // End of the fly-out: empties the dialog, runs the closing function, leaves the scene.
+    void hideEnd();
+    // The endless gentle swing.
+    void startAct();
+
+    // Whether hide() has been called: the dialog's buttons no longer act.
+    bool isHiding() const { return hiding; }
+
+    // Plays "btn_clicked.mp3" when sound is on: every button handler begins with it.
+    static void playClickSound();
+    // The board's text colour and its brown outline, shared by the dialogs' titles and pages.
+    static void styleBoardText(lx::Label* label, float outlineWidth);
+
+protected:
+    // The centred title at the top of the board between two "bar_ico.png" ornaments, whose
+    // centres sit ornamentDrop times their own height below the board's top. Returns the title.
+    lx::Label* addTitle(const std::string& key, float ornamentDrop);
+    // Turns off every button container under `node`: a closing dialog takes no more taps.
+    static void disableMenus(lx::Node* node);
+    // Forgets the closing function: for a way out that replaces the whole scene.
+    void dropHiddenCallback() { hiddenCallback = nullptr; }
+
+    lx::Size size;
+    // Carries the board and ropes; the node that moves and swings.
+    lx::Sprite* holder = nullptr;
+    lx::Sprite* board = nullptr;
+    lx::Sprite* leftRope = nullptr;
+    lx::Sprite* rightRope = nullptr;
+    std::function<void()> hiddenCallback;
+    // Audio id of the opening sound, or the engine's invalid id when none was started.
+    int soundId = lx::AudioEngine::INVALID_AUDIO_ID;
+
+private:
+    bool hiding = false;
+};

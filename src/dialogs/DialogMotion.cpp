@@ -1,0 +1,89 @@
+#include "dialogs/DialogMotion.h"
+
+#include <vector>
+
+#include "engine/EaseActions.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+
+namespace {
+
+lx::ActionInterval* swingTo(float degrees, float duration) {
+    return lx::EaseSineInOut::create(lx::RotateTo::create(duration, lx::Vec3(degrees, 0.0f, 0.0f)));
+}
+
+}  // namespace
+
+lx::Sprite* DialogMotion::createHolder(const lx::Size& screen) {
+    lx::Sprite* holder = lx::Sprite::create();
+    holder->setAnchorPoint(lx::Vec2(0.5f, 1.0f));
+    holder->setContentSize(screen);
+    holder->setRotationX(1.0f);
+    holder->setPosition(outOfViewPosition(holder, screen));
+    return holder;
+}
+
+void DialogMotion::open(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+                        const std::function<void()>& swingEnded) {
+    dropIn(holder, screen);
+    stretchRopeOnLanding(leftRope);
+    stretchRopeOnLanding(rightRope);
+    swingIn(holder, swingEnded);
+}
+
+void DialogMotion::close(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+                         const std::function<void()>& flownOut) {
+    flyOut(holder, screen, flownOut);
+    stretchRopeOnLeaving(leftRope);
+    stretchRopeOnLeaving(rightRope);
+}
+
+void DialogMotion::dropIn(lx::Node* holder, const lx::Size& screen) {
+    const float x = screen.width * 0.5f;
+    lx::Action* drop =
+        lx::Sequence::create(lx::MoveTo::create(0.1f, lx::Vec2(x, screen.height * 1.5f)),
+                             lx::EaseElasticOut::create(lx::MoveTo::create(0.8f, lx::Vec2(x, screen.height))));
+    drop->setTag(kDropInTag);
+    holder->runAction(drop);
+}
+
+void DialogMotion::swingIn(lx::Node* holder, const std::function<void()>& swingEnded) {
+    struct Step {
+        float degrees;
+        float duration;
+    };
+    static constexpr Step kSteps[] = {{-4.5f, 0.6f}, {3.5f, 0.8f},  {-2.7f, 1.4f},
+                                      {1.7f, 2.1f},  {-1.2f, 2.7f}, {1.0f, 3.0f}};
+    std::vector<lx::FiniteTimeAction*> steps;
+    for (const Step& step : kSteps) {
+        steps.push_back(swingTo(step.degrees, step.duration));
+    }
+    steps.push_back(lx::CallFunc::create(swingEnded));
+    holder->runAction(lx::Sequence::createWithArray(steps));
+}
+
+void DialogMotion::swingForever(lx::Node* holder) {
+    holder->runAction(lx::RepeatForever::create(lx::Sequence::create(swingTo(-1.0f, 3.1f), swingTo(1.0f, 3.1f))));
+}
+
+void DialogMotion::stretchRope(lx::Node* rope, float delay, float firstStep) {
+    std::vector<lx::FiniteTimeAction*> steps;
+    if (delay > 0.0f) {
+        steps.push_back(lx::DelayTime::create(delay));
+    }
+    steps.push_back(lx::ScaleTo::create(firstStep, 0.65f, 1.25f));
+    steps.push_back(lx::ScaleTo::create(0.1f, 1.15f, 0.9f));
+    steps.push_back(lx::ScaleTo::create(0.1f, 1.0f));
+    rope->runAction(lx::Sequence::createWithArray(steps));
+}
+
+void DialogMotion::flyOut(lx::Node* holder, const lx::Size& screen, const std::function<void()>& flownOut) {
+    // A drop-in still under way would add its own motion to the flight out.
+    holder->stopActionByTag(kDropInTag);
+    holder->runAction(lx::Sequence::create(lx::MoveTo::create(0.5f, outOfViewPosition(holder, screen)),
+                                           lx::CallFunc::create(flownOut)));
+}
+
+lx::Vec2 DialogMotion::outOfViewPosition(const lx::Node* holder, const lx::Size& screen) {
+    return lx::Vec2(screen.width * 0.5f, screen.height + holder->getContentSize().height);
+}

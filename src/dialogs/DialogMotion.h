@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+// The motions of a board hanging on two ropes: the drop-in with its elastic bounce, the
+// ropes' stretch, the swing about the x axis and the fly-out. The dialog base and the pause
+// dialog move alike through these.
+class DialogMotion {
+public:
+    // Tag of the holder's drop-in move, so a close can stop it before flying out.
+    static constexpr int kDropInTag = 0x5d1;
+
+    // The screen-sized node that carries a board: hung from its top middle, leaning 1° about
+    // the x axis, waiting just above the screen.
+    static lx::Sprite* createHolder(const lx::Size& screen);
+    // The whole opening: drop-in, both ropes' stretch, the damped swing, then `swingEnded`.
+    static void open(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+                     const std::function<void()>& swingEnded);
+    // The whole closing: both ropes' stretch and the flight up, then `flownOut`.
+    static void close(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+                      const std::function<void()>& flownOut);
+    // Holder (anchor at its top middle) from above the screen down to its top edge at the screen's top.
+    static void dropIn(lx::Node* holder, const lx::Size& screen);
+    // The damped swing after the drop-in, then `swingEnded` (which starts the endless swing).
+    static void swingIn(lx::Node* holder, const std::function<void()>& swingEnded);
+    // The endless gentle swing.
+    static void swingForever(lx::Node* holder);
+    // A rope's stretch as the board lands (after `delay`) or leaves (stretching over `firstStep`).
+    static void stretchRope(lx::Node* rope, float delay, float firstStep);
+    // Holder back above the screen in 0.5 s, then `flownOut`; the swing goes on meanwhile.
+    static void flyOut(lx::Node* holder, const lx::Size& screen, const std::function<void()>& flownOut);
+    // Where the holder waits above the screen.
+    static lx::Vec2 outOfViewPosition(const lx::Node* holder, const lx::Size& screen);
+
+    // The rope stretch of a landing: after 0.3 s, first step 0.16 s.
+    static void stretchRopeOnLanding(lx::Node* rope) { stretchRope(rope, 0.3f, 0.16f); }
+    // The rope stretch of a leave: at once, first step 0.25 s.
+    static void stretchRopeOnLeaving(lx::Node* rope) { stretchRope(rope, 0.0f, 0.25f); }
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/EventListener.h"
+#include "engine/Menu.h"
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+#include "services/FacebookListener.h"
+
+// The board shown when the last pair of a level is gone. Building it grades the game once:
+// level score and crowns from the time against the target, coins, total score to the
+// leaderboard, best stars and best time, one save. It shows the crowns with a praise line and
+// a thermometer marked with the crown ranges, this game's time and the best time, and offers
+// the next level, closing and sharing.
+class EndLevelDialog : public BaseDialog, public FacebookListener {
+public:
+    LX_CREATE(EndLevelDialog)
+
+    EndLevelDialog() = default;
+
+    // Where a share points and the picture it shows.
+    static constexpr const char* kShareLink = "https://play.google.com/store/apps/details?id=com.orvel.lumarix";
+    static constexpr const char* kShareImage = "";
+    static constexpr const char* kShareTitle = "Lumarix";
+    static constexpr const char* kShareText = "Lumarix. Hi! Look at my new hight score! #lumarix";
+
+    ~EndLevelDialog() override;
+    // Grades the game, changes and saves the progress, builds the board.
+    bool init() override;
+
+    // Brings the touched time marker to the front; declines unless both markers exist.
+    bool onTouchBegan(lx::Touch* touch, lx::Event* event);
+
+    // The social network's answers: a finished login goes on with the share; a share that
+    // went through removes the share button.
+    void onLogin(bool loggedIn, const std::string& message) override;
+    void onSharedSuccess(const std::string& message) override;
+
+    // Title, ornaments, next and share buttons.
+    void createEndLevelInterface();
+    // The three crowns, lit and sparkling up to `stars`, and the praise line.
+    void createStars(int stars);
+    // The thermometer with its fill, range marks and time markers; records a new best time.
+    void createTemparature();
+
+    // Close button: click sound, hide; the opener's closing function runs after the fly-out.
+    void menuCallback(lx::Ref* sender);
+    // Next button: the next open level of the complexity, or the main menu.
+    void nextCallback(lx::Ref* sender);
+    // Share button: log in first when needed, then share.
+    void shareCallback(lx::Ref* sender);
+
+    int getLevelScore() const { return levelScore; }
+    float getTimeRatio() const { return timeRatio; }
+    lx::Sprite* getScoreMarker() const { return scoreMarker; }
+    lx::Sprite* getBestMarker() const { return bestMarker; }
+    lx::Sprite* getThermometer() const { return thermometer; }
+    lx::Menu* getShareMenu() const { return shareMenu; }
+
+protected:
+    lx::Size boardSize;
+    // Plain white pixels of the tube's size, tinted with the bar colour.
+    lx::RefPtr<lx::Texture2D> fillTexture;
+    // This game's time; none when the game set a new best time.
+    lx::Sprite* scoreMarker = nullptr;
+    // The best time; none when there is no best time of at least 1 s.
+    lx::Sprite* bestMarker = nullptr;
+    lx::Sprite* thermometer = nullptr;
+    lx::Menu* shareMenu = nullptr;
+    std::array<float, 4> gradeLimits{};
+    int32_t levelScore = 0;
+    float timeRatio = 0.0f;
+    lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;
+
+private:
+    // Score, leaderboard, services, crowns, coins and best stars; returns the crowns earned.
+    int gradeGame();
+    // The tube with its clipped fill, in the thermometer.
+    void addThermometerFill();
+    // The three crown ranges along the bar's left side.
+    void addRangeMarkers(const lx::Rect& bar);
+    // A time marker on the bar's right side at the height of `ratio`.
+    lx::Sprite* addTimeMarker(const lx::Rect& bar, const char* frame, bool mirrored, const std::string& key,
+                              int seconds, float ratio);
+    // Asks for the publish permission and shares the fixed message.
+    void sharePost();
+};

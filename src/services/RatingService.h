@@ -1,0 +1,10 @@
+#pragma once
+
+// The app-rating prompt; the service decides whether a prompt actually appears.
+class RatingService {
+public:
+    virtual ~RatingService() = default;
+
+    // force = true would show the prompt whatever the service's own rules say.
+    virtual void show(bool force) = 0;
+};

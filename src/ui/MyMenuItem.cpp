@@ -1,0 +1,390 @@
+#include "ui/MyMenuItem.h"
+
+#include <array>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "i18n/I18n.h"
+#include "progress/GameInfo.h"
+#include "shell/Utils.h"
+#include "ui/TranslatedLabel.h"
+
+namespace {
+
+using lx::Color3B;
+using lx::Color4B;
+
+constexpr Color3B kGold{247, 212, 148};
+constexpr Color3B kPressedBrown{157, 96, 52};
+constexpr Color3B kBrownOutline{107, 46, 2};
+constexpr Color3B kRedOutline{128, 17, 6};
+constexpr Color3B kGreenOutline{49, 74, 44};
+constexpr Color3B kBlueOutline{9, 107, 134};
+constexpr Color3B kIce{235, 255, 255};
+constexpr Color3B kSkyText{70, 190, 217};
+constexpr Color3B kSkyShadow{168, 227, 241};
+constexpr Color3B kDimmed{100, 100, 100};
+constexpr Color3B kBlack{0, 0, 0};
+
+// How far icons sink in the pressed picture, with the pressed frame.
+constexpr float kPressedDrop = 5.0f;
+
+struct LabelLook {
+    const char* key;
+    Color3B color;
+    Color3B pressedColor;
+    Color3B outline;
+    float outlineWidth;
+    // How far the text sinks in the pressed picture.
+    float pressedDrop;
+    // Horizontal place as a fraction of the frame's width.
+    float x = 0.5f;
+    // The pressed text has no colour of its own: the whole label is tinted pressedColor.
+    bool tintPressedLabel = false;
+};
+
+struct IconLook {
+    const char* frame;
+    float x;
+    float y;
+};
+
+struct FrameLook {
+    const char* normal = nullptr;
+    const char* pressed = nullptr;
+    // The pressed picture is the normal frame tinted brown.
+    bool tintPressedFrame = false;
+    bool mirrored = false;
+    std::optional<IconLook> icon;
+    std::optional<LabelLook> label;
+};
+
+LabelLook goldLabel(const char* key, Color3B outline, float outlineWidth) {
+    return LabelLook{key, kGold, kPressedBrown, outline, outlineWidth, kPressedDrop};
+}
+
+LabelLook pauseLabel(const char* key) {
+    return LabelLook{key, kGold, kPressedBrown, kBlack, 15.0f, 0.0f, 0.5f, true};
+}
+
+FrameLook plainFrames(const char* normal, const char* pressed) {
+    FrameLook look;
+    look.normal = normal;
+    look.pressed = pressed;
+    return look;
+}
+
+FrameLook tintedFrame(const char* frame) {
+    FrameLook look = plainFrames(frame, frame);
+    look.tintPressedFrame = true;
+    return look;
+}
+
+// The looks of every kind built from frames; the other kinds have builders of their own.
+std::optional<FrameLook> frameLook(MyMenuItemType kind) {
+    switch (kind) {
+        case MenuPlay: {
+            FrameLook look = plainFrames("long_btn.png", "long_btn_clicked.png");
+            look.label = goldLabel("menu_play", kBrownOutline, 10.0f);
+            return look;
+        }
+        case MenuShop: {
+            FrameLook look = plainFrames("long_btn.png", "long_btn_clicked.png");
+            look.label = goldLabel("menu_shop", kBrownOutline, 10.0f);
+            return look;
+        }
+        case MenuLeaders: {
+            FrameLook look = plainFrames("box_btn.png", "box_btn_clicked.png");
+            look.icon = IconLook{"leaderboard_ico.png", 0.5f, 0.55f};
+            return look;
+        }
+        case MenuSettings:
+            return plainFrames("box_btn.png", "box_btn_clicked.png");
+        case SelectGamePlay: {
+            FrameLook look = plainFrames("sgame_play_btn.png", "sgame_play_btn_clicked.png");
+            look.label = goldLabel("sgame_play", kRedOutline, 10.0f);
+            return look;
+        }
+        case SelectGameBuy: {
+            FrameLook look = plainFrames("sgame_buy_btn.png", "sgame_buy_btn_clicked.png");
+            look.label = LabelLook{"sgame_buy", kIce, kIce, kBlueOutline, 5.0f, 0.0f};
+            return look;
+        }
+        case SelectGameAddCoins:
+            return tintedFrame("btn_plus.png");
+        case DialogBack:
+            return tintedFrame("btn_close_dialog.png");
+        case PauseBack: {
+            FrameLook look = tintedFrame("pause_btn0.png");
+            look.label = pauseLabel("pause_back");
+            return look;
+        }
+        case PauseRestart: {
+            FrameLook look = tintedFrame("pause_btn1.png");
+            look.label = pauseLabel("pause_restart");
+            return look;
+        }
+        case PauseExit: {
+            FrameLook look = tintedFrame("pause_btn2.png");
+            look.label = pauseLabel("pause_exit");
+            return look;
+        }
+        case ShopFree: {
+            FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
+            look.icon = IconLook{"shop_free.png", 0.5f, 0.55f};
+            return look;
+        }
+        case GamePause: {
+            FrameLook look = plainFrames("green_btn.png", "green_btn_clicked.png");
+            look.icon = IconLook{"pause_ico.png", 0.18f, 0.55f};
+            look.label = goldLabel("game_pause", kGreenOutline, 6.0f);
+            look.label->x = 0.6f;
+            return look;
+        }
+        case EndLevelNext: {
+            FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
+            look.label = goldLabel("endlevel_next", kGreenOutline, 10.0f);
+            return look;
+        }
+        case EndLevelShare: {
+            FrameLook look = plainFrames("share_btn.png", "share_btn_clicked.png");
+            look.label = LabelLook{"endlevel_share", kIce, kPressedBrown, kBlueOutline, 10.0f, kPressedDrop + 3.0f};
+            return look;
+        }
+        case HelpOk: {
+            FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
+            look.label = goldLabel("help_ok", kGreenOutline, 10.0f);
+            return look;
+        }
+        case Left: {
+            FrameLook look = plainFrames("btn_green.png", "btn_green_clicked.png");
+            look.mirrored = true;
+            return look;
+        }
+        case Right:
+            return plainFrames("btn_green.png", "btn_green_clicked.png");
+        default:
+            return std::nullopt;
+    }
+}
+
+lx::Sprite* addSprite(lx::Node* parent, const std::string& frame, float x, float y) {
+    lx::Sprite* sprite = lx::Sprite::createWithSpriteFrameName(frame);
+    if (sprite != nullptr) {
+        sprite->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+        sprite->setPosition(x, y);
+        parent->addChild(sprite);
+    }
+    return sprite;
+}
+
+void addFrameLabel(lx::Node* frame, const LabelLook& look, bool pressed) {
+    lx::Label* label = TranslatedLabel::create(look.key);
+    if (label == nullptr) {
+        return;
+    }
+    if (pressed && look.tintPressedLabel) {
+        label->setColor(look.pressedColor);
+    } else {
+        label->setTextColor(Color4B(pressed ? look.pressedColor : look.color, 255));
+    }
+    label->enableOutline(Color4B(look.outline, 255), look.outlineWidth);
+    const lx::Size size = frame->getContentSize();
+    const float drop = pressed ? look.pressedDrop : 0.0f;
+    label->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+    label->setPosition(size.width * look.x, size.height * I18n::getInstance()->getFontDY(look.key) - drop);
+    frame->addChild(label);
+}
+
+lx::Node* buildFramedImage(const FrameLook& look, bool pressed) {
+    lx::Sprite* frame = lx::Sprite::createWithSpriteFrameName(pressed ? look.pressed : look.normal);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    frame->setFlippedX(look.mirrored);
+    if (pressed && look.tintPressedFrame) {
+        frame->setColor(kPressedBrown);
+    }
+    const lx::Size size = frame->getContentSize();
+    const float drop = pressed ? kPressedDrop : 0.0f;
+    if (look.icon) {
+        addSprite(frame, look.icon->frame, size.width * look.icon->x, size.height * look.icon->y - drop);
+    }
+    if (look.label) {
+        addFrameLabel(frame, *look.label, pressed);
+    }
+    return frame;
+}
+
+MyMenuItem::Images buildFramed(const FrameLook& look) {
+    return {buildFramedImage(look, false), buildFramedImage(look, true)};
+}
+
+// The hints badge in the top right corner, with the number of hints left.
+void addHintBadge(lx::Node* frame, int hints, float drop) {
+    const lx::Size size = frame->getContentSize();
+    lx::Sprite* badge = addSprite(frame, "hint_count.png", size.width * 0.94f, size.height * 0.94f - drop);
+    if (badge == nullptr) {
+        return;
+    }
+    lx::Label* count = TranslatedLabel::createWithText(Utils::intToStr(hints), 40.0f);
+    if (count == nullptr) {
+        return;
+    }
+    count->enableOutline(Color4B(kGreenOutline, 255), 5.0f);
+    const lx::Size badgeSize = badge->getContentSize();
+    // The count shares the pause label's vertical factor: one setting moves both.
+    count->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+    count->setPosition(badgeSize.width * 0.5f, badgeSize.height * I18n::getInstance()->getFontDY("game_pause"));
+    badge->addChild(count);
+}
+
+lx::Node* buildGameHintImage(int hints, bool pressed) {
+    lx::Sprite* frame = lx::Sprite::createWithSpriteFrameName(pressed ? "box_btn_clicked.png" : "box_btn.png");
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    const lx::Size size = frame->getContentSize();
+    const float drop = pressed ? kPressedDrop : 0.0f;
+    addSprite(frame, "hint_ico.png", size.width * 0.5f, size.height * 0.5f - drop);
+    if (hints > 0) {
+        addHintBadge(frame, hints, drop);
+    }
+    return frame;
+}
+
+MyMenuItem::Images buildGameHint() {
+    const int hints = GameInfo::getInstance()->hints;
+    return {buildGameHintImage(hints, false), buildGameHintImage(hints, true)};
+}
+
+lx::Node* buildGameBuyHintImage(bool pressed) {
+    lx::Node* image = lx::Node::create();
+    lx::Label* label = TranslatedLabel::create("game_buy");
+    lx::Sprite* icon = lx::Sprite::createWithSpriteFrameName("shop_ico.png");
+    if (image == nullptr || label == nullptr || icon == nullptr) {
+        return nullptr;
+    }
+    label->setTextColor(Color4B(kSkyText, 255));
+    label->enableShadow(Color4B(kSkyShadow, 255), lx::Size(3.0f, -3.0f), 0.0f);
+    const lx::Size labelSize = label->getContentSize();
+    const lx::Size iconSize = icon->getContentSize();
+    const lx::Size size(labelSize.width + iconSize.width, labelSize.height + iconSize.height);
+    image->setContentSize(size);
+    label->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+    label->setPosition(size.width * 0.65f, size.height * I18n::getInstance()->getFontDY("game_buy"));
+    icon->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+    icon->setPosition(size.width * 0.1f, size.height * 0.5f);
+    image->addChild(label);
+    image->addChild(icon);
+    if (pressed) {
+        label->setColor(kDimmed);
+        icon->setColor(kDimmed);
+    }
+    return image;
+}
+
+MyMenuItem::Images buildGameBuyHint() {
+    return {buildGameBuyHintImage(false), buildGameBuyHintImage(true)};
+}
+
+MyMenuItem::Images buildMenuSound() {
+    const std::string base = GameInfo::getInstance()->soundOn ? "btn_sound_on" : "btn_sound_off";
+    return {lx::Sprite::createWithSpriteFrameName(base + ".png"),
+            lx::Sprite::createWithSpriteFrameName(base + "_clicked.png")};
+}
+
+MyMenuItem::Images buildImages(MyMenuItemType kind) {
+    switch (kind) {
+        case MenuSound:
+            return buildMenuSound();
+        case GameHint:
+            return buildGameHint();
+        case GameBuyHint:
+            return buildGameBuyHint();
+        default: {
+            const std::optional<FrameLook> look = frameLook(kind);
+            return look ? buildFramed(*look) : MyMenuItem::Images{};
+        }
+    }
+}
+
+}  // namespace
+
+MyMenuItem* MyMenuItem::create(MyMenuItemType kind, const lx::MenuCallback& callback) {
+    MyMenuItem* item = new (std::nothrow) MyMenuItem();
+    if (item == nullptr) {
+        return nullptr;
+    }
+    if (!item->initKind(kind, callback)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+MyMenuItem::~MyMenuItem() = default;
+
+bool MyMenuItem::initKind(MyMenuItemType kind, const lx::MenuCallback& callback) {
+    return initWithImages(buildImages(kind), callback);
+}
+
+bool MyMenuItem::initWithImages(const Images& images, const lx::MenuCallback& callback) {
+    if (images.normal == nullptr || images.pressed == nullptr) {
+        return false;
+    }
+    return initWithNormalSprite(images.normal, images.pressed, nullptr, callback);
+}
+
+void MyMenuItem::installImages(const Images& images) {
+    if (images.normal == nullptr || images.pressed == nullptr) {
+        return;
+    }
+    setNormalImage(images.normal);
+    setSelectedImage(images.pressed);
+}
+
+// Each kind's init builds its pictures from the kind's look.
+#define LUMARIX_KIND_INIT(Kind)                                     \
+    bool MyMenuItem::init##Kind(const lx::MenuCallback& callback) { \
+        return initKind(Kind, callback);                            \
+    }
+LUMARIX_KIND_INIT(MenuPlay)
+LUMARIX_KIND_INIT(MenuShop)
+LUMARIX_KIND_INIT(MenuLeaders)
+LUMARIX_KIND_INIT(MenuSettings)
+LUMARIX_KIND_INIT(MenuSound)
+LUMARIX_KIND_INIT(SelectGamePlay)
+LUMARIX_KIND_INIT(SelectGameBuy)
+LUMARIX_KIND_INIT(SelectGameAddCoins)
+LUMARIX_KIND_INIT(DialogBack)
+LUMARIX_KIND_INIT(PauseBack)
+LUMARIX_KIND_INIT(PauseRestart)
+LUMARIX_KIND_INIT(PauseExit)
+LUMARIX_KIND_INIT(ShopFree)
+LUMARIX_KIND_INIT(GamePause)
+LUMARIX_KIND_INIT(GameHint)
+LUMARIX_KIND_INIT(GameBuyHint)
+LUMARIX_KIND_INIT(EndLevelNext)
+LUMARIX_KIND_INIT(EndLevelShare)
+LUMARIX_KIND_INIT(HelpOk)
+LUMARIX_KIND_INIT(Left)
+LUMARIX_KIND_INIT(Right)
+#undef LUMARIX_KIND_INIT
+
+void MyMenuItem::refreshMenuPlay() {
+    installImages(buildImages(MenuPlay));
+}
+void MyMenuItem::refreshMenuShop() {
+    installImages(buildImages(MenuShop));
+}
+void MyMenuItem::refreshGameHint() {
+    installImages(buildImages(GameHint));
+}
+void MyMenuItem::refreshMenuSound() {
+    installImages(buildImages(MenuSound));
+}

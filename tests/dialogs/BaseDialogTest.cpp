@@ -1,0 +1,97 @@
+#include "dialogs/BaseDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "GameTestWorld.h"
+#include "engine/Director.h"
+#include "engine/RefPtr.h"
+#include "engine/SpriteFrameCache.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+class BaseDialogTiming : public testing::TestWithParam<lx::Size> {};
+
+// The holder hangs from its top edge: its position is that edge.
+TEST_P(BaseDialogTiming, HolderDropsFromTwiceTheHeightAndComesToRestAtTheTop) {
+    GameTestWorld world(GetParam());
+    const float h = world.harness().director().getVisibleSize().height;
+    BaseDialog* dialog = BaseDialog::create();
+    world.scene()->addChild(dialog);
+    const lx::Node* holder = dialog->getChildren().front();
+    EXPECT_FLOAT_EQ(holder->getPositionY(), 2.0f * h);
+    EXPECT_FLOAT_EQ(holder->getPositionX(), world.harness().director().getVisibleSize().width * 0.5f);
+
+    dialog->show([] {});
+    world.harness().advance(0.1f);
+    EXPECT_NEAR(holder->getPositionY(), 1.5f * h, 1.0f);
+    world.harness().advance(0.4f);
+    EXPECT_NE(holder->getPositionY(), h) << "still bouncing";
+    world.harness().advance(0.4f);
+    EXPECT_NEAR(holder->getPositionY(), h, 1.0f);
+    world.harness().advance(2.0f);
+    EXPECT_NEAR(holder->getPositionY(), h, 0.01f);
+    EXPECT_NE(holder->getRotationX(), 1.0f) << "swinging";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BaseDialogTiming, testing::Values(lx::Size(2048, 1536), lx::Size(1920, 1080)));
+
+class BaseDialogTest : public testing::Test {
+protected:
+    GameTestWorld world;
+};
+
+TEST_F(BaseDialogTest, ClosingFunctionRunsOnceHalfASecondAfterHideWhileStillInTheScene) {
+    lx::RefPtr<BaseDialog> dialog = BaseDialog::create();
+    world.scene()->addChild(dialog.get());
+    int calls = 0;
+    bool inSceneDuringCall = false;
+    dialog->show([&] {
+        ++calls;
+        inSceneDuringCall = dialog->getParent() == world.scene();
+    });
+    world.harness().advance(0.5f);
+
+    dialog->hide();
+    dialog->hide();
+    world.harness().advance(0.45f);
+    EXPECT_EQ(calls, 0);
+    world.harness().advance(0.1f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(inSceneDuringCall);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_EQ(dialog->getChildrenCount(), 0u);
+    world.harness().advance(2.0f);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BaseDialogTest, OpeningSoundIsStoppedOnCloseAndNothingPlaysWithSoundOff) {
+    auto& audio = world.harness().audio();
+    BaseDialog* dialog = BaseDialog::create();
+    world.scene()->addChild(dialog);
+    dialog->show([] {});
+    EXPECT_EQ(audio.playCount("dialog.mp3"), 1u);
+    const int id = audio.calls().back().id;
+    dialog->hide();
+    EXPECT_EQ(audio.calls().back().what, "stop");
+    EXPECT_EQ(audio.calls().back().id, id);
+
+    world.info().soundOn = false;
+    audio.clearCalls();
+    BaseDialog* quiet = BaseDialog::create();
+    world.scene()->addChild(quiet);
+    quiet->show([] {});
+    world.harness().advance(1.0f);
+    quiet->hide();
+    world.harness().advance(1.0f);
+    EXPECT_TRUE(audio.calls().empty());
+}
+
+TEST_F(BaseDialogTest, ContentSizeIsTheBoards) {
+    BaseDialog* dialog = BaseDialog::create();
+    const lx::SpriteFrame* board = lx::SpriteFrameCache::getInstance()->findSpriteFrame("board.png");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(dialog->getContentSize(), board->getOriginalSize());
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "dialogs/EndLevelDialog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "DialogTestTools.h"
+#include "GameTestWorld.h"
+#include "dialogs/SceneRoutes.h"
+#include "engine/Label.h"
+#include "engine/RefPtr.h"
+#include "progress/GameInfo.h"
+#include "shell/AudioID.h"
+#include "ui/MyMenuItem.h"
+
+namespace {
+
+ino_t fileIdentity(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::string timeOn(lx::Node* marker) {
+    const auto labels = findAll<lx::Label>(marker);
+    return labels.size() == 2 ? labels[1]->getString() : std::string();
+}
+
+class EndLevelDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SceneRoutes::setPlaySceneMaker([] { return namedScene("play"); });
+        SceneRoutes::setMainMenuSceneMaker([] { return namedScene("menu"); });
+    }
+    void TearDown() override {
+        SceneRoutes::setPlaySceneMaker(nullptr);
+        SceneRoutes::setMainMenuSceneMaker(nullptr);
+    }
+
+    static lx::Scene* namedScene(const std::string& name) {
+        lx::Scene* scene = lx::Scene::create();
+        scene->setName(name);
+        return scene;
+    }
+
+    // A finished game of `seconds` on a level of `target` seconds (complexity 1, level 2).
+    void finishGame(int seconds, int target = 120) {
+        GameInfo& info = world.info();
+        info.gameComplexity = 1;
+        info.level = 2;
+        info.targetTime = target;
+        info.gameTime = seconds;
+    }
+
+    EndLevelDialog* open() {
+        EndLevelDialog* dialog = EndLevelDialog::create();
+        world.scene()->addChild(dialog);
+        dialog->show([this] { ++closed; });
+        world.harness().advance(1.0f);
+        return dialog;
+    }
+
+    MyMenuItem* button(EndLevelDialog* dialog, int index) { return findAll<MyMenuItem>(dialog)[index]; }
+
+    GameTestWorld world;
+    FakeServices services;
+    int closed = 0;
+};
+
+TEST_F(EndLevelDialogTest, GradingChangesTheStoreAndSavesOnce) {
+    GameInfo& info = world.info();
+    info.coins = 5;
+    info.score = 100;
+    finishGame(61);
+    const std::string file = info.filePath();
+    ASSERT_EQ(fileIdentity(file), 0u);
+
+    EndLevelDialog* dialog = open();
+    EXPECT_EQ(dialog->getLevelScore(), 59);
+    EXPECT_EQ(info.score, 159);
+    EXPECT_EQ(info.coins, 7);
+    EXPECT_EQ(info.getLevelStars(1, 2), 2);
+    EXPECT_EQ(info.getLevelBestTime(1, 2), 61);
+    EXPECT_TRUE(world.harness().logContains("GameCenter: postScore lumarix_total_score 159"));
+    EXPECT_EQ(services.calls, std::vector<std::string>{"rate false"});
+    EXPECT_EQ(services.listener, dialog);
+    EXPECT_EQ(world.harness().audio().playCount("win.mp3"), 1u);
+    EXPECT_NE(AudioID::win_music_id, -1);
+
+    const ino_t saved = fileIdentity(file);
+    EXPECT_NE(saved, 0u) << "saved while building";
+    GameInfo::destroyInstance();
+    EXPECT_EQ(GameInfo::getInstance()->score, 159) << "the file holds the graded state";
+    EXPECT_EQ(GameInfo::getInstance()->getLevelBestTime(1, 2), 61);
+
+    world.harness().tapNode(button(dialog, 0));
+    world.harness().advance(1.0f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(fileIdentity(file), saved) << "closing saves nothing more";
+    EXPECT_EQ(services.listener, nullptr) << "the dialog unregistered when it went";
+}
+
+TEST_F(EndLevelDialogTest, BetterStarsAreKeptAndCoinsStillGrow) {
+    GameInfo& info = world.info();
+    info.setLevelStars(1, 2, 3);
+    info.coins = 0;
+    finishGame(110);
+    open();
+    EXPECT_EQ(info.getLevelStars(1, 2), 3);
+    EXPECT_EQ(info.coins, 1);
+}
+
+TEST_F(EndLevelDialogTest, FirstFinishShowsOnlyTheBestMarker) {
+    finishGame(30);
+    EndLevelDialog* dialog = open();
+    EXPECT_EQ(dialog->getScoreMarker(), nullptr);
+    ASSERT_NE(dialog->getBestMarker(), nullptr);
+    EXPECT_EQ(timeOn(dialog->getBestMarker()), "00:30");
+    EXPECT_EQ(world.info().getLevelBestTime(1, 2), 30);
+}
+
+TEST_F(EndLevelDialogTest, SlowerGameStandsBelowTheBestAndTheTouchedMarkerComesToTheFront) {
+    world.info().setLevelBestTime(1, 2, 50);
+    finishGame(80);
+    EndLevelDialog* dialog = open();
+    lx::Sprite* score = dialog->getScoreMarker();
+    lx::Sprite* best = dialog->getBestMarker();
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(best, nullptr);
+    EXPECT_LT(score->getPositionY(), best->getPositionY());
+    EXPECT_EQ(timeOn(score), "01:20");
+    EXPECT_EQ(timeOn(best), "00:50");
+    EXPECT_EQ(world.info().getLevelBestTime(1, 2), 50);
+
+    // Near the bottom of the lower marker, below the upper one.
+    world.harness().tap(lx::TestHarness::screenPointOf(score, lx::Vec2(score->getContentSize().width * 0.5f, 4.0f)));
+    EXPECT_EQ(score->getLocalZOrder(), 999);
+    EXPECT_EQ(best->getLocalZOrder(), 998);
+    world.harness().tap(lx::TestHarness::screenPointOf(
+        best, lx::Vec2(best->getContentSize().width * 0.5f, best->getContentSize().height - 4.0f)));
+    EXPECT_EQ(best->getLocalZOrder(), 999);
+    EXPECT_EQ(score->getLocalZOrder(), 998);
+}
+
+TEST_F(EndLevelDialogTest, GameAtTheBestTimePutsBothMarkersAtOneHeight) {
+    world.info().setLevelBestTime(1, 2, 70);
+    finishGame(70);
+    EndLevelDialog* dialog = open();
+    ASSERT_NE(dialog->getScoreMarker(), nullptr);
+    ASSERT_NE(dialog->getBestMarker(), nullptr);
+    EXPECT_FLOAT_EQ(dialog->getScoreMarker()->getPositionY(), dialog->getBestMarker()->getPositionY());
+}
+
+TEST_F(EndLevelDialogTest, LevelWithoutTargetGradesNothingAndStillShows) {
+    world.info().coins = 4;
+    finishGame(40, 0);
+    EndLevelDialog* dialog = open();
+    EXPECT_EQ(dialog->getLevelScore(), 0);
+    EXPECT_EQ(world.info().coins, 4);
+    EXPECT_EQ(world.info().getLevelStars(1, 2), 0);
+    ASSERT_NE(dialog->getBestMarker(), nullptr);
+    EXPECT_FLOAT_EQ(dialog->getBestMarker()->getPositionY(), 0.0f);
+}
+
+TEST_F(EndLevelDialogTest, NextGoesToTheNextOpenLevelWithoutTheClosingFunction) {
+    finishGame(60);
+    world.info().level = 1;
+    EndLevelDialog* dialog = open();
+    world.harness().audio().clearCalls();
+    world.harness().tapNode(button(dialog, 1));
+    EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 1u);
+    EXPECT_EQ(world.info().level, 2);
+    EXPECT_EQ(world.info().lastLevel[1], 2);
+    world.harness().advance(1.0f);
+    EXPECT_EQ(world.harness().runningScene()->getName(), "play");
+    EXPECT_EQ(closed, 0);
+}
+
+// The next level is locked (after level 3) or does not exist (after the last one).
+class EndLevelNextToMenu : public EndLevelDialogTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(EndLevelNextToMenu, NextLeadsToTheMainMenu) {
+    const int last = world.info().getLevelCount(1) - 1;
+    ASSERT_GT(last, 3);
+    const int level = GetParam() ? last : 3;
+    finishGame(60);
+    world.info().level = level;
+    EndLevelDialog* dialog = open();
+    world.harness().tapNode(button(dialog, 1));
+    world.harness().advance(1.0f);
+    EXPECT_EQ(world.harness().runningScene()->getName(), "menu");
+    EXPECT_EQ(world.info().level, level);
+    EXPECT_EQ(closed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockedOrLast, EndLevelNextToMenu, testing::Bool());
+
+TEST_F(EndLevelDialogTest, ShareLogsInFirstAndGoesOnWhenTheLoginEnds) {
+    finishGame(60);
+    EndLevelDialog* dialog = open();
+    services.calls.clear();
+    world.harness().tapNode(button(dialog, 2));
+    EXPECT_EQ(services.calls, std::vector<std::string>{"login"});
+    services.listener->onLogin(true, "");
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"login", "permissions publish_actions", "share"}));
+    EXPECT_EQ(services.shared.text, "Lumarix. Hi! Look at my new hight score! #lumarix");
+    EXPECT_EQ(services.shared.title, "Lumarix");
+    EXPECT_EQ(services.shared.type, 1);
+
+    services.listener->onSharedCancel();
+    EXPECT_TRUE(dialog->getShareMenu()->isVisible());
+    services.listener->onSharedSuccess("");
+    EXPECT_FALSE(dialog->getShareMenu()->isVisible());
+    EXPECT_FALSE(dialog->getShareMenu()->isEnabled());
+}
+
+}  // namespace
