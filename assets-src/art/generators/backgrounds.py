@@ -89,6 +89,14 @@ def night_sea():
     return defs, parts
 
 
+def blossom(x, y, r, turn, opacity):
+    """A five-petalled cherry blossom."""
+    petals = "".join('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" transform="rotate(%.0f %.1f %.1f)"/>' %
+                     (x, y - r * 0.55, r * 0.42, r * 0.6, turn + 72 * k, x, y) for k in range(5))
+    return ('<g fill="#f9d3df" fill-opacity="%.2f">%s</g><circle cx="%.1f" cy="%.1f" r="%.1f" fill="#d9607e"/>' %
+            (opacity, petals, x, y, r * 0.18))
+
+
 def sakura_temple():
     rnd = random.Random(4)
     defs = (linear("sky", [(0, "#4a2a5a"), (0.5, "#b56a8a"), (0.8, "#f0a98a"), (1, "#f6c89a")]) +
@@ -108,12 +116,17 @@ def sakura_temple():
     for cx, cy, sx in ((0, 0, 1), (W, 0, -1)):
         parts.append('<path d="M%d %d Q%d %d %d %d" stroke="#3a2030" stroke-width="30" fill="none"/>' %
                      (cx, cy + 120, cx + sx * 300, cy + 160, cx + sx * 560, cy + 360))
-        for _ in range(70):
+        for _ in range(26):
             t = rnd.uniform(0, 1)
             bx = cx + sx * (560 * t + rnd.uniform(-60, 60))
             by = cy + 120 + 240 * t * t + rnd.uniform(-90, 90)
-            parts.append('<circle cx="%.0f" cy="%.0f" r="%.0f" fill="#f7c6d6" fill-opacity="%.2f"/>' %
-                         (bx, by, rnd.uniform(18, 40), rnd.uniform(0.5, 0.9)))
+            parts.append('<circle cx="%.0f" cy="%.0f" r="%.0f" fill="#e9a8c0" fill-opacity="0.45"/>' %
+                         (bx, by, rnd.uniform(40, 70)))
+        for _ in range(60):
+            t = rnd.uniform(0, 1)
+            bx = cx + sx * (560 * t + rnd.uniform(-70, 70))
+            by = cy + 120 + 240 * t * t + rnd.uniform(-100, 100)
+            parts.append(blossom(bx, by, rnd.uniform(12, 22), rnd.uniform(0, 72), rnd.uniform(0.6, 0.95)))
     for _ in range(60):
         x, y = rnd.uniform(0, W), rnd.uniform(300, H)
         parts.append('<ellipse cx="%.0f" cy="%.0f" rx="9" ry="5" fill="#f9d3df" fill-opacity="0.7" '
