@@ -45,11 +45,11 @@ def jade_valley():
 
 def bamboo_grove():
     rnd = random.Random(2)
-    defs = linear("sky", [(0, "#2c4a2a"), (0.5, "#5d7f45"), (1, "#3a5a30")]) + radial("sun", [(0, "#f4f0c0", 0.6),
+    defs = linear("sky", [(0, "#2c4a2a"), (0.5, "#52703f"), (1, "#34522c")]) + radial("sun", [(0, "#f4f0c0", 0.4),
                                                                                            (1, "#f4f0c0", 0)])
     parts = ['<rect width="%d" height="%d" fill="url(#sky)"/>' % (W, H),
              '<circle cx="1024" cy="500" r="700" fill="url(#sun)"/>']
-    for layer, (colour, width, count) in enumerate((("#6d8f52", 30, 26), ("#4f7038", 44, 16), ("#34512a", 64, 9))):
+    for layer, (colour, width, count) in enumerate((("#5f7f4a", 30, 24), ("#4a6836", 44, 14), ("#35502b", 64, 8))):
         for _ in range(count):
             x = rnd.uniform(-40, W + 40)
             lean = rnd.uniform(-40, 40)
@@ -178,10 +178,13 @@ def lotus_pond():
                      'stroke-opacity="0.18" stroke-width="4"/>' % (x, y, r, r * 0.35))
     for _ in range(22):
         x, y, r = rnd.uniform(0, W), rnd.uniform(0, H), rnd.uniform(70, 150)
-        a = rnd.uniform(0, 360)
-        parts.append('<path d="M%.0f %.0f m%.0f 0 a%.0f %.0f 0 1 1 -%.0f -8 L%.0f %.0f Z" fill="#2f6b48" '
-                     'fill-opacity="0.85" transform="rotate(%.0f %.0f %.0f) scale(1 0.6) translate(0 %.0f)"/>' %
-                     (x, y, r, r, r, 2 * r - 4, x, y, a, x, y, y * 0.66))
+        a = rnd.uniform(0, 2 * math.pi)
+        # A lily pad: a disc with a notch, squashed by the low view over the water.
+        parts.append('<g transform="translate(%.0f %.0f) scale(1 0.55)"><path d="M0 0 L%.1f %.1f A%.0f %.0f 0 1 1 %.1f %.1f Z" '
+                     'fill="#2f6b48" fill-opacity="0.85"/><path d="M0 0 L%.1f %.1f" stroke="#245a3a" '
+                     'stroke-width="5"/></g>' %
+                     (x, y, r * math.cos(a), r * math.sin(a), r, r, r * math.cos(a - 0.45), r * math.sin(a - 0.45),
+                      -r * 0.8 * math.cos(a + 0.6), -r * 0.8 * math.sin(a + 0.6)))
     for _ in range(7):
         x, y = rnd.uniform(150, W - 150), rnd.uniform(200, H - 200)
         for k in range(6):
