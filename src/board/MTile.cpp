@@ -1,0 +1,129 @@
+#include "board/MTile.h"
+
+#include "board/MTilesConfig.h"
+#include "engine/EaseActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+constexpr float kTintSeconds = 0.2f;
+constexpr float kPulseSeconds = 0.3f;
+constexpr float kPulsePause = 0.05f;
+constexpr float kFlySeconds = 0.3f;
+constexpr float kDropSeconds = 0.25f;
+
+lx::ActionInterval* pulse(lx::ActionInterval* there, lx::ActionInterval* back) {
+    return lx::RepeatForever::create(
+        lx::Sequence::create(there, lx::DelayTime::create(kPulsePause), back, lx::DelayTime::create(kPulsePause)));
+}
+
+lx::ActionInterval* colourPulse() {
+    const lx::Color3B& hint = MTilesConfig::getInstance()->hintColor;
+    return pulse(lx::TintTo::create(kPulseSeconds, hint), lx::TintTo::create(kPulseSeconds, lx::Color3B::WHITE));
+}
+
+}  // namespace
+
+MTile* MTile::create() {
+    return lx::create<MTile>();
+}
+
+bool MTile::init() {
+    static_cast<MTileState&>(*this) = MTileState();
+    face.reset();
+    body.reset();
+    return true;
+}
+
+void MTile::setSprites(lx::Sprite* bodySprite, lx::Sprite* faceSprite) {
+    body = bodySprite;
+    face = faceSprite;
+}
+
+int MTile::drawOrder(int x, int y, int z) {
+    // Unsigned arithmetic wraps like the 32-bit sum it stands for, without overflow faults.
+    auto ux = static_cast<uint32_t>(x);
+    auto uy = static_cast<uint32_t>(y);
+    auto uz = static_cast<uint32_t>(z);
+    uint32_t order = ((ux + 1) * (uy + 1) + (ux + 2) * (ux + 2) + (uy + 2) * (uy + 2)) * (uz * uz + 1) + 1;
+    return static_cast<int>(order);
+}
+
+void MTile::runSelectAnimation() {
+    const lx::Color3B& colour = MTilesConfig::getInstance()->selectColor;
+    if (body) {
+        body->stopAllActions();
+        body->setScale(1.0f);
+        body->runAction(lx::TintTo::create(kTintSeconds, colour));
+    }
+    if (face) {
+        face->setColor(colour);
+    }
+    selected = true;
+}
+
+void MTile::runUnSelectAnimation() {
+    if (!selected) {
+        return;
+    }
+    if (body) {
+        body->stopAllActions();
+        body->setScale(1.0f);
+        body->runAction(lx::TintTo::create(kTintSeconds, lx::Color3B::WHITE));
+    }
+    if (face) {
+        face->setColor(lx::Color3B::WHITE);
+    }
+    selected = false;
+    if (hinted) {
+        runHintAnimation();
+    }
+}
+
+void MTile::runHintAnimation() {
+    if (selected) {
+        runUnSelectAnimation();
+    }
+    if (body) {
+        body->runAction(colourPulse());
+        body->runAction(pulse(lx::ScaleTo::create(kPulseSeconds, 1.1f), lx::ScaleTo::create(kPulseSeconds, 1.0f)));
+    }
+    if (face) {
+        face->runAction(colourPulse());
+    }
+    hinted = true;
+}
+
+void MTile::runUnHintAnimation() {
+    if (!hinted) {
+        return;
+    }
+    for (lx::Sprite* sprite : {body.get(), face.get()}) {
+        if (sprite) {
+            sprite->stopAllActions();
+            sprite->setColor(lx::Color3B::WHITE);
+        }
+    }
+    if (body) {
+        body->setScale(1.0f);
+    }
+    hinted = false;
+}
+
+void MTile::runDeleteAnimation(const lx::Vec2& target) {
+    if (body) {
+        lx::Vec2 below(target.x, -target.y);
+        body->runAction(lx::Sequence::create(lx::EaseBackIn::create(lx::MoveTo::create(kFlySeconds, target)),
+                                             lx::EaseBackOut::create(lx::MoveTo::create(kDropSeconds, below))));
+        body->runAction(
+            lx::Sequence::create(lx::ScaleTo::create(kFlySeconds, 0.8f), lx::ScaleTo::create(kDropSeconds, 0.6f)));
+        body->runAction(lx::Sequence::create(lx::DelayTime::create(kFlySeconds), lx::FadeOut::create(kDropSeconds)));
+        body->setLocalZOrder(kRemovedDrawOrder);
+    }
+    if (face) {
+        face->runAction(lx::Sequence::create(lx::DelayTime::create(kFlySeconds), lx::FadeOut::create(kDropSeconds)));
+    }
+    active = false;
+    destroyed = true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "board/MTileState.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/RefPtr.h"
+
+namespace lx {
+class Sprite;
+}
+
+// One tile of the board: its place and state (MTileState) and the two sprites that show it,
+// the body on the board node and the face on the body, with the select, hint and remove looks.
+class MTile : public lx::Ref, public MTileState {
+public:
+    // An autoreleased tile in its initial state; the board manager keeps it.
+    static MTile* create();
+    MTile() = default;
+    bool init();
+
+    lx::Sprite* getFace() const { return face.get(); }
+    lx::Sprite* getBody() const { return body.get(); }
+    // Attaches the sprites made for this tile (the face is already a child of the body).
+    void setSprites(lx::Sprite* bodySprite, lx::Sprite* faceSprite);
+
+    // Tints the tile with the tile set's selection colour.
+    void runSelectAnimation();
+    // Back to white; a hinted tile returns to its pulse.
+    void runUnSelectAnimation();
+    // The endless pulse toward the hint colour.
+    void runHintAnimation();
+    void runUnHintAnimation();
+    // Flies to target (board space), drops below the board and fades out; marks the tile removed
+    // in the play copy.
+    void runDeleteAnimation(const lx::Vec2& target);
+
+    // Drawing order of a tile among its siblings: later rows, columns and layers draw on top.
+    static int drawOrder(int x, int y, int z);
+    // Drawing order of a tile that is flying away, above every other tile.
+    static constexpr int kRemovedDrawOrder = 9999;
+
+    lx::RefPtr<lx::Sprite> face;
+    lx::RefPtr<lx::Sprite> body;
+};

@@ -1,0 +1,393 @@
+#include "board/MTilesManager.h"
+
+#include "board/MLayout.h"
+#include "board/MTilesConfig.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/IntervalActions.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "shell/Random.h"
+#include "shell/Utils.h"
+
+#include <algorithm>
+
+namespace {
+
+MTilesManager* instance = nullptr;
+
+constexpr float kBoardFill = 0.77f;
+constexpr float kPreviewFill = 0.6f;
+constexpr float kPreviewScale = 0.26f;
+constexpr float kLightUpSeconds = 0.25f;
+
+std::string faceFrame(int tileSet, int face) {
+    return "tiles_face_" + Utils::intToStr(tileSet) + "_" + Utils::intToStr(face) + ".png";
+}
+
+bool isWhite(const lx::Color3B& colour) {
+    return colour.r == 255 && colour.g == 255 && colour.b == 255;
+}
+
+}  // namespace
+
+MTilesManager* MTilesManager::getInstance() {
+    if (instance == nullptr) {
+        instance = new MTilesManager();
+        instance->init();
+    }
+    return instance;
+}
+
+void MTilesManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+MTilesManager::MTilesManager() {
+    grid.setLog([](const std::string& line) { lx::log("%s", line.c_str()); });
+}
+
+bool MTilesManager::init() {
+    initMatchID();
+    board = nullptr;
+    endCallback = nullptr;
+    maxX = maxY = shadeLayers = 0;
+    firstSelected.reset();
+    secondSelected.reset();
+    return true;
+}
+
+MTile* MTilesManager::getFromMapTile(int x, int y, int z) const {
+    return static_cast<MTile*>(grid.getFromMapTile(x, y, z));
+}
+
+bool MTilesManager::isTile(int x, int y, int z, bool deal) const {
+    return grid.isTile(x, y, z, deal);
+}
+
+bool MTilesManager::checkTile(int x, int y, int z, bool deal) const {
+    return grid.checkTile(x, y, z, deal);
+}
+
+void MTilesManager::destroyTileByID(int id, bool deal) {
+    grid.destroyTileByID(id, deal);
+}
+
+void MTilesManager::sync() {
+    grid.sync();
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (!tile->destroyed) {
+            tile->runUnSelectAnimation();
+            tile->runUnHintAnimation();
+        }
+    }
+}
+
+void MTilesManager::initMatchID() {
+    matchIds = MBoard::makeMatchIds(Random::getInstance());
+}
+
+bool MTilesManager::readLayout(const std::string& levelName, MLayout& layout) {
+    std::string file = levelName + ".umm";
+    lx::FileUtils* files = lx::FileUtils::getInstance();
+    if (!files->isFileExist(file)) {
+        lx::log("MTilesManager: FILE DOESNT EXISIT! (%s)", file.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes = files->getDataFromFile(file);
+    std::string error;
+    if (!layout.load(bytes.data(), bytes.size(), &error)) {
+        lx::log("MTilesManager: %s is not a usable layout: %s", file.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void MTilesManager::buildTiles(const MLayout& layout) {
+    gridWidth = layout.width;
+    gridHeight = layout.height;
+    gridLayers = layout.layers;
+    grid.reset(gridWidth, gridHeight, gridLayers);
+    tiles.clear();
+    tiles.reserve(layout.records.size());
+    for (size_t k = 0; k < layout.records.size(); ++k) {
+        const MLayoutRecord& record = layout.records[k];
+        lx::RefPtr<MTile> tile(MTile::create());
+        tile->x = record.x;
+        tile->y = record.y;
+        tile->z = record.z;
+        tile->id = static_cast<int>(k);
+        maxX = std::max(maxX, record.x);
+        maxY = std::max(maxY, record.y);
+        grid.addTile(tile.get());
+        tiles.push_back(tile);
+        shadeLayers = static_cast<uint16_t>(record.z + 1);
+    }
+    grid.initActive();
+}
+
+bool MTilesManager::startNewGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback) {
+    endGame();
+    MLayout layout;
+    if (boardNode == nullptr) {
+        lx::log("MTilesManager: no board node to start %s on", levelName.c_str());
+        return false;
+    }
+    if (!readLayout(levelName, layout)) {
+        return false;
+    }
+    board = boardNode;
+    endCallback = std::move(callback);
+    targetTime = layout.targetTime;
+    reshuffleCount = 0;
+    gaveUp = false;
+    buildTiles(layout);
+    setTilesPosition();
+    if (gaveUp) {
+        lx::log("MTilesManager: %s.umm cannot be dealt: its tiles never offer two free tiles at once",
+                levelName.c_str());
+        endGame();
+        return false;
+    }
+    return true;
+}
+
+void MTilesManager::endGame() {
+    if (board == nullptr) {
+        return;
+    }
+    board->removeAllChildren();
+    board = nullptr;
+    endCallback = nullptr;
+    matchIds.clear();
+    tiles.clear();
+    grid.clear();
+    firstSelected.reset();
+    secondSelected.reset();
+    maxX = maxY = shadeLayers = 0;
+    gridWidth = gridHeight = gridLayers = 0;
+    initMatchID();
+}
+
+MDealResult MTilesManager::shuffle() {
+    MDealResult result = grid.shuffle(matchIds, Random::getInstance());
+    gaveUp = gaveUp || result.gaveUp;
+    return result;
+}
+
+void MTilesManager::showFace(MTile* tile) {
+    int face = MBoard::chooseFace(tile->matchId, Random::getInstance());
+    if (tile->face) {
+        tile->face->setSpriteFrame(faceFrame(MTilesConfig::getInstance()->tileSet, face));
+    }
+}
+
+void MTilesManager::reShuffle() {
+    sync();
+    ++reshuffleCount;
+    if (shuffle().gaveUp) {
+        lx::log("MTilesManager: the remaining %d tiles can no longer be dealt; the level ends as cleared",
+                grid.remaining(false));
+        callEndCallback();
+        return;
+    }
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        showFace(tile.get());
+    }
+}
+
+void MTilesManager::callEndCallback() {
+    // A copy: the callback may end the game, which empties endCallback during the call.
+    std::function<void()> callback = endCallback;
+    if (callback) {
+        callback();
+    }
+}
+
+void MTilesManager::playSound(const char* file) const {
+    if (!soundCheck || soundCheck()) {
+        lx::AudioEngine::play2d(file);
+    }
+}
+
+MTile* MTilesManager::hitTest(const lx::Vec2& point) const {
+    MTile* best = nullptr;
+    int bestLayer = -1;
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (!tile->body || !tile->body->getBoundingBox().containsPoint(point)) {
+            continue;
+        }
+        if (tile->z > bestLayer && !tile->getDestroy(false)) {
+            best = tile.get();
+            bestLayer = tile->z;
+        }
+    }
+    return best;
+}
+
+void MTilesManager::selectTileInPosition(const lx::Vec2& point) {
+    MTile* tile = hitTest(point);
+    if (tile == nullptr || !tile->active) {
+        for (lx::RefPtr<MTile>* selection : {&firstSelected, &secondSelected}) {
+            if (*selection) {
+                (*selection)->runUnSelectAnimation();
+            }
+            selection->reset();
+        }
+        return;
+    }
+    playSound("tile_clicked.mp3");
+    if (!firstSelected) {
+        firstSelected = tile;
+        tile->runSelectAnimation();
+        return;
+    }
+    if (secondSelected || tile == firstSelected.get()) {
+        return;  // a second tap on the selected tile keeps it selected
+    }
+    secondSelected = tile;
+    if (firstSelected->matchId != tile->matchId) {
+        firstSelected->runUnSelectAnimation();
+        tile->runUnSelectAnimation();
+        secondSelected.reset();
+        firstSelected = tile;
+        tile->runSelectAnimation();
+        return;
+    }
+    tile->runSelectAnimation();
+    takePair();
+}
+
+void MTilesManager::takePair() {
+    lx::RefPtr<MTile> first = firstSelected;
+    lx::RefPtr<MTile> second = secondSelected;
+    destroyTileByID(first->id, false);
+    destroyTileByID(second->id, false);
+    lx::Vec2 a = first->body ? first->body->getPosition() : lx::Vec2();
+    lx::Vec2 b = second->body ? second->body->getPosition() : lx::Vec2();
+    lx::Vec2 meeting((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f * 0.75f);
+    first->runDeleteAnimation(meeting);
+    second->runDeleteAnimation(meeting);
+    firstSelected.reset();
+    secondSelected.reset();
+    playSound("tile_destroy.mp3");
+    if (redrawTile() && !showHint(false)) {
+        reShuffle();
+    }
+}
+
+bool MTilesManager::redrawTile() {
+    int left = 0;
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (tile->getDestroy(false)) {
+            continue;
+        }
+        ++left;
+        if (!tile->active || tile->hinted || !tile->body || isWhite(tile->body->getColor())) {
+            continue;
+        }
+        tile->body->stopAllActions();
+        tile->body->runAction(lx::TintTo::create(kLightUpSeconds, lx::Color3B::WHITE));
+        if (tile->face) {
+            tile->face->stopAllActions();
+            tile->face->runAction(lx::TintTo::create(kLightUpSeconds, lx::Color3B::WHITE));
+        }
+    }
+    if (left >= 2) {
+        return true;
+    }
+    callEndCallback();
+    return false;
+}
+
+bool MTilesManager::showHint(bool show) {
+    std::optional<std::pair<int, int>> pair = grid.findFreePair(show);
+    if (!pair) {
+        return false;
+    }
+    if (show) {
+        tiles[static_cast<size_t>(pair->second)]->runHintAnimation();
+        tiles[static_cast<size_t>(pair->first)]->runHintAnimation();
+    }
+    return true;
+}
+
+void MTilesManager::setTilesPosition() {
+    shuffle();
+    MTilesConfig* config = MTilesConfig::getInstance();
+    lx::Size visible = lx::Director::getInstance()->getVisibleSize();
+    lx::Node* parent = board->getParent();
+    lx::Node* header = parent ? parent->getChildByName("game_menu") : nullptr;
+    float playHeight = visible.height - (header ? header->getContentSize().height : 0.0f);
+    float parentWidth = parent ? parent->getContentSize().width : visible.width;
+    if (reseedFromClock) {
+        Random::getInstance().seedFromClock();
+    }
+    Random& random = Random::getInstance();
+    std::string set = Utils::intToStr(config->tileSet);
+    std::vector<lx::Vec2> places;
+    places.reserve(tiles.size());
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        int face = MBoard::chooseFace(tile->matchId, random);
+        int variant = random.nextBelow(config->bodyVariants);
+        lx::Sprite* body =
+            lx::Sprite::createWithSpriteFrameName("tiles_" + set + "_" + Utils::intToStr(variant) + ".png");
+        lx::Sprite* faceSprite = lx::Sprite::createWithSpriteFrameName(faceFrame(config->tileSet, face));
+        body->addChild(faceSprite);
+        faceSprite->setPosition(config->tileWidth * 0.5f, body->getContentSize().height - config->tileHeight * 0.5f);
+        tile->setSprites(body, faceSprite);
+        float px =
+            static_cast<float>(tile->x * config->tileWidth) * 0.5f - static_cast<float>(tile->z * config->layerShiftX);
+        float py =
+            static_cast<float>(tile->y * config->tileHeight) * 0.5f - static_cast<float>(tile->z * config->layerShiftY);
+        places.emplace_back(px, py);
+        board->addChild(body, MTile::drawOrder(tile->x, tile->y, tile->z));
+        if (!tile->active) {
+            auto shade = static_cast<uint8_t>((150 / shadeLayers) * tile->z + 105);
+            body->setColor(lx::Color3B(shade, shade, shade));
+            faceSprite->setColor(lx::Color3B(shade, shade, shade));
+        }
+    }
+    lx::Size size(config->tileWidth * maxX * 0.5f, config->tileHeight * maxY * 0.5f);
+    board->setContentSize(size);
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        tiles[k]->body->setPosition(places[k].x, size.height - places[k].y);
+    }
+    board->setScale(std::min(parentWidth * kBoardFill / size.width, playHeight * kBoardFill / size.height));
+    board->setPosition(parentWidth * 0.5f, playHeight * 0.5f);
+}
+
+lx::Node* MTilesManager::createPreview(const std::string& levelName, lx::Node* parent) {
+    MTilesConfig* config = MTilesConfig::getInstance();
+    config->tileSet = 0;
+    config->loadConfig();
+    lx::Sprite* preview = lx::Sprite::create();
+    preview->setName("tiles_bg");
+    preview->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
+    MLayout layout;
+    if (readLayout(levelName, layout)) {
+        const float stepX = config->tileWidth * kPreviewScale * 0.5f;
+        const float stepY = config->tileHeight * kPreviewScale * 0.5f;
+        const float shiftX = config->layerShiftX * kPreviewScale;
+        const float shiftY = config->layerShiftY * kPreviewScale;
+        lx::Size size(stepX * layout.maxX(), stepY * layout.maxY());
+        preview->setContentSize(size);
+        for (const MLayoutRecord& r : layout.records) {
+            lx::Sprite* mini = lx::Sprite::createWithSpriteFrameName("t_mini.png");
+            mini->setPosition(r.x * stepX - r.z * shiftX, size.height - (r.y * stepY - r.z * shiftY));
+            preview->addChild(mini, MTile::drawOrder(r.x, r.y, r.z));
+        }
+        if (parent) {
+            const lx::Size& room = parent->getContentSize();
+            previewScale = std::min(room.width * kPreviewFill / size.width, room.height * kPreviewFill / size.height);
+            preview->setScale(previewScale);
+        }
+    }
+    if (parent) {
+        preview->setPosition(parent->getContentSize().width * 0.5f, parent->getContentSize().height * 0.5f);
+        parent->addChild(preview);
+    }
+    return preview;
+}

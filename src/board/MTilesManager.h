@@ -1,0 +1,117 @@
+#pragma once
+
+#include "board/MBoard.h"
+#include "board/MTile.h"
+#include "engine/Geometry.h"
+#include "engine/RefPtr.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class MLayout;
+
+namespace lx {
+class Node;
+}
+
+// The board of the game being played: loads a level's layout, deals the faces, places the
+// tiles, turns taps into selections and pairs, reshuffles a stuck board, shows hints, reports
+// the cleared board, and draws layout previews for the level selection.
+class MTilesManager {
+public:
+    static MTilesManager* getInstance();
+    static void destroyInstance();
+
+    // Between games: no board, no callback, nothing selected, fresh match ids.
+    bool init();
+
+    MTile* getFromMapTile(int x, int y, int z) const;
+    bool isTile(int x, int y, int z, bool deal) const;
+    // The free-tile rule in the chosen copy (deal true: the deal's copy).
+    bool checkTile(int x, int y, int z, bool deal) const;
+    // Removes a tile in the chosen copy and re-evaluates the neighbours it may free.
+    void destroyTileByID(int id, bool deal);
+    // Restarts the deal copy from the play copy and clears selection and hint looks.
+    void sync();
+
+    // Loads levelName + ".umm", deals and places the tiles on boardNode; callback runs when fewer
+    // than two tiles remain. False, with one log line, when the layout is missing, damaged or
+    // cannot be dealt: the manager then stays between games.
+    bool startNewGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback);
+    // Takes the tile sprites off the board and empties the manager; nothing without a game.
+    void endGame();
+
+    // 0..35 in a new random order.
+    void initMatchID();
+    // The deal on the deal copy; gives every tile still on the board a match id where it can.
+    MDealResult shuffle();
+    // Deals the remaining tiles again and shows their new faces. When they can no longer be
+    // dealt the level ends as cleared through the end callback.
+    void reShuffle();
+
+    // A tap at a point of the board node's space: hit test, selection and matching.
+    void selectTileInPosition(const lx::Vec2& point);
+    // Lights the tiles a removal freed; false (after calling the end callback) when fewer than
+    // two tiles remain.
+    bool redrawTile();
+    // Whether a free matching pair exists; with show true also starts its hint pulse.
+    bool showHint(bool show);
+
+    // Deals, creates and places the sprites of the game being started, and fits the board.
+    void setTilesPosition();
+    // A miniature of the layout levelName, added to parent and returned; switches the tile set
+    // configuration to set 0.
+    lx::Node* createPreview(const std::string& levelName, lx::Node* parent);
+
+    // --- what the play screen and the tools read ---
+    const std::vector<lx::RefPtr<MTile>>& getTiles() const { return tiles; }
+    MTile* getFirstSelected() const { return firstSelected.get(); }
+    lx::Node* getBoard() const { return board; }
+    // The target time of the level last started, in seconds (the play screen stores it).
+    int getTargetTime() const { return targetTime; }
+    float getPreviewScale() const { return previewScale; }
+    uint16_t getShadeLayers() const { return shadeLayers; }
+    // Reshuffles and gives-up since the game started.
+    int getReshuffleCount() const { return reshuffleCount; }
+    bool hasGivenUp() const { return gaveUp; }
+
+    // Whether the tap sounds play; the play screen answers from the player's sound setting.
+    void setSoundCheck(std::function<bool()> check) { soundCheck = std::move(check); }
+    // Whether the random source is re-seeded from the clock after the starting deal (the game
+    // does; a tool that repeats games from a seed turns it off).
+    void setReseedFromClock(bool reseed) { reseedFromClock = reseed; }
+
+    lx::Node* board = nullptr;  // holds the tile sprites; not owned
+    std::function<void()> endCallback;
+    std::vector<int> matchIds;
+    lx::RefPtr<MTile> firstSelected;
+    lx::RefPtr<MTile> secondSelected;
+    MBoard grid;  // the grid of tile cells and the rules on it
+    std::vector<lx::RefPtr<MTile>> tiles;
+    uint16_t maxX = 0;
+    uint16_t maxY = 0;
+    uint16_t shadeLayers = 0;
+    uint16_t gridWidth = 0;
+    uint16_t gridHeight = 0;
+    uint16_t gridLayers = 0;
+    float previewScale = 1.0f;
+
+private:
+    MTilesManager();
+
+    bool readLayout(const std::string& levelName, MLayout& layout);
+    void buildTiles(const MLayout& layout);
+    MTile* hitTest(const lx::Vec2& point) const;
+    void takePair();
+    void showFace(MTile* tile);
+    void playSound(const char* file) const;
+    void callEndCallback();
+
+    int targetTime = 0;
+    int reshuffleCount = 0;
+    bool gaveUp = false;
+    bool reseedFromClock = true;
+    std::function<bool()> soundCheck;
+};
