@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -240,6 +244,62 @@ TEST_F(GameInfoTest, OutOfRangeIndicesAreRefusedWithALogLine) {
     EXPECT_EQ(info->coins, 9);
     EXPECT_FALSE(info->isBgBought(7));
     EXPECT_EQ(log.count("GameInfo: "), 4u);
+}
+
+// Step n of a saving loop: every field says n, so a torn file shows up as fields that
+// disagree or lists of the wrong length.
+void applyStep(GameInfo& info, int n) {
+    info.hints = n;
+    info.score = n;
+    info.coins = n;
+    info.bestTimes[0].assign(20 + static_cast<std::size_t>(n % 50), static_cast<uint32_t>(n));
+    info.stars[1].assign(20 + static_cast<std::size_t>(n % 37), static_cast<uint32_t>(n % 4));
+}
+
+[[noreturn]] void saveForever(int firstStep) {
+    // Ends by itself should the parent never come to kill it.
+    ::alarm(20);
+    GameInfo* info = GameInfo::getInstance();
+    for (int n = firstStep;; ++n) {
+        applyStep(*info, n);
+        info->saveToFile();
+    }
+}
+
+TEST_F(GameInfoTest, ASaverKilledAtAnyMomentLeavesTheOldOrTheNewState) {
+    applyStep(*GameInfo::getInstance(), 0);
+    GameInfo::getInstance()->saveToFile();
+    std::mt19937 random(5);
+    int previous = 0;
+    int changes = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            saveForever((kill + 1) * 100000);
+        }
+        ::usleep(static_cast<useconds_t>(random() % 4000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        ProgressRecord onDisk;
+        const auto bytes = readSettings();
+        const auto read = ProgressFile::read(bytes.data(), bytes.size(), onDisk);
+        ASSERT_TRUE(read.versionAccepted && !read.cutShort) << "torn file after kill " << kill;
+        GameInfo* info = restart();
+        const int n = info->hints;
+        ASSERT_EQ(info->score, n) << "kill " << kill;
+        ASSERT_EQ(info->coins, n) << "kill " << kill;
+        ASSERT_EQ(info->bestTimes[0], std::vector<uint32_t>(20 + static_cast<std::size_t>(n % 50), n))
+            << "kill " << kill;
+        ASSERT_EQ(onDisk.stars[1].size(), 20 + static_cast<std::size_t>(n % 37)) << "kill " << kill;
+        ASSERT_GE(n, previous) << "an older state came back after kill " << kill;
+        changes += n != previous ? 1 : 0;
+        previous = n;
+    }
+    // The kills must have met the saver at work, not only before its first write.
+    EXPECT_GT(changes, 0);
 }
 
 }  // namespace
