@@ -255,22 +255,27 @@ def emblem_logo(w, h, cx, cy, r, with_crown, ident):
     return defs, "\n".join(body)
 
 
+# The menu logo is drawn at 1150 x 600 and shipped smaller, so that with its crown it fits under
+# the top edge of a 16:9 screen.
+LOGO_SCALE = 0.8
+
+
 def logos():
     # Menu logo: the disc, crown and glint are separate moving frames placed by the game.
     w, h = 1150, 600
     cx, cy, r = 0.45 * w, (1 - 0.53) * h, 235
     defs, body = emblem_logo(w, h, cx, cy, r, False, "lg")
-    write("ui3/logo/logo.svg", w, h, body, defs)
+    write("ui3/logo/logo.svg", w, h, body, defs, LOGO_SCALE)
     d, b = medallion(185, 185, 182, "om")
-    write("ui3/logo/logo_of.svg", 370, 370, b, d)
+    write("ui3/logo/logo_of.svg", 370, 370, b, d, LOGO_SCALE)
     # Drawn down to the canvas's foot: the game stands it on the ring by its bottom edge.
     d, b = crown("kc", 10, 34, 220, 180)
-    write("ui3/logo/logo_korona.svg", 240, 222, b, d)
+    write("ui3/logo/logo_korona.svg", 240, 222, b, d, LOGO_SCALE)
     # The glint over the crown (an image file, not a frame).
     write("files/logo_korona_blik.svg", 160, 160,
           '<circle cx="80" cy="80" r="46" fill="url(#g)"/>'
           '<path d="M80 4 L88 72 L156 80 L88 88 L80 156 L72 88 L4 80 L72 72 Z" fill="#fffbe8"/>',
-          radial("g", [(0, "#fffbe0", 0.9), (1, "#ffe9a0", 0)]))
+          radial("g", [(0, "#fffbe0", 0.9), (1, "#ffe9a0", 0)]), LOGO_SCALE)
     # Splash logotype: the whole emblem in one picture.
     w, h = 1200, 760
     defs, body = emblem_logo(w, h, 0.5 * w, 0.46 * h, 190, True, "lt")

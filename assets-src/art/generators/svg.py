@@ -8,12 +8,12 @@ import os
 ART = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 
 
-def write(rel_path, width, height, body, defs=""):
-    """Writes ART/rel_path as an SVG of width x height pixels."""
+def write(rel_path, width, height, body, defs="", scale=1.0):
+    """Writes ART/rel_path as an SVG drawn on a width x height canvas, shipped at scale times that size."""
     path = os.path.join(ART, rel_path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            % (width, height, width, height))
+            % (round(width * scale), round(height * scale), width, height))
     if defs:
         text += "<defs>\n%s\n</defs>\n" % defs.strip("\n")
     text += body.strip("\n") + "\n</svg>\n"
