@@ -162,3 +162,25 @@ TEST_F(LevelToolTest, BadArgumentsAndDamagedFilesFailWithAMessage) {
         EXPECT_TRUE(run.out.empty());
     }
 }
+
+TEST_F(LevelToolTest, PlayFinishesEveryGameThroughTaps) {
+    std::string file = turtle();
+    ToolRun play = tool({"play", file, "--seed", "3", "--count", "3"});
+    ASSERT_EQ(play.status, 0) << play.err;
+    std::istringstream lines(play.out);
+    std::string line;
+    int games = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.rfind("{\"file\": \"" + file + "\", \"seed\": " + std::to_string(3 + games) +
+                                 ", \"pairs\": 72, \"reshuffles\": ",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find("\"result\": \"cleared\"}"), std::string::npos) << line;
+        ++games;
+    }
+    EXPECT_EQ(games, 3);
+    EXPECT_EQ(tool({"play", file, "--seed", "3", "--count", "3"}).out, play.out);
+    ToolRun wrongName = tool({"play", kTurtleSource});
+    EXPECT_NE(wrongName.status, 0);
+}

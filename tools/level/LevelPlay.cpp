@@ -1,8 +1,155 @@
+// `play`: whole games on the headless engine through the board manager's own tap handling.
 #include "LevelTool.h"
 
+#include "board/MLayout.h"
+#include "board/MTilesConfig.h"
+#include "board/MTilesManager.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/backend/headless/TestHarness.h"
+#include "shell/Random.h"
+#include "shell/Utils.h"
+
+#include <unistd.h>
+#include <filesystem>
 #include <ostream>
 
-int LevelTool::play(const Options&) {
-    err_ << "lumarix-level: play is not built yet\n";
-    return 1;
+namespace {
+
+// The shipped assets beside the program (bin/../assets), when they are there.
+std::string assetsFolder() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::filesystem::path assets = self.parent_path().parent_path() / "assets";
+    return !error && std::filesystem::is_directory(assets) ? assets.string() + "/" : std::string();
+}
+
+// Plain pictures one grid step in size for every frame the shipped sheets do not provide.
+void provideTileFrames() {
+    MTilesConfig* config = MTilesConfig::getInstance();
+    lx::SpriteFrameCache* cache = lx::SpriteFrameCache::getInstance();
+    if (lx::FileUtils::getInstance()->isFileExist("ui4.plist")) {
+        cache->addSpriteFramesWithFile("ui4.plist");
+    }
+    auto ensure = [cache](const std::string& name, int w, int h) {
+        if (cache->hasSpriteFrame(name)) {
+            return;
+        }
+        std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4, 255);
+        cache->addSpriteFrame(lx::SpriteFrame::createWithTexture(lx::Texture2D::createWithData(pixels.data(), w, h)),
+                              name);
+    };
+    for (int variant = 0; variant < config->bodyVariants && variant < 64; ++variant) {
+        ensure("tiles_0_" + Utils::intToStr(variant) + ".png", config->tileWidth, config->tileHeight);
+    }
+    for (int face = 0; face < 42; ++face) {
+        ensure("tiles_face_0_" + Utils::intToStr(face) + ".png", 16, 16);
+    }
+}
+
+struct GameOutcome {
+    int pairs = 0;
+    int reshuffles = 0;
+    bool stuck = false;
+    std::string error;
+};
+
+// One game: a player who taps the centres of a random free matching pair each turn.
+GameOutcome playGame(const std::string& levelName, size_t tileCount, lx::TestHarness& harness, lx::Node* boardNode,
+                     Random& player) {
+    GameOutcome outcome;
+    MTilesManager* manager = MTilesManager::getInstance();
+    int ends = 0;
+    if (!manager->startNewGame(levelName, boardNode, [&ends] { ++ends; })) {
+        outcome.error = "the game did not start";
+        return outcome;
+    }
+    for (size_t turn = 0; ends == 0; ++turn) {
+        const auto& tiles = manager->getTiles();
+        std::vector<std::pair<MTile*, MTile*>> pairs;
+        for (size_t a = 0; a < tiles.size(); ++a) {
+            for (size_t b = a + 1; b < tiles.size() && tiles[a]->active && !tiles[a]->destroyed; ++b) {
+                if (tiles[b]->active && !tiles[b]->destroyed && tiles[a]->matchId == tiles[b]->matchId) {
+                    pairs.emplace_back(tiles[a].get(), tiles[b].get());
+                }
+            }
+        }
+        if (pairs.empty() || turn > tileCount) {
+            outcome.error = "the board offers no free pair and the game did not end";
+            break;
+        }
+        auto [first, second] = pairs[static_cast<size_t>(player.nextBelow(static_cast<int>(pairs.size())))];
+        manager->selectTileInPosition(first->getBody()->getPosition());
+        manager->selectTileInPosition(second->getBody()->getPosition());
+        if (!first->destroyed || !second->destroyed) {
+            outcome.error = "a tap on the centre of tile " + Utils::intToStr(first->id) + " or " +
+                            Utils::intToStr(second->id) + " did not take the pair";
+            break;
+        }
+        ++outcome.pairs;
+        harness.step();
+    }
+    outcome.reshuffles = manager->getReshuffleCount();
+    outcome.stuck = manager->hasGivenUp();
+    manager->endGame();
+    return outcome;
+}
+
+}  // namespace
+
+int LevelTool::play(const Options& options) {
+    long long seed = 0;
+    long long count = 0;
+    MLayout layout;
+    if (int status = seriesOptions(options, 1, seed, count, layout); status != 0) {
+        return status;
+    }
+    const std::string& file = options.files[0];
+    if (file.size() < 5 || file.compare(file.size() - 4, 4, ".umm") != 0) {
+        err_ << file << ": play needs a layout file whose name ends in .umm\n";
+        return 1;
+    }
+    std::string levelName = std::filesystem::absolute(file).string();
+    levelName.resize(levelName.size() - 4);
+
+    lx::TestHarness::Options harnessOptions;
+    harnessOptions.resourceRoot = assetsFolder();
+    harnessOptions.searchPaths = {"HDR", "sounds", "levels"};
+    lx::TestHarness harness(harnessOptions);
+    MTilesConfig::getInstance()->tileSet = 0;
+    MTilesConfig::getInstance()->loadConfig();
+    provideTileFrames();
+    lx::Scene* scene = lx::Scene::create();
+    harness.runScene(scene);
+    lx::Sprite* boardNode = lx::Sprite::create();
+    boardNode->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
+    scene->addChild(boardNode);
+
+    MTilesManager* manager = MTilesManager::getInstance();
+    manager->setSoundCheck([] { return false; });
+    manager->setReseedFromClock(false);  // each game repeats from its seed
+    int status = 0;
+    for (long long k = 0; k < count; ++k) {
+        Random::getInstance().seed(static_cast<long>(seed + k));
+        manager->initMatchID();
+        Random player(static_cast<long>(seed + k));
+        GameOutcome outcome = playGame(levelName, layout.records.size(), harness, boardNode, player);
+        if (!outcome.error.empty()) {
+            err_ << file << ": seed " << seed + k << ": " << outcome.error << "\n";
+            status = 1;
+            continue;
+        }
+        out_ << "{\"file\": " << jsonString(file) << ", \"seed\": " << seed + k << ", \"pairs\": " << outcome.pairs
+             << ", \"reshuffles\": " << outcome.reshuffles << ", \"result\": \""
+             << (outcome.stuck ? "ended-stuck" : "cleared") << "\"}\n";
+    }
+    manager->setSoundCheck(nullptr);
+    manager->setReseedFromClock(true);
+    MTilesManager::destroyInstance();
+    MTilesConfig::destroyInstance();
+    return status;
 }
