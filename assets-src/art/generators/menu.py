@@ -283,7 +283,9 @@ def logos():
 
 
 def settings_panel():
-    w, h = 1240, 240
+    # Wide enough that the sound switch, placed one own width from the left edge, clears the
+    # language window (the middle 70.8 %)
+    w, h = 1480, 240
     defs = (linear("sw", [(0, "#d9a066"), (0.5, "#b9773c"), (1, "#8e5526")]) +
             linear("si", [(0, "#3a2410"), (1, "#5a3818")]))
     win_w, win_h = 0.708 * w, 0.82 * h
