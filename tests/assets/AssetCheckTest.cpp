@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,6 +91,23 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// The first pair of frames whose page rectangles overlap, as "a.png/b.png"; empty when none do.
+std::string overlappingFrames(const SpriteSheetFile& sheet) {
+    std::vector<std::pair<std::string, SpriteSheetFile::Frame>> frames(sheet.frames().begin(), sheet.frames().end());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        for (size_t j = i + 1; j < frames.size(); ++j) {
+            const auto& a = frames[i].second;
+            const auto& b = frames[j].second;
+            const int aw = a.rotated ? a.h : a.w, ah = a.rotated ? a.w : a.h;
+            const int bw = b.rotated ? b.h : b.w, bh = b.rotated ? b.w : b.h;
+            if (a.x < b.x + bw && b.x < a.x + aw && a.y < b.y + bh && b.y < a.y + ah) {
+                return frames[i].first + "/" + frames[j].first;
+            }
+        }
+    }
+    return "";
+}
+
 TEST_F(Assets, SheetsLoadWithEveryFrameVisibleInsideItsPage) {
     std::map<std::string, std::string> frameHome;  // frame name -> sheet, per scale
     for (const char* scale : kScales) {
@@ -108,12 +126,16 @@ TEST_F(Assets, SheetsLoadWithEveryFrameVisibleInsideItsPage) {
             EXPECT_EQ(page.width(), sheet.file.pageWidth()) << entry.name;
             EXPECT_EQ(page.height(), sheet.file.pageHeight()) << entry.name;
             EXPECT_LE(std::max(page.width(), page.height()), kMaxPage) << scale << "/" << entry.name;
+            EXPECT_EQ(overlappingFrames(sheet.file), "") << scale << "/" << entry.name;
             for (const auto& [name, f] : sheet.file.frames()) {
                 const int w = f.rotated ? f.h : f.w;
                 const int h = f.rotated ? f.w : f.h;
                 EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + w <= page.width() && f.y + h <= page.height())
                     << scale << "/" << entry.name << ": " << name << " lies outside its page";
                 EXPECT_TRUE(f.w <= f.sourceW && f.h <= f.sourceH) << name << " is larger than its source";
+                // The trimmed picture must lie inside its untrimmed canvas, or it draws off its anchor.
+                EXPECT_LE(std::abs(f.offsetX) * 2, f.sourceW - f.w) << scale << "/" << name << ": offset";
+                EXPECT_LE(std::abs(f.offsetY) * 2, f.sourceH - f.h) << scale << "/" << name << ": offset";
                 EXPECT_TRUE(page.hasVisiblePixel(f.x, f.y, w, h)) << scale << "/" << name << " is empty";
                 auto [home, fresh] = frameHome.emplace(name, entry.name);
                 EXPECT_TRUE(fresh) << scale << ": " << name << " is in both " << home->second << " and " << entry.name

@@ -77,12 +77,14 @@ bool SpriteSheetFile::readFrame(const std::string& name, const tinyxml2::XMLElem
     const auto* rect = valueOf(dict, "textureRect");
     const auto* source = valueOf(dict, "spriteSourceSize");
     const auto* rotated = valueOf(dict, "textureRotated");
-    if (!rect || !source || !rotated || !valueOf(dict, "spriteOffset") || !valueOf(dict, "spriteSize")) {
+    const auto* offset = valueOf(dict, "spriteOffset");
+    if (!rect || !source || !rotated || !offset || !valueOf(dict, "spriteSize")) {
         return fail("frame " + name + " lacks a key");
     }
     const std::vector<double> r = numbersIn(rect->GetText());
     const std::vector<double> s = numbersIn(source->GetText());
-    if (r.size() != 4 || s.size() != 2)
+    const std::vector<double> o = numbersIn(offset->GetText());
+    if (r.size() != 4 || s.size() != 2 || o.size() != 2)
         return fail("frame " + name + " has a bad rectangle");
     Frame frame;
     frame.x = static_cast<int>(r[0]);
@@ -91,6 +93,8 @@ bool SpriteSheetFile::readFrame(const std::string& name, const tinyxml2::XMLElem
     frame.h = static_cast<int>(r[3]);
     frame.sourceW = static_cast<int>(s[0]);
     frame.sourceH = static_cast<int>(s[1]);
+    frame.offsetX = o[0];
+    frame.offsetY = o[1];
     frame.rotated = std::strcmp(rotated->Name(), "true") == 0;
     if (!frames_.emplace(name, frame).second)
         return fail("frame " + name + " listed twice");

@@ -11,8 +11,9 @@ class XMLElement;
 class SpriteSheetFile {
 public:
     struct Frame {
-        int x = 0, y = 0, w = 0, h = 0;  // textureRect in the page, top-left origin
-        int sourceW = 0, sourceH = 0;    // spriteSourceSize: the untrimmed size
+        int x = 0, y = 0, w = 0, h = 0;   // textureRect in the page, top-left origin
+        int sourceW = 0, sourceH = 0;     // spriteSourceSize: the untrimmed size
+        double offsetX = 0, offsetY = 0;  // spriteOffset: trimmed centre against the source centre, y up
         bool rotated = false;
     };
 
