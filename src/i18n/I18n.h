@@ -9,7 +9,8 @@
 
 namespace tinyxml2 {
 class XMLDocument;
-}
+class XMLElement;
+}  // namespace tinyxml2
 
 // The one translation store: text, font size and vertical placement factor by key for the
 // current language, plus the font file every label of that language is drawn with.
@@ -63,11 +64,20 @@ private:
 
     // Walks the parsed document into fontFile and the maps.
     void applyDocument(const tinyxml2::XMLDocument& document);
-    // The file name to read for the current language, falling back to English when the
-    // language has no file or its code is not a plain language code.
+    // One entry: its text, and its size and factor when it gives them.
+    void applyEntry(const tinyxml2::XMLElement& entry);
+    // The file name to read for the current language: English when the language has no file
+    // or its code is not a plain language code (it may come from outside).
     std::string translationFileName();
+    // Reads the named file through the search folders into doc; false when missing or damaged.
+    bool readAndParse(const std::string& name);
     // Parses bytes into doc and logs a parse failure.
-    void parseInto(const char* data, std::size_t size);
+    bool parseInto(const char* data, std::size_t size, const std::string& name);
+    // Loads the file when needed and answers the key's value, or the fallback (logged) without one.
+    template <typename Value>
+    Value lookup(const std::map<std::string, Value>& table, const std::string& key, Value fallback);
+    // Logs a key the loaded file lacks, once per key and language.
+    void reportMissingKey(const std::string& key);
 
     // The language file while it is being read; released after reading.
     std::unique_ptr<tinyxml2::XMLDocument> doc;
