@@ -29,6 +29,9 @@ void ActionManager::drop(Entry& entry) {
     if (it != countByTarget_.end() && --it->second == 0)
         countByTarget_.erase(it);
     needsCompaction_ = true;
+    // A removed action is stopped at once: a sequence stopped from its own callback goes no further.
+    if (action->getTarget())
+        action->stop();
     action->release();
 }
 

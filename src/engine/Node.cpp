@@ -259,10 +259,11 @@ Rect Node::getBoundingBox() const {
 Mat4 Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     float x = position_.x, y = position_.y;
-    // A layer's position is its corner: the anchor (the pivot) sits at position + scaled anchor.
+    // A layer's position is its unscaled corner: the pivot (its anchor) sits at position + anchor,
+    // so scaling and turning keep the pivot in place.
     if (ignoreAnchor_) {
-        x += anchor.x * scaleX_;
-        y += anchor.y * scaleY_;
+        x += anchor.x;
+        y += anchor.y;
     }
     bool rotated = rotationZ_ != 0.0f || rotationX_ != 0.0f || rotationY_ != 0.0f;
     if (!rotated && positionZ_ == 0.0f) {

@@ -27,12 +27,31 @@ class Scene;
 
 class TestHarness {
 public:
+    // Set with the chained setters: lx::TestHarness::Options().frame(1920, 1080).assets(root, {"HDR"}).
     struct Options {
         Size frameSize{2048, 1536};       // window pixels
         float contentScaleFactor = 1.0f;  // 0.5 for "HD"
         std::string resourceRoot;         // FileUtils root; "" keeps the current one
         std::vector<std::string> searchPaths;
         bool captureLog = true;  // collect log lines (also echoed when LUMARIX_LOG_ECHO is set)
+
+        Options& frame(float width, float height) {
+            frameSize = Size(width, height);
+            return *this;
+        }
+        Options& scale(float factor) {
+            contentScaleFactor = factor;
+            return *this;
+        }
+        Options& assets(const std::string& root, const std::vector<std::string>& folders) {
+            resourceRoot = root;
+            searchPaths = folders;
+            return *this;
+        }
+        Options& logToSink(bool capture) {
+            captureLog = !capture;
+            return *this;
+        }
     };
     TestHarness();
     explicit TestHarness(const Options& options);
