@@ -67,11 +67,11 @@ def voice(kind, freq, dur, glide=None):
     if kind == "bell":
         partials = ((1, 1.0, 1.6), (2.76, 0.4, 3.5), (5.4, 0.2, 6), (8.9, 0.08, 9))
         out = sum(a * np.sin(phase * m) * np.exp(-t * d / max(dur, 0.2)) for m, a, d in partials)
-        return out * envelope(n, 0.004, min(0.1, dur / 3))
+        return out * envelope(n, 0.006, min(0.1, dur / 3))
     if kind in ("pluck", "koto"):
         bright = 1.6 if kind == "koto" else 1.0
         out = sum((0.7 ** k) * np.sin(phase * (k + 1)) * np.exp(-t * (2.5 + k * bright * 1.6)) for k in range(6))
-        return out * envelope(n, 0.003, min(0.15, dur / 3))
+        return out * envelope(n, 0.008, min(0.15, dur / 3))
     if kind == "pad":
         out = (np.sin(phase) + 0.5 * np.sin(phase * 1.003 + 1) + 0.25 * np.sin(phase * 2) +
                0.12 * np.sin(phase * 3.001))
