@@ -20,7 +20,8 @@ OUT = 'stroke="#173d22" stroke-width="6" stroke-linejoin="round"'
 DEFS = (linear("dg", GREEN, x2=0.6, y2=1) + linear("dgold", GOLD) +
         linear("dfire", [(0, "#ffd24a"), (0.5, "#ff8a2a"), (1, "#d8381c")]) +
         radial("dcheek", [(0, "#ff9a9a", 0.8), (1, "#ff9a9a", 0)]) +
-        linear("dwing", [(0, "#ffb05a"), (1, "#d8481c")]))
+        linear("dwing", [(0, "#ffb05a"), (1, "#d8481c")]) +
+        '<filter id="dsoft" x="-10%" y="-60%" width="120%" height="220%"><feGaussianBlur stdDeviation="5"/></filter>')
 
 
 def spikes(points):
@@ -32,6 +33,9 @@ def spikes(points):
 
 PARTS = {
     # name: (box x0 y0 w h, pivot, z, svg in design space)
+    "dragon_shadow": ((200, 536, 330, 44), (370, 560), -3,
+                      '<ellipse cx="360" cy="556" rx="150" ry="14" fill="#000" fill-opacity="0.3" '
+                      'filter="url(#dsoft)"/>'),
     "dragon_tail": ((40, 330, 210, 200), (215, 480), -2,
                     '<path d="M215 440 Q140 470 110 430 Q80 390 120 370 Q150 360 150 390 Q150 410 130 405" '
                     'fill="none" stroke="#173d22" stroke-width="52" stroke-linecap="round"/>'
@@ -101,7 +105,7 @@ PARTS = {
 
 # Bones: the root, then each part on a joint of its own so the animation turns parts about
 # their pivots; the eyelid rides on the head's joint.
-PARENT = {"dragon_blink": "head_joint"}
+PARENT = {"dragon_blink": "head_joint", "dragon_shadow": "root"}
 JOINT = {"dragon_tail": "tail_joint", "dragon_leg_back": "leg_back_joint", "dragon_wing": "wing_joint",
          "dragon_body": "body_joint", "dragon_leg_front": "leg_front_joint", "dragon_arm": "arm_joint",
          "dragon_head": "head_joint"}
@@ -153,7 +157,7 @@ def write_skeleton():
              "# (positive turns clockwise, as node rotation does), OPACITY 0..255.",
              "duration %s" % number(DURATION),
              "bone root - - 0 0 0.5 0.5 0"]
-    rest = {}
+    rest = {"root": (0, 0)}
     for name, ((x0, y0, w, h), (px, py), z, _) in PARTS.items():
         anchor = ((px - x0) / w, 1 - (py - y0) / h)
         if name in JOINT:
