@@ -1,0 +1,574 @@
+#include "play/GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/MTilesConfig.h"
+#include "board/MTilesManager.h"
+#include "dialogs/EndLevelDialog.h"
+#include "dialogs/HelpDialog.h"
+#include "dialogs/PauseDialog.h"
+#include "engine/AudioEngine.h"
+#include "engine/ClippingNode.h"
+#include "engine/Director.h"
+#include "engine/EaseActions.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/Touch.h"
+#include "i18n/I18n.h"
+#include "play/ShopHook.h"
+#include "progress/GameInfo.h"
+#include "shell/AudioID.h"
+#include "shell/SceneFlow.h"
+#include "shell/Utils.h"
+#include "ui/MyMenuItem.h"
+
+namespace {
+
+constexpr float kTapSlop = 100.0f;          // points a touch may travel and still be a tap
+constexpr float kPinchFactor = 0.0015f;     // scale change per point of finger spread
+constexpr float kMinZoomFloor = 0.35f;      // zoom-out limit unless the preview was smaller
+constexpr float kPanMargin = 0.2f;          // share of the board that may leave the screen
+constexpr float kWheelSpread = 40.0f;       // finger spread one wheel notch or key press stands for
+constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
+constexpr int kPulseTag = 7301;
+
+const lx::Color3B kBarGreen(0, 255, 0);
+const lx::Color3B kBarYellow(255, 255, 0);
+const lx::Color3B kBarRed(255, 0, 0);
+const lx::Color4B kHeaderText(247, 212, 148, 255);
+const lx::Color4B kHeaderOutline(49, 74, 44, 255);
+const lx::Color4B kPanelText(135, 135, 147, 255);
+const lx::Color4B kPanelShadow(200, 201, 206, 255);
+
+GameInfo* store() {
+    return GameInfo::getInstance();
+}
+
+I18n* texts() {
+    return I18n::getInstance();
+}
+
+float distance(const lx::Vec2& a, const lx::Vec2& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The level that failed to start last, so that going home to it again does not loop forever.
+std::string& lastBrokenLevel() {
+    static std::string name;
+    return name;
+}
+
+}  // namespace
+
+lx::Scene* GameScene::createScene() {
+    lx::Scene* scene = lx::Scene::create();
+    if (GameScene* layer = GameScene::create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+GameScene::~GameScene() {
+    lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
+    for (lx::EventListener* listener :
+         {static_cast<lx::EventListener*>(touchListener.get()), static_cast<lx::EventListener*>(keyListener.get()),
+          static_cast<lx::EventListener*>(wheelListener.get())}) {
+        if (listener != nullptr) {
+            dispatcher->removeEventListener(listener);
+        }
+    }
+}
+
+bool GameScene::init() {
+    if (!lx::Layer::init()) {
+        return false;
+    }
+    visibleSize = lx::Director::getInstance()->getVisibleSize();
+    setName(kNodeName);
+    addBackground();
+    board = lx::Sprite::create();
+    board->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
+    addChild(board);
+    createGameInterface();
+    createShopInterface();
+    startBoard();
+    if (!boardStarted) {
+        leaveBrokenLevel();
+    }
+    createTemparature();
+    addTouchListener();
+    addDesktopListeners();
+    if (store()->firstRun && boardStarted) {
+        openFirstRunHelp();
+    }
+    startMusic();
+    playEffect("level_start.mp3");
+    return true;
+}
+
+std::string GameScene::storedLevelName() {
+    return "level_" + Utils::intToStr(store()->gameComplexity) + "_" + Utils::intToStr(store()->level);
+}
+
+void GameScene::addBackground() {
+    const std::string file = "game_bg_" + Utils::intToStr(MTilesConfig::getInstance()->background) + ".png";
+    lx::Sprite* background = lx::Sprite::create(file);
+    background->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
+    addChild(background);
+}
+
+void GameScene::startBoard() {
+    MTilesManager* manager = MTilesManager::getInstance();
+    manager->setSoundCheck([] { return store()->soundOn; });
+    const std::string name = storedLevelName();
+    boardStarted = manager->startNewGame(name, board, [this] { levelCompleteCallback(); });
+    if (boardStarted) {
+        store()->targetTime = manager->getTargetTime();
+        lastBrokenLevel().clear();
+    }
+}
+
+void GameScene::leaveBrokenLevel() {
+    const std::string name = storedLevelName();
+    lx::log("GameScene: level %s could not be started, going back", name.c_str());
+    paused = true;
+    GameInfo* info = store();
+    // Home starts the stored level again: point it at the first level so a broken stored level
+    // cannot bring the player back here, and give up for good when that one is broken too.
+    if (lastBrokenLevel() == name || (info->gameComplexity == 0 && info->level == 0)) {
+        lx::log("GameScene: no level can be started");
+        return;
+    }
+    lastBrokenLevel() = name;
+    info->gameComplexity = 0;
+    info->level = 0;
+    scheduleOnce([](float) { SceneFlow::goHome(); }, 0.0f, "GameScene.leave");
+}
+
+void GameScene::createGameInterface() {
+    header = lx::Sprite::createWithSpriteFrameName("game_menu.png");
+    header->setName("game_menu");
+    const lx::Size headerSize = header->getContentSize();
+    header->setPosition(visibleSize.width * 0.5f, visibleSize.height + headerSize.height * 0.5f);
+    addChild(header);
+    header->runAction(lx::Sequence::create(
+        lx::DelayTime::create(0.3f),
+        lx::EaseElasticOut::create(lx::MoveTo::create(
+            0.55f, lx::Vec2(visibleSize.width * 0.5f, visibleSize.height - headerSize.height * 0.45f)))));
+
+    lx::Sprite* logo = lx::Sprite::createWithSpriteFrameName("gamescene_logo.png");
+    logo->setAnchorPoint(lx::Vec2(0.5f, 0.4f));
+    logo->setPosition(headerSize.width * 0.5f, headerSize.height * 0.5f);
+    header->addChild(logo);
+    logo->runAction(lx::RepeatForever::create(lx::Sequence::create(
+        lx::DelayTime::create(1.0f), lx::EaseBounceOut::create(lx::RotateBy::create(0.05f, 8.0f)),
+        lx::RotateBy::create(0.05f, -8.0f), lx::EaseBounceOut::create(lx::RotateBy::create(0.05f, -8.0f)),
+        lx::RotateBy::create(0.05f, 8.0f), lx::DelayTime::create(3.0f))));
+
+    lx::Sprite* plate = lx::Sprite::createWithSpriteFrameName("green_btn.png");
+    plate->setPosition(headerSize.width * 0.12f, headerSize.height * 0.55f);
+    header->addChild(plate);
+    I18n* i18n = texts();
+    timeLabel = lx::Label::createWithTTF(i18n->getTranslate("game_time") + Utils::secondsToTimeString(elapsed),
+                                         i18n->fontFile, static_cast<float>(i18n->getFontSize("game_time")));
+    timeLabel->setTextColor(kHeaderText);
+    timeLabel->enableOutline(kHeaderOutline, 6.0f);
+    timeLabel->setAlignment(lx::TextHAlignment::CENTER);
+    const lx::Size plateSize = plate->getContentSize();
+    timeLabel->setPosition(plateSize.width * 0.5f, plateSize.height * i18n->getFontDY("game_time"));
+    plate->addChild(timeLabel);
+
+    MyMenuItem* pauseButton = MyMenuItem::create(GamePause, [this](lx::Ref* sender) { pauseCallback(sender); });
+    pauseButton->setPosition(headerSize.width * 0.88f, headerSize.height * 0.55f);
+    pauseMenu = lx::Menu::create(pauseButton);
+    pauseMenu->setPosition(lx::Vec2::ZERO);
+    header->addChild(pauseMenu);
+
+    hintButton = MyMenuItem::create(GameHint, [this](lx::Ref* sender) { hintCallback(sender); });
+    const lx::Size hintSize = hintButton->getContentSize();
+    hintButton->setPosition(visibleSize.width - hintSize.width, hintSize.height * 0.7f);
+    hintMenu = lx::Menu::create(hintButton);
+    hintMenu->setPosition(lx::Vec2::ZERO);
+    addChild(hintMenu);
+
+    schedule([this](float dt) { onTime(dt); }, 1.0f, kTimerKey);
+}
+
+void GameScene::createShopInterface() {
+    hintPanel = lx::Sprite::createWithSpriteFrameName("hint_bg.png");
+    hintPanel->setAnchorPoint(lx::Vec2(1.0f, 0.0f));
+    const lx::Rect button = hintButton->getBoundingBox();
+    hintPanel->setPosition(button.getMinX(), button.getMaxY());
+    hintPanel->setOpacity(0);
+    addChild(hintPanel);
+    const lx::Size panel = hintPanel->getContentSize();
+    I18n* i18n = texts();
+
+    lx::Label* title = lx::Label::createWithTTF(i18n->getTranslate("game_oops"), i18n->fontFile,
+                                                static_cast<float>(i18n->getFontSize("game_oops")));
+    lx::Label* message = lx::Label::createWithTTF(
+        i18n->getTranslate("game_msg"), i18n->fontFile, static_cast<float>(i18n->getFontSize("game_msg")),
+        lx::Size(panel.width * 0.9f, panel.width * 0.3f), lx::TextHAlignment::CENTER, lx::TextVAlignment::CENTER);
+    title->setPosition(panel.width * 0.5f, panel.height * i18n->getFontDY("game_oops"));
+    message->setPosition(panel.width * 0.5f, panel.height * i18n->getFontDY("game_msg"));
+    for (lx::Label* label : {title, message}) {
+        label->setTextColor(kPanelText);
+        label->enableShadow(kPanelShadow, lx::Size(3.0f, -3.0f), 0.0f);
+        label->setAlignment(lx::TextHAlignment::CENTER);
+        label->setOpacity(0);
+        hintPanel->addChild(label);
+    }
+
+    MyMenuItem* buyButton = MyMenuItem::create(GameBuyHint, [this](lx::Ref* sender) { shopBuyCallback(sender); });
+    buyButton->setPosition(panel.width * 0.5f, panel.height * 0.3f);
+    buyMenu = lx::Menu::create(buyButton);
+    buyMenu->setPosition(lx::Vec2::ZERO);
+    buyMenu->setVisible(false);
+    buyMenu->setEnabled(false);
+    buyMenu->setOpacity(0);
+    hintPanel->addChild(buyMenu);
+}
+
+void GameScene::createTemparature() {
+    thermometer = lx::Sprite::createWithSpriteFrameName("temp_bg.png");
+    const lx::Size size = thermometer->getContentSize();
+    thermometer->setPosition(visibleSize.width - size.width * 0.7f, visibleSize.height * 0.5f);
+    addChild(thermometer);
+
+    const char* decorations[] = {"pause_bg0.png", "pause_bg1.png"};
+    const float decorationHeights[] = {0.75f, 0.25f};
+    for (int k = 0; k < 2; ++k) {
+        lx::Sprite* decoration = lx::Sprite::createWithSpriteFrameName(decorations[k]);
+        decoration->setRotation(-90.0f);
+        decoration->setScale(0.5f);
+        decoration->setAnchorPoint(lx::Vec2(0.5f, 1.0f));
+        decoration->setPosition(size.width * 0.5f, size.height * decorationHeights[k]);
+        thermometer->addChild(decoration, -999);
+    }
+
+    lx::Sprite* tube = lx::Sprite::createWithSpriteFrameName("temp_mg0.png");
+    stencilSize = tube->getContentSize();
+    lx::ClippingNode* clip = lx::ClippingNode::create();
+    clip->setAlphaThreshold(0.07f);
+    clip->setPosition(size.width * 0.49f, size.height * 0.49f);
+    thermometer->addChild(clip, 0);
+    lx::Sprite* glass = lx::Sprite::createWithSpriteFrameName("temp_mg1.png");
+    glass->setPosition(size.width * 0.5f, size.height * 0.49f);
+    thermometer->addChild(glass, 0);
+    lx::Sprite* front = lx::Sprite::createWithSpriteFrameName("temp_fg.png");
+    front->setPosition(size.width * 0.485f, size.height * 0.49f);
+    thermometer->addChild(front, 0);
+    clip->setStencil(tube);
+
+    const float scale = lx::Director::getInstance()->getContentScaleFactor();
+    const int wide = std::max(1, static_cast<int>(stencilSize.width * scale));
+    const int high = std::max(1, static_cast<int>(stencilSize.height * scale));
+    const std::vector<uint8_t> white(static_cast<size_t>(wide) * static_cast<size_t>(high) * 4, 255);
+    barTexture = lx::Texture2D::createWithData(white.data(), wide, high);
+    barTexture->setContentScale(scale);
+    barFill = lx::Sprite::createWithTexture(barTexture.get());
+    barFill->setColor(kBarGreen);
+    if (!store()->firstRun) {
+        startBarRun();
+    }
+    clip->addChild(tube);
+    clip->addChild(barFill);
+}
+
+void GameScene::startBarRun() {
+    const int target = store()->targetTime;
+    const float half = static_cast<float>(target / 2);
+    barFill->runAction(lx::Sequence::create(lx::TintTo::create(half, kBarYellow), lx::TintTo::create(half, kBarRed)));
+    barFill->runAction(
+        lx::MoveTo::create(static_cast<float>(target), lx::Vec2(barFill->getPosition().x, -stencilSize.height)));
+}
+
+void GameScene::addTouchListener() {
+    touchListener = lx::EventListenerTouchAllAtOnce::create();
+    touchListener->onTouchesBegan = [this](const std::vector<lx::Touch*>& t, lx::Event* e) { onTouchesBegan(t, e); };
+    touchListener->onTouchesMoved = [this](const std::vector<lx::Touch*>& t, lx::Event* e) { onTouchesMoved(t, e); };
+    touchListener->onTouchesEnded = [this](const std::vector<lx::Touch*>& t, lx::Event* e) { onTouchesEnded(t, e); };
+    lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchListener.get(), 1);
+}
+
+// On the desktop the back key is the pause button, and the wheel and +/- zoom as a pinch would.
+void GameScene::addDesktopListeners() {
+    lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
+    keyListener = lx::EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](lx::KeyCode key, lx::Event*) {
+        if (key == lx::KeyCode::Back) {
+            if (!paused) {
+                pauseCallback(nullptr);
+            }
+        } else if (!paused && (key == lx::KeyCode::Plus || key == lx::KeyCode::Minus)) {
+            zoomBoard((key == lx::KeyCode::Plus ? kWheelSpread : -kWheelSpread) * kPinchFactor);
+        }
+    };
+    dispatcher->addEventListenerWithFixedPriority(keyListener.get(), 1);
+    wheelListener = lx::EventListenerMouse::create();
+    wheelListener->onMouseScroll = [this](lx::EventMouse* event) {
+        if (!paused) {
+            zoomBoard(event->getScrollY() * kWheelSpread * kPinchFactor);
+        }
+    };
+    dispatcher->addEventListenerWithFixedPriority(wheelListener.get(), 1);
+}
+
+void GameScene::openFirstRunHelp() {
+    setMenusEnabled(false);
+    barFill->pause();
+    paused = true;
+    if (HelpDialog* help = HelpDialog::create()) {
+        addChild(help);
+        help->show([this] { resumeFromHelp(); });
+    } else {
+        resumeFromHelp();
+    }
+    store()->firstRun = false;
+}
+
+void GameScene::startMusic() {
+    const bool soundOn = store()->soundOn;
+    if (AudioID::game_music_id < 0) {
+        AudioID::game_music_id = lx::AudioEngine::play2d("background_music.mp3", true, 1.0f);
+        lx::AudioEngine::setLoop(AudioID::game_music_id, true);
+    }
+    lx::AudioEngine::stop(AudioID::win_music_id);
+    AudioID::win_music_id = -1;
+    lx::AudioEngine::setVolume(AudioID::game_music_id, soundOn ? 0.5f : 0.0f);
+}
+
+void GameScene::playEffect(const char* file) const {
+    if (store()->soundOn) {
+        lx::AudioEngine::play2d(file, false, 1.0f);
+    }
+}
+
+void GameScene::onTime(float /*dt*/) {
+    if (paused) {
+        return;
+    }
+    ++elapsed;
+    ++idleSeconds;
+    refreshTimeLabel();
+    if (idleSeconds == kPulseAfterIdleSeconds) {
+        startHintPulse();
+    }
+}
+
+void GameScene::refreshTimeLabel() {
+    timeLabel->setString(texts()->getTranslate("game_time") + Utils::secondsToTimeString(elapsed));
+}
+
+void GameScene::onTouchesBegan(const std::vector<lx::Touch*>& touches, lx::Event* /*event*/) {
+    if (paused) {
+        return;
+    }
+    if (touches.size() == 1) {
+        touchStart = touches.front()->getLocation();
+        tapPending = true;
+        if (hintPanelOpen && !hintPanel->getBoundingBox().containsPoint(touchStart)) {
+            closeHintPanel();
+        }
+    }
+    idleSeconds = 0;
+    stopHintPulse();
+}
+
+void GameScene::onTouchesMoved(const std::vector<lx::Touch*>& touches, lx::Event* /*event*/) {
+    if (paused) {
+        return;
+    }
+    if (touches.size() == 1) {
+        const lx::Touch* touch = touches.front();
+        const float travelled = std::trunc(distance(touchStart, touch->getLocation()));
+        if (travelled > kTapSlop * lx::Director::getInstance()->getContentScaleFactor()) {
+            panBoard(touch->getDelta());
+            tapPending = false;
+        }
+    } else if (touches.size() == 2) {
+        const float before = distance(touches[0]->getPreviousLocation(), touches[1]->getPreviousLocation());
+        const float now = distance(touches[0]->getLocation(), touches[1]->getLocation());
+        zoomBoard((now - before) * kPinchFactor);
+    }
+}
+
+void GameScene::onTouchesEnded(const std::vector<lx::Touch*>& touches, lx::Event* /*event*/) {
+    if (paused || touches.size() != 1) {
+        return;
+    }
+    touchEnd = touches.front()->getLocation();
+    if (tapPending) {
+        tapPending = false;
+        MTilesManager::getInstance()->selectTileInPosition(board->convertToNodeSpace(touchEnd));
+    }
+}
+
+float GameScene::minBoardScale() const {
+    return std::min(MTilesManager::getInstance()->getPreviewScale(), kMinZoomFloor);
+}
+
+void GameScene::zoomBoard(float scaleChange) {
+    const float scale = std::clamp(board->getScale() + scaleChange, minBoardScale(), kMaxBoardScale);
+    board->setScale(scale);
+}
+
+void GameScene::panBoard(const lx::Vec2& delta) {
+    const lx::Size span = board->getContentSize() * board->getScale();
+    lx::Vec2 place = board->getPosition() + delta;
+    place.x = std::clamp(place.x, -kPanMargin * span.width, visibleSize.width + kPanMargin * span.width);
+    place.y = std::clamp(place.y, -kPanMargin * span.height, visibleSize.height + kPanMargin * span.height);
+    board->setPosition(place);
+}
+
+void GameScene::setMenusEnabled(bool enabled) {
+    pauseMenu->setEnabled(enabled);
+    hintMenu->setEnabled(enabled);
+    buyMenu->setEnabled(enabled);
+}
+
+void GameScene::pauseCallback(lx::Ref* /*sender*/) {
+    if (hintPanelOpen || levelComplete) {
+        return;
+    }
+    playEffect("btn_clicked.mp3");
+    setMenusEnabled(false);
+    if (PauseDialog* dialog = PauseDialog::create()) {
+        dialog->backAction = [this] { pauseBackToGameCallback(); };
+        dialog->restartAction = [this] { pauseRestartCallback(); };
+        dialog->exitAction = [this] { pauseExitCallback(); };
+        addChild(dialog);
+        dialog->show();
+    }
+    barFill->pause();
+    paused = true;
+}
+
+void GameScene::pauseBackToGameCallback() {
+    setMenusEnabled(true);
+    barFill->resume();
+    paused = false;
+    hintButton->refreshGameHint();
+}
+
+void GameScene::pauseRestartCallback() {
+    MTilesManager::getInstance()->endGame();
+    SceneFlow::replaceScene(GameScene::createScene());
+}
+
+void GameScene::pauseExitCallback() {
+    MTilesManager::getInstance()->endGame();
+    SceneFlow::goHome();
+}
+
+void GameScene::resumeFromHelp() {
+    setMenusEnabled(true);
+    paused = false;
+    barFill->resume();
+    startBarRun();
+}
+
+void GameScene::levelCompleteCallback() {
+    levelComplete = true;
+    GameInfo* info = store();
+    info->gameTime = elapsed;
+    info->barColor = barFill->getColor();
+    MTilesManager::getInstance()->endGame();
+    const lx::Size headerSize = header->getContentSize();
+    header->runAction(
+        lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width * 0.5f, visibleSize.height + headerSize.height * 0.5f)));
+    const lx::Size barSize = thermometer->getContentSize();
+    thermometer->runAction(
+        lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width + barSize.width * 0.7f, visibleSize.height * 0.5f)));
+    const lx::Size hintSize = hintButton->getContentSize();
+    hintButton->runAction(
+        lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width - hintSize.width, -1.5f * hintSize.height)));
+    if (EndLevelDialog* dialog = EndLevelDialog::create()) {
+        addChild(dialog);
+        dialog->show([this] { pauseExitCallback(); });
+    }
+}
+
+void GameScene::hintCallback(lx::Ref* sender) {
+    playEffect("btn_clicked.mp3");
+    GameInfo* info = store();
+    if (info->hints == 0) {
+        openHintPanel();
+    } else if (MTilesManager::getInstance()->showHint(true)) {
+        --info->hints;
+        info->saveToFile();
+        if (auto* button = dynamic_cast<MyMenuItem*>(sender)) {
+            button->refreshGameHint();
+        }
+        scheduleOnce([this](float dt) { playMusicHint(dt); }, 0.1f, "GameScene.hintSound");
+    }
+    idleSeconds = 0;
+    stopHintPulse();
+}
+
+void GameScene::playMusicHint(float /*dt*/) {
+    playEffect("use_hint.mp3");
+}
+
+void GameScene::shopBuyCallback(lx::Ref* /*sender*/) {
+    playEffect("btn_clicked.mp3");
+    if (!ShopHook::open(this, [this] { pauseBackToGameCallback(); })) {
+        lx::log("GameScene: shop not available");
+        closeHintPanel();
+        return;
+    }
+    pauseMenu->setEnabled(false);
+    hintMenu->setEnabled(false);
+    barFill->pause();
+    paused = true;
+    closeHintPanel();
+}
+
+void GameScene::openHintPanel() {
+    buyMenu->setEnabled(true);
+    buyMenu->setVisible(true);
+    fadeHintPanel(true);
+    hintPanelOpen = true;
+}
+
+void GameScene::closeHintPanel() {
+    buyMenu->setEnabled(false);
+    buyMenu->setVisible(false);
+    fadeHintPanel(false);
+    hintPanelOpen = false;
+}
+
+void GameScene::fadeHintPanel(bool in) {
+    auto fade = [in]() -> lx::ActionInterval* {
+        return in ? static_cast<lx::ActionInterval*>(lx::FadeIn::create(0.3f)) : lx::FadeOut::create(0.3f);
+    };
+    hintPanel->runAction(fade());
+    for (lx::Node* child : hintPanel->getChildren()) {
+        child->runAction(fade());
+    }
+}
+
+void GameScene::startHintPulse() {
+    lx::Action* pulse = lx::RepeatForever::create(
+        lx::Sequence::create(lx::ScaleTo::create(0.5f, 1.2f), lx::ScaleTo::create(0.5f, 1.0f)));
+    pulse->setTag(kPulseTag);
+    hintButton->runAction(pulse);
+}
+
+// Only the pulse is stopped: a touch right after the last pair must not freeze the button's
+// slide off the screen.
+void GameScene::stopHintPulse() {
+    hintButton->stopAllActionsByTag(kPulseTag);
+    hintButton->setScale(1.0f);
+}

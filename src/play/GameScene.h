@@ -1,0 +1,134 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "engine/RefPtr.h"
+#include "shell/PausableScreen.h"
+
+#include "engine/EventListener.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+
+namespace lx {
+class Event;
+class Label;
+class Menu;
+class Ref;
+class Scene;
+class Touch;
+}  // namespace lx
+class MyMenuItem;
+
+// The play screen: background, header with the clock and the pause button, the board of tiles
+// (panned and zoomed by touches), the hint button with its panel and the draining time bar. It
+// starts the stored level's board and leads into the pause, help and end-of-level dialogs.
+class GameScene : public lx::Layer, public PausableScreen {
+public:
+    LX_CREATE(GameScene)
+    // A new scene holding one new play screen for the stored complexity and level.
+    static lx::Scene* createScene();
+
+    ~GameScene() override;
+    bool init() override;
+
+    // Header, time label, pause and hint buttons, the one-second timer.
+    void createGameInterface();
+    // The hint panel above the hint button.
+    void createShopInterface();
+    // The thermometer with its clipped, draining fill.
+    void createTemparature();
+
+    // The one-second tick of the play clock.
+    void onTime(float dt);
+    virtual void onTouchesBegan(const std::vector<lx::Touch*>& touches, lx::Event* event);
+    virtual void onTouchesMoved(const std::vector<lx::Touch*>& touches, lx::Event* event);
+    virtual void onTouchesEnded(const std::vector<lx::Touch*>& touches, lx::Event* event);
+
+    void pauseCallback(lx::Ref* sender);
+    // Back to the game; also the closing function of the shop opened from the hint panel.
+    void pauseBackToGameCallback();
+    void pauseRestartCallback();
+    void pauseExitCallback();
+    // Closing function of the first-run help dialog.
+    void resumeFromHelp();
+    // The board's end-of-game callback.
+    void levelCompleteCallback();
+    void hintCallback(lx::Ref* sender);
+    void shopBuyCallback(lx::Ref* sender);
+    void playMusicHint(float dt);
+
+    // Where the game goes to the background: the pause button's rule.
+    bool isGamePaused() const override { return paused; }
+    void pauseGame() override { pauseCallback(nullptr); }
+
+    // --- read by tests and tools ---
+    int getElapsed() const { return elapsed; }
+    bool isHintPanelOpen() const { return hintPanelOpen; }
+    bool isLevelComplete() const { return levelComplete; }
+    bool hasBoard() const { return boardStarted; }
+    lx::Node* getBoard() const { return board; }
+    lx::Sprite* getBarFill() const { return barFill; }
+    lx::Label* getTimeLabel() const { return timeLabel; }
+    MyMenuItem* getHintButton() const { return hintButton; }
+    lx::Sprite* getHintPanel() const { return hintPanel; }
+    // The zoom limits a pinch, the wheel and the +/- keys keep to.
+    float minBoardScale() const;
+    static constexpr float kMaxBoardScale = 2.0f;
+
+    // The one-second timer's key.
+    static constexpr const char* kTimerKey = "GameScene.onTime";
+
+private:
+    // The level name of the stored complexity and level.
+    static std::string storedLevelName();
+    void addBackground();
+    void startBoard();
+    void addTouchListener();
+    void addDesktopListeners();
+    void startMusic();
+    void openFirstRunHelp();
+    // When the stored level cannot be started: back where the player came from.
+    void leaveBrokenLevel();
+
+    void setMenusEnabled(bool enabled);
+    void openHintPanel();
+    void closeHintPanel();
+    void fadeHintPanel(bool in);
+    void startHintPulse();
+    void stopHintPulse();
+    void startBarRun();
+    void refreshTimeLabel();
+    // Scales the board about its centre within the zoom limits.
+    void zoomBoard(float scaleChange);
+    void panBoard(const lx::Vec2& delta);
+    void playEffect(const char* file) const;
+
+    bool paused = false;
+    lx::Size visibleSize;
+    lx::RefPtr<lx::Texture2D> barTexture;
+    lx::Size stencilSize;
+    int elapsed = 0;
+    int idleSeconds = 0;
+    lx::RefPtr<lx::EventListenerTouchAllAtOnce> touchListener;
+    lx::RefPtr<lx::EventListenerKeyboard> keyListener;
+    lx::RefPtr<lx::EventListenerMouse> wheelListener;
+    bool tapPending = false;
+    bool levelComplete = false;
+    bool boardStarted = false;
+    lx::Menu* pauseMenu = nullptr;
+    lx::Menu* hintMenu = nullptr;
+    MyMenuItem* hintButton = nullptr;
+    lx::Label* timeLabel = nullptr;
+    lx::Sprite* board = nullptr;
+    lx::Sprite* barFill = nullptr;
+    lx::Sprite* header = nullptr;
+    lx::Sprite* thermometer = nullptr;
+    bool hintPanelOpen = false;
+    lx::Menu* buyMenu = nullptr;
+    lx::Sprite* hintPanel = nullptr;
+    lx::Vec2 touchStart;
+    lx::Vec2 touchEnd;
+};
