@@ -127,21 +127,31 @@ def mountains():
 
 
 def cloud(name, w, h, seed):
+    """A puffy dusk cloud: round heads on a flat foot, lit from above, lilac underneath."""
     rnd = random.Random(seed)
+    foot = h * 0.8
+    n = max(5, w // 70)
     puffs = []
-    n = max(4, w // 90)
     for k in range(n):
-        x = w * (0.14 + 0.72 * k / (n - 1))
-        r = h * rnd.uniform(0.24, 0.38) * (1.0 - abs(k - (n - 1) / 2) / n)
-        puffs.append('<circle cx="%.0f" cy="%.0f" r="%.0f"/>' % (x, h * 0.62 - r * 0.5, r + h * 0.1))
-    base = '<rect x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="%.0f"/>' % (w * 0.06, h * 0.5, w * 0.88, h * 0.3,
-                                                                            h * 0.15)
-    shape = "".join(puffs) + base
-    defs = (linear("cf", [(0, "#ffffff"), (0.45, "#fdeef3"), (0.8, "#efc9da"), (1, "#c9a9d6")]) +
-            blur("cb", 3))
+        t = k / (n - 1.0)
+        bulge = math.sin(math.pi * t)
+        r = h * (0.15 + 0.25 * bulge * rnd.uniform(0.85, 1.1))
+        puffs.append((w * (0.12 + 0.76 * t) + rnd.uniform(-8, 8), foot - r * 0.55 - h * 0.16 * bulge, r))
+    circles = "".join('<circle cx="%.0f" cy="%.0f" r="%.0f"/>' % p for p in puffs)
+    base = '<rect x="%.0f" y="%.0f" width="%.0f" height="%.0f" rx="%.0f"/>' % (
+        w * 0.07, foot - h * 0.22, w * 0.86, h * 0.22, h * 0.11)
+    shape = circles + base
+    lights = "".join('<circle cx="%.0f" cy="%.0f" r="%.0f"/>' % (x - r * 0.22, y - r * 0.25, r * 0.62)
+                     for x, y, r in puffs)
+    top = min(y - r for x, y, r in puffs)
+    defs = (linear("cf", [(0, "#ffffff"), (0.55, "#fbe6ee"), (1, "#d3b6dc")], 0, top, 0, foot, "userSpaceOnUse") +
+            '<clipPath id="cc"><rect x="0" y="0" width="%d" height="%.0f"/></clipPath>' % (w, foot) +
+            '<clipPath id="cs">%s</clipPath>' % shape + blur("cb", 4) + blur("cl", 9))
     write("ui1/clouds/%s.svg" % name, w, h,
-          '<g fill="#c7b3d6" fill-opacity="0.5" transform="translate(0 6)" filter="url(#cb)">%s</g>'
-          '<g fill="url(#cf)">%s</g>' % (shape, shape), defs)
+          '<g fill="#a890c0" fill-opacity="0.45" transform="translate(0 7)" filter="url(#cb)" clip-path="url(#cc)">'
+          '%s</g><g clip-path="url(#cc)"><g fill="url(#cf)">%s</g>'
+          '<g clip-path="url(#cs)"><g fill="#ffffff" fill-opacity="0.5" filter="url(#cl)">%s</g></g></g>' %
+          (shape, shape, lights), defs)
 
 
 def lantern(name, w, h):
