@@ -1,0 +1,84 @@
+// Draws the dialogs that carry the most text (help, pause, end of level) headless in every
+// language and writes one PNG per dialog and language, for a person to look at: the real
+// screens with their real labels, as the player sees them.
+//
+//   lumarix_i18n_screens OUT_DIR [CODE...]     (default: every language)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GameTestWorld.h"
+#include "dialogs/EndLevelDialog.h"
+#include "dialogs/HelpDialog.h"
+#include "dialogs/PauseDialog.h"
+#include "engine/Director.h"
+#include "engine/RenderTexture.h"
+#include "i18n/I18n.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+// The whole visible screen as it stands, drawn off-screen.
+bool saveScreen(GameTestWorld& world, const std::string& path) {
+    const lx::Size size = lx::Director::getInstance()->getVisibleSize();
+    lx::RenderTexture* target = lx::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    target->beginWithClear(0.1f, 0.1f, 0.2f, 1.0f);
+    target->visitNode(world.scene());
+    target->end();
+    return target->newImage().saveToPng(path);
+}
+
+template <typename Open>
+int shoot(const std::string& code, const std::string& name, const std::string& outDir, Open open) {
+    GameTestWorld world;
+    I18n::getInstance()->setLanguage(code);
+    open(world);
+    world.harness().advance(2.5f);
+    const std::string path = outDir + "/" + code + "-" + name + ".png";
+    if (!saveScreen(world, path)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s\n", path.c_str());
+    return 0;
+}
+
+int shootLanguage(const std::string& code, const std::string& outDir) {
+    int failures = shoot(code, "help", outDir, [](GameTestWorld& world) {
+        HelpDialog* dialog = HelpDialog::create();
+        world.scene()->addChild(dialog);
+        dialog->show([] {});
+    });
+    failures += shoot(code, "pause", outDir, [](GameTestWorld& world) {
+        PauseDialog* dialog = PauseDialog::create();
+        dialog->backAction = dialog->restartAction = dialog->exitAction = [] {};
+        world.scene()->addChild(dialog);
+        dialog->show();
+    });
+    failures += shoot(code, "endlevel", outDir, [](GameTestWorld& world) {
+        GameInfo& info = world.info();
+        info.targetTime = 300;
+        info.gameTime = 200;
+        info.setLevelBestTime(0, 0, 140);
+        EndLevelDialog* dialog = EndLevelDialog::create();
+        world.scene()->addChild(dialog);
+        dialog->show([] {});
+    });
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [CODE...]\n", argv[0]);
+        return 2;
+    }
+    std::vector<std::string> codes(argv + 2, argv + argc);
+    if (codes.empty())
+        codes = {"ar", "br", "de", "en", "es", "fr", "ja", "ko", "pl", "pt", "ru", "uk", "zh", "zh_TW"};
+    int failures = 0;
+    for (const std::string& code : codes)
+        failures += shootLanguage(code, argv[1]);
+    return failures == 0 ? 0 : 1;
+}
