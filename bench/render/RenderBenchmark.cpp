@@ -15,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -117,6 +118,39 @@ void BM_FrameCpu(benchmark::State& state) {
     state.counters["quads"] = s.view->renderer().lastQuads();
 }
 BENCHMARK(BM_FrameCpu)->Unit(benchmark::kMillisecond);
+
+// Takes the draw requests and does nothing with them.
+class NullRenderer : public Renderer {
+public:
+    void beginFrame(const FrameInfo&) override {}
+    void endFrame() override {}
+    void drawQuad(Texture2D*, const Vertex*) override {}
+    void drawTriangles(const Vertex*, int) override {}
+    void beginClip(float, bool) override {}
+    void beginClippedContent() override {}
+    void endClip() override {}
+    void beginRenderTarget(Texture2D*, bool, const Color4B&) override {}
+    void endRenderTarget() override {}
+};
+
+// The same frame into a renderer that does nothing: the engine's update and scene walk alone,
+// so the difference to BM_FrameCpu is the GL backend with the driver.
+void BM_FrameWithoutGl(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no window or OpenGL context");
+        return;
+    }
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    NullRenderer null;
+    director->setRenderer(&null);
+    for (auto _ : state) {
+        director->mainLoop(1.0f / 60.0f);
+    }
+    director->setRenderer(renderer);
+}
+BENCHMARK(BM_FrameWithoutGl)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrame(benchmark::State& state) {
     Stage& s = stage();

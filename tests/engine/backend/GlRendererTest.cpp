@@ -106,19 +106,40 @@ TEST_F(GlRendererTest, TintsTexturesAndBlendsTheirAlpha) {
     EXPECT_NEAR(blended[0], 5, 2);
 }
 
-TEST_F(GlRendererTest, QuadsOfOneTextureShareADrawCall) {
+TEST_F(GlRendererTest, SmallTexturesShareADrawCallLargeOnesBreakTheBatch) {
     Texture2D* sheet = halfTexture();
-    Texture2D* other = halfTexture();
+    Texture2D* label = halfTexture();  // small pictures go to the shared atlas
+    std::vector<uint8_t> big(1024 * 1024 * 4, 255);
+    Texture2D* page = Texture2D::createWithData(big.data(), 1024, 1024);
+    page->setContentScale(1.0f);
     beginFrame();
     for (int i = 0; i < 300; ++i) {
-        quad(sheet, static_cast<float>(i % 40) * 10, static_cast<float>(i / 40) * 10,
-             static_cast<float>(i % 40) * 10 + 8, static_cast<float>(i / 40) * 10 + 8, kWhite);
+        const float x = static_cast<float>(i % 40) * 10;
+        const float y = static_cast<float>(i / 40) * 10;
+        quad(i % 2 ? sheet : label, x, y, x + 8, y + 8, kWhite);
     }
-    quad(other, 0, 200, 10, 210, kWhite);
+    quad(page, 0, 200, 10, 210, Color4B(255, 0, 0, 255));
     quad(sheet, 20, 200, 30, 210, kWhite);
     endFrame();
     EXPECT_EQ(renderer_.lastDrawCalls(), 3);
     EXPECT_EQ(renderer_.lastQuads(), 302);
+    EXPECT_EQ(at(5, 200 + 5), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(25, 200 + 7), (Rgb{255, 255, 255}));  // the atlas slot's top half, upright
+    EXPECT_EQ(at(25, 200 + 2), (Rgb{10, 20, 30}));
+}
+
+TEST_F(GlRendererTest, AtlasReusesTheSpaceOfDeadPictures) {
+    // A clock label re-rasterised every second for ten minutes stays on one page (without
+    // reuse, 600 such pictures would fill three pages).
+    std::vector<uint8_t> pixels(300 * 60 * 4, 200);
+    for (int second = 0; second < 600; ++second) {
+        Texture2D* label = Texture2D::createWithData(pixels.data(), 300, 60);
+        beginFrame();
+        quad(label, 0, 0, 300, 60, kWhite);
+        renderer_.endFrame();
+        AutoreleasePool::getInstance().clear();
+    }
+    EXPECT_EQ(renderer_.atlasPages(), 1u);
 }
 
 TEST_F(GlRendererTest, ClipsToTheStencilsAlphaAboveTheThreshold) {

@@ -45,30 +45,41 @@ void main() {
 
 constexpr GLenum kDepth24Stencil8 = 0x88F0;
 
-// The per-texture GL record kept in Texture2D::rendererData.
+constexpr int kAtlasPageSize = 2048;
+
+GlRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
+
+}  // namespace
+
+// The per-texture GL record kept in Texture2D::rendererData: its own texture, or a slot in the atlas.
 struct GlTextureRecord {
     GLuint texture = 0;
+    AtlasSlot slot;
     GLuint framebuffer = 0;
     GLuint depthStencil = 0;
     unsigned version = 0;
 };
 
-const GlApi* liveApi = nullptr;  // null once the renderer is gone: textures dying later free nothing
-
-void destroyRecord(Texture2D* texture) {
+void releaseTextureRecord(Texture2D* texture) {
     auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
-    if (liveApi) {
+    if (liveRenderer) {
+        const GlApi& gl = liveRenderer->gl_;
         if (record->framebuffer) {
-            liveApi->DeleteFramebuffers(1, &record->framebuffer);
+            gl.DeleteFramebuffers(1, &record->framebuffer);
         }
         if (record->depthStencil) {
-            liveApi->DeleteRenderbuffers(1, &record->depthStencil);
+            gl.DeleteRenderbuffers(1, &record->depthStencil);
         }
-        liveApi->DeleteTextures(1, &record->texture);
+        if (record->texture) {
+            gl.DeleteTextures(1, &record->texture);
+        }
+        liveRenderer->atlas_.release(record->slot);
     }
     delete record;
     texture->rendererData = nullptr;
 }
+
+namespace {
 
 void setTextureParameters(const GlApi& gl) {
     // Clamp-to-edge and no mipmaps: what OpenGL ES 2 allows for sizes that are not powers of two.
@@ -100,8 +111,11 @@ bool GlRenderer::init(bool gles) {
     gl_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
     setTextureParameters(gl_);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    liveApi = &gl_;
-    Texture2D::setDestroyHook(&destroyRecord);
+    GLint maxSize = 0;
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    atlas_.init(gl_, std::min(kAtlasPageSize, static_cast<int>(maxSize)));
+    liveRenderer = this;
+    Texture2D::setDestroyHook(&releaseTextureRecord);
     ready_ = true;
     return true;
 }
@@ -113,7 +127,8 @@ void GlRenderer::shutdown() {
     batch_.destroy();
     program_.destroy(gl_);
     gl_.DeleteTextures(1, &whiteTexture_);
-    liveApi = nullptr;
+    atlas_.destroy();
+    liveRenderer = nullptr;
     ready_ = false;
 }
 
@@ -151,31 +166,57 @@ GlBatchState GlRenderer::stateFor(GLuint texture) const {
     return state;
 }
 
-GLuint GlRenderer::textureFor(Texture2D* texture) {
-    if (!texture) {
-        return whiteTexture_;
+void GlRenderer::uploadOwn(Texture2D* texture, GLuint& name) {
+    if (!name) {
+        gl_.GenTextures(1, &name);
     }
-    auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
-    if (record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels())) {
-        return record->texture;
-    }
-    if (!record) {
-        record = new GlTextureRecord;
-        texture->rendererData = record;
-        gl_.GenTextures(1, &record->texture);
-    }
-    gl_.BindTexture(GL_TEXTURE_2D, record->texture);
+    gl_.BindTexture(GL_TEXTURE_2D, name);
     setTextureParameters(gl_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool upload = texture->hasPixels() && !texture->isRenderTarget();
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, upload ? texture->getPixels().data() : nullptr);
-    record->version = texture->getVersion();
-    if (upload) {
-        texture->releaseCpuPixels();
+}
+
+GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
+    if (!texture) {
+        return TextureView{whiteTexture_};
     }
-    // The batch may have bound another texture meanwhile; its applier rebinds before drawing.
-    return record->texture;
+    auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
+    const bool current =
+        record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels());
+    if (!current) {
+        if (!record) {
+            record = new GlTextureRecord;
+            texture->rendererData = record;
+        }
+        const int width = texture->getPixelsWide();
+        const int height = texture->getPixelsHigh();
+        const uint8_t* pixels = texture->hasPixels() ? texture->getPixels().data() : nullptr;
+        if (record->slot.page >= 0 && (record->slot.width != width || record->slot.height != height)) {
+            atlas_.release(record->slot);
+            record->slot = AtlasSlot{};
+        }
+        if (record->slot.page >= 0) {
+            atlas_.update(record->slot, pixels);
+        } else if (!texture->isRenderTarget() && pixels && !record->texture && atlas_.accepts(width, height)) {
+            record->slot = atlas_.insert(pixels, width, height);
+        }
+        if (record->slot.page < 0) {
+            uploadOwn(texture, record->texture);
+        }
+        record->version = texture->getVersion();
+        if (pixels) {
+            texture->releaseCpuPixels();
+        }
+        // The batch may have bound another texture meanwhile; its applier rebinds before drawing.
+    }
+    if (record->slot.page < 0) {
+        return TextureView{record->texture};
+    }
+    const auto page = static_cast<float>(atlas_.pageSize());
+    return TextureView{atlas_.pageTexture(record->slot.page), record->slot.width / page, record->slot.height / page,
+                       record->slot.x / page, record->slot.y / page};
 }
 
 void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const {
@@ -226,7 +267,14 @@ void GlRenderer::endFrame() {
 void GlRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
     GlVertex corners[4];
     toGlVertices(v, 4, corners);
-    batch_.addQuad(stateFor(textureFor(texture)), corners);
+    const TextureView view = textureFor(texture);
+    if (view.scaleU != 1.0f || view.offsetU != 0.0f || view.scaleV != 1.0f || view.offsetV != 0.0f) {
+        for (GlVertex& corner : corners) {
+            corner.u = view.offsetU + corner.u * view.scaleU;
+            corner.v = view.offsetV + corner.v * view.scaleV;
+        }
+    }
+    batch_.addQuad(stateFor(view.name), corners);
     ++quads_;
 }
 
@@ -331,6 +379,9 @@ void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B&
     }
     textureFor(target);
     auto* record = static_cast<GlTextureRecord*>(target->rendererData);
+    if (!record) {
+        return;
+    }
     if (!record->framebuffer) {
         gl_.GenFramebuffers(1, &record->framebuffer);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, record->framebuffer);

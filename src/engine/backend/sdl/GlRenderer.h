@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/GlApi.h"
 #include "engine/backend/sdl/GlBatch.h"
 #include "engine/backend/sdl/GlProgram.h"
+#include "engine/backend/sdl/GlTextureAtlas.h"
 
 namespace lx {
 
@@ -60,7 +61,14 @@ private:
         float alphaThreshold = 1.0f;
     };
 
-    GLuint textureFor(Texture2D* texture);
+    // Where a texture's texels live: a GL texture and the map from its own UVs into it.
+    struct TextureView {
+        GLuint name = 0;
+        float scaleU = 1.0f, scaleV = 1.0f, offsetU = 0.0f, offsetV = 0.0f;
+    };
+    TextureView textureFor(Texture2D* texture);
+    void uploadOwn(Texture2D* texture, GLuint& name);
+    friend void releaseTextureRecord(Texture2D* texture);
     void bindTarget(const Target& target);
     void setCommonState();
     void applyState(const GlBatchState& state);
@@ -69,10 +77,16 @@ private:
     static void applyStateThunk(void* self, const GlBatchState& state);
     void toGlVertices(const Vertex* in, int count, GlVertex* out) const;
 
+public:
+    // Pages of the shared atlas in use (tests).
+    size_t atlasPages() const { return atlas_.pageCount(); }
+
+private:
     GlApi gl_;
     bool ready_ = false;
     GlProgram program_;
     GlBatch batch_;
+    GlTextureAtlas atlas_;
     GLuint whiteTexture_ = 0;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
