@@ -172,6 +172,9 @@ void MTilesManager::endGame() {
 }
 
 MDealResult MTilesManager::shuffle() {
+    if (matchIds.size() != MBoard::kMatchIdCount) {
+        initMatchID();
+    }
     MDealResult result = grid.shuffle(matchIds, Random::getInstance());
     gaveUp = gaveUp || result.gaveUp;
     return result;

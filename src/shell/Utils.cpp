@@ -152,7 +152,13 @@ std::string Utils::secondsToTimeString(int seconds) {
     int hours = seconds / 3600;
     int minutes = (seconds % 3600) / 60;
     int rest = seconds % 60;
-    auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    auto twoDigits = [](int value) {
+        std::string digits = std::to_string(value);
+        if (value < 10) {
+            digits.insert(digits.begin(), '0');
+        }
+        return digits;
+    };
     std::string text;
     if (hours > 0) {
         text += twoDigits(hours) + ":";
