@@ -1,5 +1,6 @@
 """ui0: the play screen's header, hint panel and thermometer, the dialog ropes and the pause
 dialog's posts, the end-of-level crowns and time markers."""
+from menu import crown_path
 from svg import write, linear, radial, shade, rounded_rect, text_path
 
 WOOD = [(0, "#d9a066"), (0.5, "#b9773c"), (1, "#8e5526")]
@@ -42,29 +43,31 @@ def pause_posts():
 def header():
     # A carved wooden beam across the top of the play screen, with a rounded drop in the middle.
     w, h = 1880, 220
-    outline = "M40 0 H%d V120 Q%d 150 %d 150 H1190 Q1130 150 1110 190 Q1080 214 940 214 Q800 214 770 190 " \
-              "Q750 150 690 150 H80 Q40 150 40 120 Z" % (w - 40, w - 40, w - 80)
+    # Deep enough at the sides for the clock plate and the pause button to sit inside it.
+    outline = "M40 0 H%d V150 Q%d 186 %d 186 H1190 Q1130 186 1110 200 Q1080 216 940 216 Q800 216 770 200 " \
+              "Q750 186 690 186 H80 Q40 186 40 150 Z" % (w - 40, w - 40, w - 80)
     defs = linear("hw", WOOD) + linear("hg", [(0, "#fff", 0.35), (1, "#fff", 0)])
     body = ['<path d="%s" transform="translate(0 8)" fill="#000" fill-opacity="0.35"/>' % outline,
             '<path d="%s" fill="#4e2a0e"/>' % outline,
             '<path d="%s" transform="translate(940 0) scale(0.985 0.95) translate(-940 0)" fill="url(#hw)"/>' % outline,
-            grain(70, w - 70, (30, 58, 96, 124)),
+            grain(70, w - 70, (30, 62, 100, 138, 166)),
             '<path d="M60 14 H%d" stroke="url(#hg)" stroke-width="14" stroke-linecap="round"/>' % (w - 60),
-            '<path d="M60 140 H680 M1200 140 H%d" stroke="#e9b878" stroke-width="3" opacity="0.6"/>' % (w - 60)]
+            '<path d="M60 176 H680 M1200 176 H%d" stroke="#e9b878" stroke-width="3" opacity="0.6"/>' % (w - 60)]
     for x in (70, w - 70):
-        body.append('<circle cx="%d" cy="75" r="14" fill="#e8c170" stroke="#5a3412" stroke-width="4"/>' % x)
+        body.append('<circle cx="%d" cy="92" r="14" fill="#e8c170" stroke="#5a3412" stroke-width="4"/>' % x)
     write("ui0/game/game_menu.svg", w, h, "\n".join(body), defs)
 
 
 def small_logo():
     path, width = text_path("LUMARIX", 92, spacing=0.04)
-    w, h = 460, 160
+    w, h = 460, 170
     x = (w - width) / 2
     defs = linear("lg", [(0, "#fff3b8"), (0.5, "#f6c945"), (1, "#b8800f")])
-    body = ('<g transform="translate(%.1f 118)"><path d="%s" fill="#4e2a0e" stroke="#4e2a0e" stroke-width="16" '
+    crown = crown_path(180, 4, 100, 62)
+    body = ('<g transform="translate(%.1f 128)"><path d="%s" fill="#4e2a0e" stroke="#4e2a0e" stroke-width="16" '
             'stroke-linejoin="round"/><path d="%s" fill="url(#lg)" stroke="#7a4a10" stroke-width="3"/></g>'
-            '<path d="M150 30 L170 8 L190 26 L230 2 L270 26 L290 8 L310 30 L300 42 H160 Z" fill="#f6c945" '
-            'stroke="#6b4205" stroke-width="4" stroke-linejoin="round"/>' % (x, path, path))
+            '<path d="%s" fill="url(#lg)" stroke="#6b4205" stroke-width="5" stroke-linejoin="round"/>'
+            '<circle cx="230" cy="50" r="6" fill="#e0513a" stroke="#6b4205" stroke-width="2"/>' % (x, path, path, crown))
     write("ui0/game/gamescene_logo.svg", w, h, body, defs)
 
 
