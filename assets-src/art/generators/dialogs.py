@@ -130,7 +130,8 @@ def tutorial():
           '<circle cx="115" cy="115" r="80" fill="none" stroke="#fff8d0" stroke-width="3" stroke-dasharray="12 12"/>',
           radial("g", [(0.7, "#f6c945", 0), (0.88, "#f6c945", 0.9), (1, "#f6a020", 0)], r=0.5))
     bubble("ui3/tutorial/tutorial_msg.svg", 620, 300, tail_left=True)
-    bubble("ui0/help/help_msg.svg", 250, 150, tail_left=False)
+    # The two help bubbles stand 14 % of the board apart: narrower than that.
+    bubble("ui0/help/help_msg.svg", 206, 130, tail_left=False)
 
 
 def bubble(path, w, h, tail_left):
@@ -178,27 +179,25 @@ def bamboo(cx, cy, w):
 
 
 def help_pictures():
-    w = 84
-    h = 112
-    write("ui0/help/help_img1.svg", 300, 200,
-          tile(30, 40, w, h, dots) + tile(170, 40, w, h, dots) +
-          '<path d="M138 20 L146 36 L162 40 L146 44 L138 60 L130 44 L114 40 L130 36 Z" fill="#fff3b0" '
+    # Match pairs: two equal tiles and a sparkle between them.
+    write("ui0/help/help_img1.svg", 330, 230,
+          tile(20, 50, 100, 134, dots) + tile(196, 50, 100, 134, dots) +
+          '<path d="M164 20 L173 40 L193 46 L173 52 L164 72 L155 52 L135 46 L155 40 Z" fill="#fff3b0" '
           'stroke="#c98a12" stroke-width="3"/>')
-    # Free (yes): the left end of a row is open. Blocked (no): the middle one has neighbours on both sides.
-    row = lambda glow_index, glow: "".join(tile(10 + k * (w - 2), 60, w, h, bamboo if k != glow_index else dots,
-                                                glow=glow if k == glow_index else None) for k in range(2))
-    write("ui0/help/help_img21.svg", 200, 200, row(0, "#9ee65a"))
-    write("ui0/help/help_img22.svg", 200, 200,
-          tile(10 + 0 * 60, 60, 60, h, bamboo) + tile(130, 60, 60, h, bamboo) +
-          tile(70, 60, 60, h, dots, glow="#ff6a50"))
+    # Free tiles: in a row of three, the end tile is free (yes), the middle one is not (no).
+    w, h = 62, 88
+    row = lambda lit, glow: "".join(tile(8 + k * (w - 2), 30, w, h, dots if k == lit else bamboo,
+                                         glow=glow if k == lit else None) for k in range(3))
+    write("ui0/help/help_img21.svg", 206, 140, row(0, "#9ee65a"))
+    write("ui0/help/help_img22.svg", 206, 140, row(1, "#ff6a50"))
     # Win crowns: three crowns over a little hourglass.
     crowns = "".join('<path d="%s" fill="url(#g)" stroke="#6b4205" stroke-width="5" stroke-linejoin="round"/>' %
-                     crown_path(x, y, 90, 76) for x, y in ((20, 60), (105, 36), (190, 60)))
-    glass = ('<path d="M120 128 H180 L156 164 L180 200 H120 L144 164 Z" fill="#e9f6ff" stroke="#6b3a10" '
-             'stroke-width="6" stroke-linejoin="round"/><path d="M132 140 H168 L150 160 Z M130 196 L150 178 L170 196 Z"'
-             ' fill="#f6c945"/><rect x="112" y="118" width="76" height="12" rx="5" fill="#8e5526"/>'
-             '<rect x="112" y="198" width="76" height="12" rx="5" fill="#8e5526"/>')
-    write("ui0/help/help_img3.svg", 300, 220, crowns + glass,
+                     crown_path(x, y, 100, 84) for x, y in ((14, 64), (112, 34), (210, 64)))
+    glass = ('<path d="M130 148 H194 L168 186 L194 224 H130 L156 186 Z" fill="#e9f6ff" stroke="#6b3a10" '
+             'stroke-width="6" stroke-linejoin="round"/><path d="M142 160 H182 L162 182 Z M140 220 L162 200 L184 220 Z"'
+             ' fill="#f6c945"/><rect x="122" y="138" width="80" height="12" rx="5" fill="#8e5526"/>'
+             '<rect x="122" y="222" width="80" height="12" rx="5" fill="#8e5526"/>')
+    write("ui0/help/help_img3.svg", 324, 244, crowns + glass,
           linear("g", [(0, "#fff3b0"), (0.45, "#f6c945"), (1, "#b8800f")]))
     write("ui0/help/help_pimpa.svg", 44, 44,
           '<path d="M22 2 L42 22 L22 42 L2 22 Z" fill="url(#g)" stroke="#6b3a10" stroke-width="3"/>'
