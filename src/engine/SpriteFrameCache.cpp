@@ -181,17 +181,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: damaged sheet %s: bad texture name %s", plist.c_str(), textureName.c_str());
         return false;
     }
-    std::string besidePath = folderOf(path) + textureName;
-    Texture2D* texture = nullptr;
-    {
-        // Try beside the sheet quietly, then through the search folders (which logs when missing).
-        std::string full = files->fullPathForFilename(besidePath);
-        texture = TextureCache::getInstance()->addImage(full.empty() ? textureName : full);
-    }
-    if (!texture) {
-        log("SpriteFrameCache: texture %s of %s is missing or damaged", textureName.c_str(), plist.c_str());
+    // Beside the sheet first, then through the search folders.
+    std::string texturePath = files->fullPathForFilename(folderOf(path) + textureName);
+    if (texturePath.empty())
+        texturePath = files->fullPathForFilename(textureName);
+    if (texturePath.empty()) {
+        log("SpriteFrameCache: texture %s of %s not found", textureName.c_str(), plist.c_str());
         return false;
     }
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);  // logs a damaged picture
+    if (!texture)
+        return false;
     return addSpriteFramesWithData(xml, texture, plist);
 }
 

@@ -1,0 +1,77 @@
+#include "engine/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/backend/headless/TestHarness.h"
+
+namespace {
+
+lx::TestHarness::Options fonts() {
+    return lx::TestHarness::Options().assets(std::string(LUMARIX_TEST_SOURCE_DIR) + "assets-src/", {"fonts"});
+}
+
+constexpr const char* kFont = "NotoSans-Bold-LatinCyrillic.ttf";
+
+TEST(Label, SizeComesFromTheTextAndFollowsChangesLazily) {
+    lx::TestHarness h(fonts());
+    auto* label = lx::Label::createWithTTF("Hello", kFont, 40);
+    ASSERT_NE(label, nullptr);
+    lx::Size small = label->getContentSize();
+    EXPECT_GT(small.width, 40);
+    EXPECT_GT(small.height, 30);
+    label->setString("Hello, world");
+    EXPECT_GT(label->getContentSize().width, small.width);
+    label->setFontSize(80);
+    EXPECT_GT(label->getContentSize().height, small.height * 1.5f);
+    EXPECT_TRUE(h.logLines().empty());
+}
+
+TEST(Label, BoxWrapsAndEffectsWiden) {
+    lx::TestHarness h(fonts());
+    auto* oneLine = lx::Label::createWithTTF("one two three four five six", kFont, 30);
+    auto* wrapped = lx::Label::createWithTTF("one two three four five six", kFont, 30, lx::Size(200, 0),
+                                             lx::TextHAlignment::CENTER);
+    EXPECT_EQ(oneLine->getLineCount(), 1);
+    EXPECT_GT(wrapped->getLineCount(), 1);
+    EXPECT_LE(wrapped->getContentSize().width, 200.5f);
+    EXPECT_GT(wrapped->getContentSize().height, oneLine->getContentSize().height);
+
+    auto* plain = lx::Label::createWithTTF("Abc", kFont, 30);
+    auto* outlined = lx::Label::createWithTTF("Abc", kFont, 30);
+    outlined->enableOutline(lx::Color4B::BLACK, 3);
+    EXPECT_GT(outlined->getContentSize().width, plain->getContentSize().width);
+}
+
+TEST(Label, SameLayoutAtBothScales) {
+    lx::Size hdr, hd;
+    {
+        lx::TestHarness h(fonts());
+        hdr = lx::Label::createWithTTF("Level 12", kFont, 48)->getContentSize();
+    }
+    {
+        lx::TestHarness h(fonts().scale(0.5f));
+        auto* label = lx::Label::createWithTTF("Level 12", kFont, 48);
+        hd = label->getContentSize();
+        EXPECT_EQ(label->getTexture()->getPixelsWide(), static_cast<int>(std::lround(hd.width * 0.5f)));
+    }
+    EXPECT_NEAR(hd.width, hdr.width, 4.0f);
+    EXPECT_NEAR(hd.height, hdr.height, 4.0f);
+}
+
+TEST(Label, MissingFontLogsOnceAndDrawsNothing) {
+    lx::TestHarness h(fonts());
+    auto* scene = lx::Scene::create();
+    auto* label = lx::Label::createWithTTF("text", "nofont.ttf", 30);
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    h.runScene(scene);
+    EXPECT_EQ(label->getContentSize(), lx::Size::ZERO);
+    EXPECT_EQ(h.logLines(), (std::vector<std::string>{"Label: font not found: nofont.ttf"}));
+    EXPECT_TRUE(h.renderer().screenQuads().empty());
+}
+
+}  // namespace
