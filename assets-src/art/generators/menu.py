@@ -94,9 +94,16 @@ def mountains():
     far, far_pts = ridge(rnd, 760, 640, 5, W)
     layers.append('<path d="%s" fill="url(#far)"/>' % far)
     for (x0, y0), (x1, y1) in zip(far_pts, far_pts[1:]):
-        if y1 < y0:  # a rising edge: light its face
-            layers.append('<path d="M%.0f %.0f L%.0f %.0f L%.0f %.0f Z" fill="#ffffff" fill-opacity="0.35"/>' %
+        if y1 < y0:  # a rising edge faces the setting sun: light it
+            layers.append('<path d="M%.0f %.0f L%.0f %.0f L%.0f %.0f Z" fill="#ffffff" fill-opacity="0.4"/>' %
                           (x0, y0, x1, y1, x1 - (x1 - x0) * 0.35, y1 + (y0 - y1) * 0.9))
+            # a cap of snow on the peak
+            layers.append('<path d="M%.0f %.0f L%.0f %.0f L%.0f %.0f L%.0f %.0f Z" fill="#ffffff"/>' %
+                          (x1 - (x1 - x0) * 0.12, y1 + (y0 - y1) * 0.12, x1, y1, x1 + 40, y1 + 46,
+                           x1 - (x1 - x0) * 0.04, y1 + (y0 - y1) * 0.2))
+        else:  # a falling edge lies in shade
+            layers.append('<path d="M%.0f %.0f L%.0f %.0f L%.0f %.0f Z" fill="#5a5066" fill-opacity="0.3"/>' %
+                          (x0, y0, x1, y1, x0 + (x1 - x0) * 0.3, y1))
     mid, _ = ridge(rnd, 760, 400, 7, W)
     layers.append('<path d="%s" fill="url(#mid)"/>' % mid)
     near = ("M0 720 L0 640 Q160 560 340 600 Q520 520 720 580 Q900 610 1060 540 Q1240 470 1420 560 "
