@@ -96,26 +96,30 @@ struct Stage {
     }
 };
 
-Stage& stage() {
+// The stage, or null (the benchmark marked as skipped) when no GL context can be made.
+Stage* readyStage(benchmark::State& state) {
     static Stage instance;
-    return instance;
+    if (!instance.ready) {
+        state.SkipWithError("no window or OpenGL context");
+        return nullptr;
+    }
+    return &instance;
 }
 
 void BM_FrameCpu(benchmark::State& state) {
-    Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no window or OpenGL context");
+    Stage* stage = readyStage(state);
+    if (!stage) {
         return;
     }
     Director* director = Director::getInstance();
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
         state.PauseTiming();
-        s.view->renderer().finish();
+        stage->view->renderer().finish();
         state.ResumeTiming();
     }
-    state.counters["draw_calls"] = s.view->renderer().lastDrawCalls();
-    state.counters["quads"] = s.view->renderer().lastQuads();
+    state.counters["draw_calls"] = stage->view->renderer().lastDrawCalls();
+    state.counters["quads"] = stage->view->renderer().lastQuads();
 }
 BENCHMARK(BM_FrameCpu)->Unit(benchmark::kMillisecond);
 
@@ -136,9 +140,8 @@ public:
 // The same frame into a renderer that does nothing: the engine's update and scene walk alone,
 // so the difference to BM_FrameCpu is the GL backend with the driver.
 void BM_FrameWithoutGl(benchmark::State& state) {
-    Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no window or OpenGL context");
+    Stage* stage = readyStage(state);
+    if (!stage) {
         return;
     }
     Director* director = Director::getInstance();
@@ -153,18 +156,17 @@ void BM_FrameWithoutGl(benchmark::State& state) {
 BENCHMARK(BM_FrameWithoutGl)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrame(benchmark::State& state) {
-    Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no window or OpenGL context");
+    Stage* stage = readyStage(state);
+    if (!stage) {
         return;
     }
     Director* director = Director::getInstance();
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
-        s.view->swapBuffers();
-        s.view->renderer().finish();
+        stage->view->swapBuffers();
+        stage->view->renderer().finish();
     }
-    state.counters["draw_calls"] = s.view->renderer().lastDrawCalls();
+    state.counters["draw_calls"] = stage->view->renderer().lastDrawCalls();
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -265,6 +265,7 @@ int AppRunner::run(Application& application) {
     auto last = std::chrono::steady_clock::now();
     while (!quit_ && !view_->windowShouldClose() && !director->isEndRequested()) {
         pollWindowEvents(application);
+        view_->refreshFrameSize();  // a resize or a fullscreen switch may not have sent its event yet
         playScript(scriptClock, application);
         const auto now = std::chrono::steady_clock::now();
         const double wall = std::chrono::duration<double>(now - last).count();

@@ -139,6 +139,10 @@ bool ShowcaseScene::init() {
     return true;
 }
 
+float ShowcaseScene::topShift() {
+    return Director::getInstance()->getWinSize().height - 1536.0f;
+}
+
 void ShowcaseScene::addBackground() {
     const Size visible = Director::getInstance()->getVisibleSize();
     auto* background = LayerColor::create(Color4B(28, 36, 64, 255), visible.width, visible.height);
@@ -201,7 +205,7 @@ void ShowcaseScene::addLabels() {
         label->setTextColor(Color4B(255, 226, 120, 255));
         label->enableOutline(Color4B(120, 40, 10, 255), 5);
         label->enableShadow(Color4B(0, 0, 0, 150), Size(6, -6), 4);
-        label->setPosition(kLabelX, line.y);
+        label->setPosition(kLabelX, line.y + topShift());
         addChild(label);
         if (!title_) {
             title_ = label;
@@ -255,7 +259,7 @@ void ShowcaseScene::addSwingingBoard() {
     auto* board = LayerColor::create(Color4B(90, 60, 40, 255), 760, 380);
     board->setIgnoreAnchorPointForPosition(false);
     board->setAnchorPoint(Vec2(0.5f, 0.5f));
-    board->setPosition(1000, 1050);
+    board->setPosition(1000, 1050 + topShift());
     Texture2D* sheet = tileSheet();
     const float points = sheet->getContentSize().width / kSheetCells;
     for (int i = 0; i < 12; ++i) {

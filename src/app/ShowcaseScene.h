@@ -14,7 +14,8 @@ public:
     static ShowcaseScene* create();
     bool init() override;
 
-    // Where the pieces sit, in design points (the rendering test looks there).
+    // Where the pieces sit, in design points of a 4:3 window (the rendering test looks there);
+    // in other shapes the labels and the board follow the top edge.
     static constexpr float kTintedSpriteX = 220.0f;
     static constexpr float kTintedSpriteY = 1150.0f;
     static constexpr float kTubeX = 220.0f;  // centre of the tube
@@ -40,6 +41,8 @@ public:
 
 private:
     ShowcaseScene() = default;
+    // How far the top edge is from where it is in a 4:3 window.
+    static float topShift();
     void addBackground();
     void addTintedSprite();
     void addSheetRow();

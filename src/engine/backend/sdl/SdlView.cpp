@@ -61,8 +61,12 @@ void SdlView::refreshFrameSize() {
     int width = 0;
     int height = 0;
     window_.drawableSize(width, height);
-    if (width > 0 && height > 0) {
-        renderer_.setDrawableSize(width, height);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    renderer_.setDrawableSize(width, height);
+    const Size& current = getFrameSize();
+    if (current.width != width || current.height != height) {
         setFrameSize(static_cast<float>(width), static_cast<float>(height));
     }
 }

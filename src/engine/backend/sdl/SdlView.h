@@ -22,7 +22,7 @@ public:
     bool windowShouldClose() override { return closeRequested_; }
     void end() override;
 
-    // Re-reads the drawable size after the window changed.
+    // Re-reads the drawable size; tells the engine only when it changed (called every frame).
     void refreshFrameSize();
     void requestClose() { closeRequested_ = true; }
     // Window pixels to drawable pixels (2 on a high-density screen).

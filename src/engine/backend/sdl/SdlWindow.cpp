@@ -52,12 +52,19 @@ bool SdlWindow::open(const WindowOptions& options) {
         }
         ownsVideo_ = true;
     }
+    WindowOptions sized = options;
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Made at the screen's size at once, so the first frame already has its final drawable.
+        sized.width = desktop.w;
+        sized.height = desktop.h;
+    }
     // LUMARIX_GL=es tries OpenGL ES 2 first: the phones' path, checked on the desktop.
     const char* wanted = SDL_getenv("LUMARIX_GL");
     const bool esFirst = wanted && SDL_strcmp(wanted, "es") == 0;
-    const bool opened = (esFirst && tryContext(options, SDL_GL_CONTEXT_PROFILE_ES, 2, 0)) ||
-                        tryContext(options, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1) ||
-                        tryContext(options, SDL_GL_CONTEXT_PROFILE_ES, 2, 0) || tryContext(options, 0, 0, 0);
+    const bool opened = (esFirst && tryContext(sized, SDL_GL_CONTEXT_PROFILE_ES, 2, 0)) ||
+                        tryContext(sized, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1) ||
+                        tryContext(sized, SDL_GL_CONTEXT_PROFILE_ES, 2, 0) || tryContext(sized, 0, 0, 0);
     if (!opened) {
         log("SdlWindow: no OpenGL context with a stencil buffer: %s", SDL_GetError());
         close();
