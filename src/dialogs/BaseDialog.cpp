@@ -33,11 +33,11 @@ bool BaseDialog::init() {
     board->setPosition(size.width * 0.5f, size.height * 0.5f);
     holder->addChild(board);
 
-    // Measured from the holder's left edge by the board's width, as the ropes have always hung.
-    const lx::Size boardSize = board->getContentSize();
-    const float boardTop = board->getBoundingBox().getMaxY();
-    leftRope = makeRope(boardSize.width * 0.2f, boardTop);
-    rightRope = makeRope(boardSize.width * 0.8f, boardTop);
+    // The ropes hang from the board's rings at a fifth of its width from either side. Measured
+    // from the screen's edge instead, they would miss the rings on any board narrower than the screen.
+    const lx::Rect boardBox = board->getBoundingBox();
+    leftRope = makeRope(boardBox.getMinX() + boardBox.size.width * 0.2f, boardBox.getMaxY());
+    rightRope = makeRope(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
     holder->addChild(leftRope, -1);
     holder->addChild(rightRope, -1);
     return true;

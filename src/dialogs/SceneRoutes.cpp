@@ -1,17 +1,12 @@
 #include "dialogs/SceneRoutes.h"
 
-#include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/TransitionFade.h"
+#include "shell/SceneFlow.h"
 
-// The screens are built by their own folders; until one is part of the build the routes fall back.
+// The play screen is built by its own folder; until it is part of the build there is no play route.
 #if __has_include("play/GameScene.h")
 #include "play/GameScene.h"
 #define LUMARIX_HAS_PLAY_SCENE 1
-#endif
-#if __has_include("menus/MainMenuScene.h")
-#include "menus/MainMenuScene.h"
-#define LUMARIX_HAS_MAIN_MENU 1
 #endif
 
 namespace {
@@ -35,11 +30,7 @@ lx::Scene* builtInPlayScene() {
 }
 
 lx::Scene* builtInMainMenu() {
-#ifdef LUMARIX_HAS_MAIN_MENU
-    return MainMenuScene::createScene();
-#else
-    return SceneRoutes::playScene();
-#endif
+    return SceneFlow::createHomeScene();
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ bool SceneRoutes::fadeTo(lx::Scene* scene) {
         lx::log("SceneRoutes: no scene to go to");
         return false;
     }
-    lx::Director::getInstance()->replaceScene(lx::TransitionFade::create(0.3f, scene));
+    SceneFlow::replaceScene(scene);
     return true;
 }
 

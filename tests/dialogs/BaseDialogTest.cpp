@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GameTestWorld.h"
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
@@ -92,6 +94,25 @@ TEST_F(BaseDialogTest, ContentSizeIsTheBoards) {
     const lx::SpriteFrame* board = lx::SpriteFrameCache::getInstance()->findSpriteFrame("board.png");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(dialog->getContentSize(), board->getOriginalSize());
+}
+
+TEST_F(BaseDialogTest, RopesHangAtAFifthOfTheBoardFromEitherSideBehindIt) {
+    BaseDialog* dialog = BaseDialog::create();
+    std::vector<const lx::Node*> ropes;
+    lx::Rect board;
+    for (const lx::Node* part : dialog->getChildren().front()->getChildren()) {
+        if (part->getLocalZOrder() == -1) {
+            ropes.push_back(part);
+        } else {
+            board = part->getBoundingBox();
+        }
+    }
+    ASSERT_EQ(ropes.size(), 2u) << "both ropes behind the board";
+    const lx::Node* left = ropes[0];
+    const lx::Node* right = ropes[1];
+    EXPECT_FLOAT_EQ(left->getPositionX() - board.getMinX(), board.size.width * 0.2f);
+    EXPECT_FLOAT_EQ(board.getMaxX() - right->getPositionX(), board.size.width * 0.2f);
+    EXPECT_FLOAT_EQ(left->getPositionY(), board.getMaxY());
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// lumarix-shots: draws every dialog and every button kind over a plain background, at
+// 1024 x 768 and 2048 x 1536, in English, Japanese and Arabic, and saves each frame as a PNG
+// for review.
+//
+//   lumarix-shots [OUTPUT_FOLDER]        (default: shots)
+//
+// Assets are read from <program folder>/../assets/; the progress file goes to a scratch folder
+// of its own, so a player's progress is never touched.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/BaseDialog.h"
+#include "dialogs/EndLevelDialog.h"
+#include "dialogs/HelpDialog.h"
+#include "dialogs/PauseDialog.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/LayerColor.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/View.h"
+#include "engine/backend/sdl/SdlView.h"
+#include "i18n/I18n.h"
+#include "progress/GameInfo.h"
+#include "ui/MyMenuItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+    const char* name;
+    // Sets the progress store up for the shot and adds its content to the scene.
+    std::function<void(lx::Scene*)> build;
+};
+
+// A level just finished in `seconds` against a 120 s target, with `best` stored before.
+void finishLevel(int seconds, int best) {
+    GameInfo* info = GameInfo::getInstance();
+    info->gameComplexity = 0;
+    info->level = 0;
+    info->targetTime = 120;
+    info->gameTime = seconds;
+    info->barColor = lx::Color3B(96, 200, 80);
+    info->setLevelBestTime(0, 0, best);
+}
+
+template <typename Dialog>
+void showDialog(lx::Scene* scene) {
+    Dialog* dialog = Dialog::create();
+    scene->addChild(dialog);
+    dialog->show([] {});
+}
+
+// Every kind twice, normal and pressed, in a grid of three pairs a row.
+void addButtonGrid(lx::Scene* scene) {
+    GameInfo::getInstance()->hints = 7;
+    const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+    constexpr int kColumns = 3;
+    const int rows = (MyMenuItemTypeCount + kColumns - 1) / kColumns;
+    const float cellWidth = screen.width / kColumns;
+    const float cellHeight = screen.height / rows;
+    lx::Menu* menu = lx::Menu::create();
+    menu->setPosition(lx::Vec2::ZERO);
+    for (int kind = 0; kind < MyMenuItemTypeCount; ++kind) {
+        const int column = kind % kColumns;
+        const int row = kind / kColumns;
+        for (int pressed = 0; pressed < 2; ++pressed) {
+            MyMenuItem* item = MyMenuItem::create(static_cast<MyMenuItemType>(kind), nullptr);
+            const lx::Size size = item->getContentSize();
+            const float fit = std::min({1.0f, cellWidth * 0.45f / size.width, cellHeight * 0.9f / size.height});
+            item->setScale(fit);
+            item->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
+            item->setPosition(cellWidth * (column + 0.27f + 0.46f * pressed),
+                              screen.height - cellHeight * (row + 0.5f));
+            if (pressed == 1) {
+                item->selected();
+            }
+            menu->addChild(item);
+        }
+    }
+    scene->addChild(menu);
+}
+
+const std::vector<Shot>& shots() {
+    static const std::vector<Shot> list = {
+        {"base", [](lx::Scene* scene) { showDialog<BaseDialog>(scene); }},
+        {"pause",
+         [](lx::Scene* scene) {
+             PauseDialog* dialog = PauseDialog::create();
+             scene->addChild(dialog);
+             dialog->show();
+         }},
+        {"help", [](lx::Scene* scene) { showDialog<HelpDialog>(scene); }},
+        {"endlevel-slower",
+         [](lx::Scene* scene) {
+             finishLevel(80, 50);
+             showDialog<EndLevelDialog>(scene);
+         }},
+        {"endlevel-first",
+         [](lx::Scene* scene) {
+             finishLevel(45, 0);
+             showDialog<EndLevelDialog>(scene);
+         }},
+        {"buttons", addButtonGrid},
+    };
+    return list;
+}
+
+std::string programFolder(const char* argv0) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        self = fs::absolute(argv0);
+    }
+    return self.parent_path().string();
+}
+
+std::string makeScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lumarix-shots-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    return pattern + "/";
+}
+
+bool openWindow(int width, int height) {
+    lx::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.title = "Lumarix shots";
+    lx::SdlView::install(options);
+    lx::View* view = lx::View::create(options.title);
+    if (view == nullptr) {
+        return false;
+    }
+    lx::Director* director = lx::Director::getInstance();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(2048, 1536, lx::ResolutionPolicy::FIXED_WIDTH);
+    const bool large = view->getFrameSize().width > 1024;
+    director->setContentScaleFactor(large ? 1.0f : 0.5f);
+    lx::FileUtils::getInstance()->setSearchPaths({large ? "HDR" : "HD", "sounds", "i18n", "levels"});
+    for (const char* sheet : {"ui0.plist", "ui1.plist", "ui2.plist", "ui3.plist", "ui4.plist"}) {
+        lx::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+    return true;
+}
+
+// Builds the shot in a new scene, lets the board land and saves the frame.
+bool takeShot(const Shot& shot, const std::string& path, const std::string& scratch) {
+    GameInfo::destroyInstance();
+    std::error_code ignored;
+    fs::remove(scratch + GameInfo::kFileStem + GameInfo::kFileEnding, ignored);
+
+    lx::Director* director = lx::Director::getInstance();
+    lx::Scene* scene = lx::Scene::create();
+    scene->addChild(lx::LayerColor::create(lx::Color4B(46, 84, 98, 255)));
+    shot.build(scene);
+    if (director->getRunningScene() == nullptr) {
+        director->runWithScene(scene);
+    } else {
+        director->replaceScene(scene);
+    }
+    // One second: the board has landed and its swing passes near upright.
+    for (int frame = 0; frame < 10; ++frame) {
+        director->mainLoop(0.1f);
+    }
+    const lx::Image image = lx::SdlView::current()->renderer().readFrame();
+    return image.isValid() && image.saveToPng(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string output = argc > 1 ? argv[1] : "shots";
+    std::error_code error;
+    fs::create_directories(output, error);
+    const std::string scratch = makeScratchFolder();
+    if (error || scratch.empty()) {
+        std::fprintf(stderr, "lumarix-shots: cannot make the folders %s and a scratch folder\n", output.c_str());
+        return 1;
+    }
+
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1024, 768}, {2048, 1536}};
+    int failures = 0;
+    for (const auto& size : sizes) {
+        lx::FileUtils::getInstance()->setResourceRoot(programFolder(argv[0]) + "/../assets/");
+        lx::FileUtils::getInstance()->setWritablePath(scratch);
+        if (!openWindow(size.width, size.height)) {
+            std::fprintf(stderr, "lumarix-shots: no window of %d x %d could be opened\n", size.width, size.height);
+            return 1;
+        }
+        for (const char* language : {"en", "ja", "ar"}) {
+            I18n::getInstance()->setLanguage(language);
+            for (const Shot& shot : shots()) {
+                const std::string path = output + "/" + shot.name + "-" + language + "-" + std::to_string(size.width) +
+                                         "x" + std::to_string(size.height) + ".png";
+                if (takeShot(shot, path, scratch)) {
+                    std::printf("%s\n", path.c_str());
+                } else {
+                    std::fprintf(stderr, "lumarix-shots: cannot write %s\n", path.c_str());
+                    ++failures;
+                }
+            }
+        }
+        lx::Director::reset();
+    }
+    GameInfo::destroyInstance();
+    fs::remove_all(scratch, error);
+    return failures == 0 ? 0 : 1;
+}
