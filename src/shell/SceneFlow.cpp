@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/TransitionFade.h"
 #include "play/GameScene.h"
+#include "services/GameCenter.h"
 
 // There is no main menu yet: home is the play screen of the stored complexity and level.
 lx::Scene* SceneFlow::createHomeScene() {
@@ -21,6 +22,8 @@ void SceneFlow::goHome() {
     replaceScene(createHomeScene());
 }
 
-void SceneFlow::startSignIn() {}
+void SceneFlow::startSignIn() {
+    GameCenter::login();
+}
 
 void SceneFlow::initServices() {}

@@ -4,14 +4,11 @@
 
 #include <filesystem>
 
+#include "HeadlessGame.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
-#include "engine/backend/headless/TestHarness.h"
-#include "i18n/I18n.h"
-#include "progress/GameInfo.h"
 
 namespace {
 
@@ -21,23 +18,14 @@ namespace fs = std::filesystem;
 class SplashSceneTest : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override {
-        data = fs::path(::testing::TempDir()) / ("lumarix_splash_" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        lx::TestHarness::Options options;
+        auto options = HeadlessGame::builtAssets();
         options.contentScaleFactor = GetParam();
-        options.resourceRoot = LUMARIX_TEST_ASSETS_DIR;
         options.searchPaths = {GetParam() < 1.0f ? "HD" : "HDR", "sounds", "i18n", "levels"};
-        harness = std::make_unique<lx::TestHarness>(options);
-        lx::FileUtils::getInstance()->setWritablePath(data.string() + "/");
+        game = std::make_unique<HeadlessGame>(options, "splash");
+        harness = game->harness.get();
         harness->runScene(SplashScene::createScene());
     }
-    void TearDown() override {
-        harness.reset();
-        GameInfo::destroyInstance();
-        I18n::destroyInstance();
-        fs::remove_all(data);
-    }
+    void TearDown() override { game.reset(); }
 
     SplashScene* splash() {
         lx::Scene* scene = harness->runningScene();
@@ -52,8 +40,8 @@ protected:
                    : dynamic_cast<lx::Sprite*>(layer->getChildren().front());
     }
 
-    fs::path data;
-    std::unique_ptr<lx::TestHarness> harness;
+    std::unique_ptr<HeadlessGame> game;
+    lx::TestHarness* harness = nullptr;
 };
 
 TEST_P(SplashSceneTest, TheLogoSpringsPastFullSizeAndSettles) {
@@ -91,7 +79,8 @@ TEST_P(SplashSceneTest, HandsOverOnceThroughAThreeTenthsFade) {
     harness->advance(2.0f);
     EXPECT_EQ(harness->runningScene(), home);
     // The store was created on the way: it looked for its file in the writable folder.
-    EXPECT_TRUE(harness->logContains("GameInfo: Can not open file " + data.string() + "/com.orvel.lumarix.settings"));
+    EXPECT_TRUE(
+        harness->logContains("GameInfo: Can not open file " + game->data.string() + "/com.orvel.lumarix.settings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ArtScales, SplashSceneTest, ::testing::Values(1.0f, 0.5f));
