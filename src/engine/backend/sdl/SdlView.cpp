@@ -29,6 +29,13 @@ SdlView* SdlView::current() {
 
 bool SdlView::open(const std::string& title, const WindowOptions& options) {
     WindowOptions withTitle = options;
+    const ContextAttributes bits = View::getContextAttributes();
+    withTitle.red = bits.red;
+    withTitle.green = bits.green;
+    withTitle.blue = bits.blue;
+    withTitle.alpha = bits.alpha;
+    withTitle.depth = bits.depth;
+    withTitle.stencil = bits.stencil;
     if (!title.empty()) {
         withTitle.title = title;
     }

@@ -12,12 +12,12 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::tryContext(const WindowOptions& options, int profile, int major, int minor) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, options.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, options.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, options.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, options.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     if (profile != 0) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);

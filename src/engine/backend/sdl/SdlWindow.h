@@ -13,6 +13,7 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     bool visible = true;  // false for benchmarks: a hidden window still has a drawable
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;  // surface bits asked for
 };
 
 class SdlWindow {
