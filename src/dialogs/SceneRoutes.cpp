@@ -1,13 +1,8 @@
 #include "dialogs/SceneRoutes.h"
 
 #include "engine/Log.h"
-#include "shell/SceneFlow.h"
-
-// The play screen is built by its own folder; until it is part of the build there is no play route.
-#if __has_include("play/GameScene.h")
 #include "play/GameScene.h"
-#define LUMARIX_HAS_PLAY_SCENE 1
-#endif
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -21,26 +16,14 @@ SceneRoutes::SceneMaker& mainMenuMaker() {
     return maker;
 }
 
-lx::Scene* builtInPlayScene() {
-#ifdef LUMARIX_HAS_PLAY_SCENE
-    return GameScene::createScene();
-#else
-    return nullptr;
-#endif
-}
-
-lx::Scene* builtInMainMenu() {
-    return SceneFlow::createHomeScene();
-}
-
 }  // namespace
 
 lx::Scene* SceneRoutes::playScene() {
-    return playMaker() ? playMaker()() : builtInPlayScene();
+    return playMaker() ? playMaker()() : GameScene::createScene();
 }
 
 lx::Scene* SceneRoutes::mainMenuScene() {
-    return mainMenuMaker() ? mainMenuMaker()() : builtInMainMenu();
+    return mainMenuMaker() ? mainMenuMaker()() : SceneFlow::createHomeScene();
 }
 
 bool SceneRoutes::fadeTo(lx::Scene* scene) {

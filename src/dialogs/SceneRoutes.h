@@ -10,7 +10,7 @@ class SceneRoutes {
 public:
     using SceneMaker = std::function<lx::Scene*()>;
 
-    // A new play screen of the stored complexity and level; null when the game has none built in.
+    // A new play screen of the stored complexity and level.
     static lx::Scene* playScene();
     // A new main menu: the game's home scene.
     static lx::Scene* mainMenuScene();
