@@ -31,6 +31,16 @@ void main() {
 
 const char* kFragmentShader = R"(
 uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// Only stencil passes drop fragments: a shader that may discard is slower everywhere else.
+const char* kStencilFragmentShader = R"(
+uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
 varying vec2 v_texCoord;
 varying vec4 v_color;
@@ -99,7 +109,8 @@ bool GlRenderer::init(bool gles) {
     if (!gl_.load()) {
         return false;
     }
-    if (!program_.build(gl_, gles, kVertexShader, kFragmentShader)) {
+    if (!program_.build(gl_, gles, kVertexShader, kFragmentShader) ||
+        !stencilProgram_.build(gl_, gles, kVertexShader, kStencilFragmentShader)) {
         return false;
     }
     const char* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
@@ -126,6 +137,7 @@ void GlRenderer::shutdown() {
     }
     batch_.destroy();
     program_.destroy(gl_);
+    stencilProgram_.destroy(gl_);
     gl_.DeleteTextures(1, &whiteTexture_);
     atlas_.destroy();
     liveRenderer = nullptr;
@@ -142,14 +154,17 @@ void GlRenderer::applyStateThunk(void* self, const GlBatchState& state) {
 }
 
 void GlRenderer::applyState(const GlBatchState& state) {
+    const GlProgram& program = state.program == stencilProgram_.id() ? stencilProgram_ : program_;
     if (boundProgram_ != state.program) {
         gl_.UseProgram(state.program);
-        gl_.Uniform1i(program_.texture(), 0);
+        gl_.Uniform1i(program.texture(), 0);
         boundProgram_ = state.program;
     }
     const Target& target = targets_.back();
-    gl_.Uniform4f(program_.targetTransform(), 2.0f / target.pointWidth, 2.0f / target.pointHeight, -1.0f, -1.0f);
-    gl_.Uniform1f(program_.alphaThreshold(), state.alphaThreshold);
+    gl_.Uniform4f(program.targetTransform(), 2.0f / target.pointWidth, 2.0f / target.pointHeight, -1.0f, -1.0f);
+    if (program.alphaThreshold() >= 0) {
+        gl_.Uniform1f(program.alphaThreshold(), state.alphaThreshold);
+    }
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, state.texture);
 }
@@ -161,7 +176,10 @@ GlBatchState GlRenderer::stateFor(GLuint texture) const {
     state.alphaThreshold = -1.0f;
     if (stencilPass_ && !clips_.back().empty()) {
         const float threshold = clips_.back().back().alphaThreshold;
-        state.alphaThreshold = threshold >= 1.0f ? -1.0f : threshold;
+        if (threshold < 1.0f) {
+            state.alphaThreshold = threshold;
+            state.program = stencilProgram_.id();
+        }
     }
     return state;
 }

@@ -85,6 +85,7 @@ private:
     GlApi gl_;
     bool ready_ = false;
     GlProgram program_;
+    GlProgram stencilProgram_;
     GlBatch batch_;
     GlTextureAtlas atlas_;
     GLuint whiteTexture_ = 0;
