@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,23 @@ namespace lx {
 
 namespace {
 constexpr int kChannels = 32;
+
+// ALSA prints its own multi-line complaints to stderr when there is no sound card; our one
+// log line says it all. The library is looked up at run time: SDL loads it the same way.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&ignoreAlsaError);
+    }
+    // Kept loaded: the handler must stay installed while SDL uses the library.
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -23,6 +42,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::open() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlAudio: no sound device, playing silently (%s)", SDL_GetError());
         return false;
