@@ -1,4 +1,5 @@
-// Draws the dialogs that carry the most text (help, pause, end of level) headless in every
+// Draws the dialogs that carry the most text (help, pause, end of level) and the play screen
+// with its hint panel headless in every
 // language and writes one PNG per dialog and language, for a person to look at: the real
 // screens with their real labels, as the player sees them.
 //
@@ -14,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/RenderTexture.h"
 #include "i18n/I18n.h"
+#include "play/GameScene.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -63,6 +65,14 @@ int shootLanguage(const std::string& code, const std::string& outDir) {
         EndLevelDialog* dialog = EndLevelDialog::create();
         world.scene()->addChild(dialog);
         dialog->show([] {});
+    });
+    failures += shoot(code, "play", outDir, [](GameTestWorld& world) {
+        world.info().firstRun = false;
+        world.info().hints = 0;
+        GameScene* screen = GameScene::create();
+        world.scene()->addChild(screen);
+        world.harness().advance(1.0f);
+        screen->hintCallback(nullptr);  // no hints left: the panel with its message opens
     });
     return failures;
 }
