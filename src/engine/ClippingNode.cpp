@@ -15,12 +15,7 @@ ClippingNode* ClippingNode::create() {
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initialized(node, node->init(stencil));
 }
 
 bool ClippingNode::init() {

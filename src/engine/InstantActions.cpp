@@ -4,16 +4,6 @@
 
 namespace lx {
 
-namespace {
-
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
-
 CallFunc* CallFunc::create(const std::function<void()>& function) {
     auto* a = new CallFunc();
     a->function_ = function;

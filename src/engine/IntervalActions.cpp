@@ -9,12 +9,6 @@ namespace lx {
 
 namespace {
 
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     float v = static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t;
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
@@ -135,43 +129,7 @@ void ScaleBy::startWithTarget(Node* target) {
     deltaY_ = startY_ * endY_ - startY_;
 }
 
-// --- RotateTo / RotateBy ---
-
-RotateTo* RotateTo::create(float duration, float degreesZ) {
-    auto* a = new RotateTo();
-    a->initWithDuration(duration);
-    a->end_ = Vec3(0, 0, degreesZ);
-    return autoreleased(a);
-}
-
-RotateTo* RotateTo::create(float duration, const Vec3& degrees) {
-    auto* a = new RotateTo();
-    a->initWithDuration(duration);
-    a->is3D_ = true;
-    a->end_ = degrees;
-    return autoreleased(a);
-}
-
-RotateTo* RotateTo::clone() const {
-    return is3D_ ? create(duration_, end_) : create(duration_, end_.z);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = Vec3(target->getRotationX(), target->getRotationY(), target->getRotation());
-    delta_ = Vec3(is3D_ ? shortestDelta(start_.x, end_.x) : 0.0f, is3D_ ? shortestDelta(start_.y, end_.y) : 0.0f,
-                  shortestDelta(start_.z, end_.z));
-}
-
-void RotateTo::update(float t) {
-    if (!target_)
-        return;
-    if (is3D_) {
-        target_->setRotationX(start_.x + delta_.x * t);
-        target_->setRotationY(start_.y + delta_.y * t);
-    }
-    target_->setRotation(start_.z + delta_.z * t);
-}
+// --- RotateBy / RotateTo ---
 
 RotateBy* RotateBy::create(float duration, float deltaDegreesZ) {
     auto* a = new RotateBy();
@@ -205,6 +163,31 @@ void RotateBy::update(float t) {
         target_->setRotationY(start_.y + delta_.y * t);
     }
     target_->setRotation(start_.z + delta_.z * t);
+}
+
+RotateTo* RotateTo::create(float duration, float degreesZ) {
+    auto* a = new RotateTo();
+    a->initWithDuration(duration);
+    a->end_ = Vec3(0, 0, degreesZ);
+    return autoreleased(a);
+}
+
+RotateTo* RotateTo::create(float duration, const Vec3& degrees) {
+    auto* a = new RotateTo();
+    a->initWithDuration(duration);
+    a->is3D_ = true;
+    a->end_ = degrees;
+    return autoreleased(a);
+}
+
+RotateTo* RotateTo::clone() const {
+    return is3D_ ? create(duration_, end_) : create(duration_, end_.z);
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    RotateBy::startWithTarget(target);
+    delta_ = Vec3(is3D_ ? shortestDelta(start_.x, end_.x) : 0.0f, is3D_ ? shortestDelta(start_.y, end_.y) : 0.0f,
+                  shortestDelta(start_.z, end_.z));
 }
 
 // --- TintTo ---

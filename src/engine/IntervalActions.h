@@ -57,24 +57,7 @@ public:
     void startWithTarget(Node* target) override;
 };
 
-// Rotation to angles in degrees: z (clockwise) and x/y (3D tilt). The shortest way round for z.
-class RotateTo : public ActionInterval {
-public:
-    static RotateTo* create(float duration, float degreesZ);
-    // (x, y, z) degrees.
-    static RotateTo* create(float duration, const Vec3& degrees);
-    RotateTo* clone() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-protected:
-    bool is3D_ = false;
-    Vec3 end_;
-    Vec3 start_;
-    Vec3 delta_;
-};
-
-// Rotation by angles in degrees; (x, y, z) for the 3D form.
+// Rotation by angles in degrees: z (clockwise), or (x, y, z) for the 3D tilt.
 class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float deltaDegreesZ);
@@ -87,6 +70,18 @@ protected:
     bool is3D_ = false;
     Vec3 delta_;
     Vec3 start_;
+};
+
+// Rotation to angles in degrees, the shortest way round.
+class RotateTo : public RotateBy {
+public:
+    static RotateTo* create(float duration, float degreesZ);
+    static RotateTo* create(float duration, const Vec3& degrees);
+    RotateTo* clone() const override;
+    void startWithTarget(Node* target) override;
+
+protected:
+    Vec3 end_;
 };
 
 // Tints to a colour (the node's own colour; drawing multiplies it into the picture).

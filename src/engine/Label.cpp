@@ -36,12 +36,7 @@ Label* Label::create() {
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* label = new Label();
-    if (label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initialized(label, label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign));
 }
 
 bool Label::init() {

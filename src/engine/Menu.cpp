@@ -24,12 +24,7 @@ Menu* Menu::create() {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return initialized(menu, menu->initWithArray(items));
 }
 
 bool Menu::init() {

@@ -11,12 +11,7 @@ MenuItem::MenuItem() {
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
     auto* item = new MenuItem();
-    if (item->initWithCallback(callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return initialized(item, item->initWithCallback(callback));
 }
 
 bool MenuItem::init() {
@@ -52,10 +47,7 @@ void MenuItem::setEnabled(bool enabled) {
 }
 
 Rect MenuItem::rect() const {
-    const Size& size = getContentSize();
-    Vec2 anchor = getAnchorPointInPoints();
-    (void)anchor;
-    return getBoundingBox().size == Size::ZERO ? Rect(position_, size) : getBoundingBox();
+    return getBoundingBox();
 }
 
 }  // namespace lx

@@ -47,10 +47,21 @@ private:
 template <typename T, typename... Args>
 T* create(Args&&... args) {
     T* object = new T();
-    if (object->init(static_cast<Args&&>(args)...)) {
-        object->autorelease();
-        return object;
-    }
+    return initialized(object, object->init(static_cast<Args&&>(args)...));
+}
+
+// Autoreleases an object made with new and hands it back.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+// The create() ending: the autoreleased object when its init succeeded, else nullptr (deleted).
+template <typename T>
+T* initialized(T* object, bool ok) {
+    if (ok)
+        return autoreleased(object);
     delete object;
     return nullptr;
 }

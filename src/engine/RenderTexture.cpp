@@ -18,12 +18,7 @@ RenderTexture::~RenderTexture() {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* node = new RenderTexture();
-    if (node->initWithSize(width, height)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initialized(node, node->initWithSize(width, height));
 }
 
 bool RenderTexture::initWithSize(int width, int height) {

@@ -111,37 +111,33 @@ void Scheduler::runTimer(size_t index, float dt) {
     while (!timers_[index].removed) {
         Timer& t = timers_[index];
         double due = t.delayDone ? t.interval : t.delay;
-        // A per-frame callback (interval 0) runs once a frame with the frame's time.
         if (due <= 0.0) {
+            // A per-frame callback (interval 0) runs once a frame with the frame's time.
             float elapsed = static_cast<float>(t.elapsed);
             t.elapsed = 0.0;
-            t.delayDone = true;
-            ++t.timesRun;
-            bool last = t.repeat != REPEAT_FOREVER && t.timesRun > t.repeat;
-            if (last)
-                t.removed = true;
-            Callback callback = t.callback;
-            callback(elapsed);
+            fire(index, elapsed);
             break;
         }
         if (t.elapsed + 1e-6 < due)
             break;
-        t.elapsed -= due;
-        if (t.elapsed < 0.0)
-            t.elapsed = 0.0;
-        float arg = t.delayDone ? t.interval : t.delay;
-        t.delayDone = true;
-        ++t.timesRun;
-        bool last = t.repeat != REPEAT_FOREVER && t.timesRun > t.repeat;
-        if (last)
-            t.removed = true;
-        Callback callback = t.callback;
-        callback(arg);
-        if (last)
+        t.elapsed = std::max(0.0, t.elapsed - due);
+        if (fire(index, static_cast<float>(due)))
             break;
     }
     if (target)
         target->release();
+}
+
+bool Scheduler::fire(size_t index, float dt) {
+    Timer& t = timers_[index];
+    t.delayDone = true;
+    ++t.timesRun;
+    bool last = t.repeat != REPEAT_FOREVER && t.timesRun > t.repeat;
+    if (last)
+        t.removed = true;
+    Callback callback = t.callback;  // the callback may unschedule itself
+    callback(dt);
+    return last;
 }
 
 void Scheduler::compact() {

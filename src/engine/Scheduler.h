@@ -58,6 +58,8 @@ private:
     };
     static bool isActive(const Node* target);
     void runTimer(size_t index, float dt);
+    // Runs the timer once; true when that was its last run.
+    bool fire(size_t index, float dt);
     void compact();
 
     std::vector<Timer> timers_;

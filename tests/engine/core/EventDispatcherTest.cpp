@@ -200,4 +200,19 @@ TEST(EventDispatcher, MenuCallbackMayRemoveItsOwnMenu) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST(EventDispatcher, MenuPassesItsOpacityAndColourToItsButtons) {
+    lx::TestHarness h;
+    auto* scene = lx::Scene::create();
+    int taps = 0;
+    auto* item = button(scene, 500, 500, taps);
+    auto* menu = item->getParent();
+    h.runScene(scene);
+    menu->setOpacity(128);
+    menu->setColor(lx::Color3B(255, 0, 0));
+    h.step();
+    const auto& cmds = h.renderer().commands();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].vertices[0].color, lx::Color4B(255, 0, 0, 128));
+}
+
 }  // namespace
