@@ -103,6 +103,11 @@ void AppRunner::touch(int phase, int id, const Vec2& design) {
 void AppRunner::goBackground(Application& application) {
     if (!background_) {
         background_ = true;
+        // A finger or button held while the window went away never lifts here: cancel it now,
+        // between frames, before the frame loop stops.
+        Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+        input_.forgetTouches();
+        pendingReleases_.clear();
         application.applicationDidEnterBackground();
     }
 }

@@ -28,6 +28,11 @@ public:
     void translate(const SDL_Event& event, int windowWidth, int windowHeight, float pixelScale,
                    std::vector<InputEvent>& out);
     bool inBackground() const { return background_; }
+    // Forgets the held mouse button and fingers (their touches were cancelled).
+    void forgetTouches() {
+        mouseDown_ = false;
+        fingers_.clear();
+    }
 
 private:
     int touchIdFor(long long finger, bool create);
