@@ -26,4 +26,7 @@ void SceneFlow::startSignIn() {
     GameCenter::login();
 }
 
-void SceneFlow::initServices() {}
+void SceneFlow::initServices() {
+    // The desktop stand-ins of the rating prompt, the sharing service and the rewarded videos
+    // need no set-up; a platform's plug-in layer is initialised here, in that order.
+}
