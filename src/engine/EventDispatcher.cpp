@@ -85,6 +85,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         if (it->get() == listener) {
             listener->registered_ = false;
             listener->node_ = nullptr;
+            if (listener->getType() == EventListener::Type::TouchOneByOne) {
+                static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches.clear();
+            }
             listeners_.erase(it);
             return;
         }
@@ -129,7 +132,9 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(EventListener::Typ
         if (l->getType() != type)
             continue;
         if (l->node_) {
-            graph.push_back(l.get());
+            // Only nodes in the running scene take part; their paths then share one root.
+            if (l->node_->isRunning())
+                graph.push_back(l.get());
         } else if (l->fixedPriority_ < 0) {
             negative.push_back(l.get());
         } else {
@@ -308,6 +313,16 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
         }
         if (event.isStopped())
             break;
+    }
+}
+
+void EventDispatcher::forgetTouch(const Touch* touch) {
+    // Also listeners that were skipped (their node left the scene) must not keep the finished touch.
+    for (auto& listener : listeners_) {
+        if (listener->getType() != EventListener::Type::TouchOneByOne)
+            continue;
+        auto& claimed = static_cast<EventListenerTouchOneByOne*>(listener.get())->claimedTouches;
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
     }
 }
 

@@ -53,6 +53,7 @@ private:
     void dispatchEvent(Event& event, EventListener::Type type);
     std::vector<EventListener*> listenersInOrder(EventListener::Type type) const;
     static bool isListenerLive(const EventListener* listener);
+    void forgetTouch(const Touch* touch);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;

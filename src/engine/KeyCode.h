@@ -6,6 +6,7 @@ namespace lx {
 enum class KeyCode {
     Unknown,
     Back,  // Escape on the desktop
+    Escape = Back,
     Enter,
     Space,
     Tab,

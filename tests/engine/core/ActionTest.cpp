@@ -67,6 +67,18 @@ TEST(Actions, RepeatForeverCarriesTimeOverAndNeverEnds) {
     EXPECT_EQ(s.node->getNumberOfRunningActions(), 1u);
 }
 
+TEST(Actions, RepeatRunsItsActionTheGivenNumberOfTimes) {
+    Stage s;
+    int calls = 0;
+    s.node->runAction(lx::Repeat::create(
+        lx::Sequence::create(lx::DelayTime::create(0.1f), lx::CallFunc::create([&] { ++calls; })), 3));
+    s.harness.advance(0.25f);
+    EXPECT_EQ(calls, 2);
+    s.harness.advance(1.0f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(s.node->getNumberOfRunningActions(), 0u);
+}
+
 TEST(Actions, ToActionsAndTheirEnds) {
     Stage s;
     s.node->setRotation(350);
