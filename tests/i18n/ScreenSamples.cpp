@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameTestWorld.h"
+#include "board/MTilesManager.h"
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
@@ -37,7 +38,10 @@ int shoot(const std::string& code, const std::string& name, const std::string& o
     open(world);
     world.harness().advance(2.5f);
     const std::string path = outDir + "/" + code + "-" + name + ".png";
-    if (!saveScreen(world, path)) {
+    const bool saved = saveScreen(world, path);
+    // Every way off the play screen ends its game first; so does this picture.
+    MTilesManager::getInstance()->endGame();
+    if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
