@@ -21,6 +21,7 @@
 #include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "engine/backend/sdl/SdlView.h"
+#include "engine/text/TextRasterizer.h"
 
 namespace lx {
 namespace {
@@ -198,6 +199,27 @@ void BM_ProgramFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProgramFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// What a label costs when its text changes (the play clock, once a second): shaping and
+// drawing one line with outline and shadow, fonts already loaded.
+void BM_RasterizeLabel(benchmark::State& state) {
+    TextStyle style;
+    style.fontPath = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
+    style.fontSize = 56;
+    style.outlineWidth = 3;
+    style.shadow = true;
+    style.shadowOffsetX = 4;
+    style.shadowOffsetY = -4;
+    style.shadowBlur = 3;
+    int seconds = 0;
+    for (auto _ : state) {
+        const std::string text =
+            "Time: 0" + std::to_string(seconds / 60 % 10) + ":" + std::to_string(10 + seconds % 50);
+        benchmark::DoNotOptimize(TextRasterizer::rasterize(text, style));
+        ++seconds;
+    }
+}
+BENCHMARK(BM_RasterizeLabel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lx

@@ -16,31 +16,80 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-// Straight-alpha "over": the layer of colour `c` at coverage `coverage` goes on top of `dst`.
+// "Over" on premultiplied colour: the layer of colour `c` at `coverage` goes on top of `dst`.
 void over(Rgba& dst, const TextColor& c, float coverage) {
     const float sa = coverage * (c.a / 255.0f);
     if (sa <= 0.0f) {
         return;
     }
-    const float outA = sa + dst.a * (1.0f - sa);
-    const float keep = dst.a * (1.0f - sa);
-    dst.r = (c.r * sa + dst.r * keep) / outA;
-    dst.g = (c.g * sa + dst.g * keep) / outA;
-    dst.b = (c.b * sa + dst.b * keep) / outA;
-    dst.a = outA;
+    const float keep = 1.0f - sa;
+    dst.r = c.r * sa + dst.r * keep;
+    dst.g = c.g * sa + dst.g * keep;
+    dst.b = c.b * sa + dst.b * keep;
+    dst.a = sa + dst.a * keep;
 }
 
-void boxBlurLine(const uint8_t* in, uint8_t* out, int count, int stride, int radius) {
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    auto at = [&](int i) { return i < 0 || i >= count ? 0 : in[i * stride]; };
-    for (int i = -radius; i <= radius; ++i) {
-        sum += at(i);
+// sum / window, rounded, without a division per pixel.
+struct Averager {
+    explicit Averager(int window) : reciprocal((65536 + window / 2) / window), half(window / 2) {}
+    uint8_t operator()(int sum) const { return static_cast<uint8_t>(std::min(255, ((sum + half) * reciprocal) >> 16)); }
+    int reciprocal;
+    int half;
+};
+
+// One box pass along each row: a running sum over 2r+1 pixels, zeros beyond the edges.
+void boxBlurRows(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int width, int height, int radius) {
+    const Averager average(2 * radius + 1);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &in[static_cast<size_t>(y) * width];
+        uint8_t* target = &out[static_cast<size_t>(y) * width];
+        int sum = 0;
+        for (int x = 0; x <= radius && x < width; ++x) {
+            sum += row[x];
+        }
+        for (int x = 0; x < width; ++x) {
+            target[x] = average(sum);
+            const int enter = x + radius + 1;
+            const int leave = x - radius;
+            sum += (enter < width ? row[enter] : 0) - (leave >= 0 ? row[leave] : 0);
+        }
     }
-    for (int i = 0; i < count; ++i) {
-        out[i * stride] = static_cast<uint8_t>((sum + window / 2) / window);
-        sum += at(i + radius + 1) - at(i - radius);
+}
+
+// The same down the columns, a whole row at a time so memory is read in order.
+void boxBlurColumns(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, int width, int height, int radius) {
+    const Averager average(2 * radius + 1);
+    std::vector<int> sums(static_cast<size_t>(width), 0);
+    for (int y = 0; y <= radius && y < height; ++y) {
+        const uint8_t* row = &in[static_cast<size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            sums[x] += row[x];
+        }
     }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* target = &out[static_cast<size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            target[x] = average(sums[x]);
+        }
+        const int enter = y + radius + 1;
+        const int leave = y - radius;
+        if (enter < height) {
+            const uint8_t* row = &in[static_cast<size_t>(enter) * width];
+            for (int x = 0; x < width; ++x) {
+                sums[x] += row[x];
+            }
+        }
+        if (leave >= 0) {
+            const uint8_t* row = &in[static_cast<size_t>(leave) * width];
+            for (int x = 0; x < width; ++x) {
+                sums[x] -= row[x];
+            }
+        }
+    }
+}
+
+uint8_t toByte(float value) {
+    return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
 }  // namespace
@@ -117,13 +166,8 @@ void GlyphCanvas::blur(std::vector<uint8_t>& plane, int width, int height, float
     const int box = std::max(1, static_cast<int>(std::lround(radius / 3.0f)));
     std::vector<uint8_t> scratch(plane.size());
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            boxBlurLine(&plane[static_cast<size_t>(y) * width], &scratch[static_cast<size_t>(y) * width], width, 1,
-                        box);
-        }
-        for (int x = 0; x < width; ++x) {
-            boxBlurLine(&scratch[x], &plane[x], height, width, box);
-        }
+        boxBlurRows(plane, scratch, width, height, box);
+        boxBlurColumns(scratch, plane, width, height, box);
     }
 }
 
@@ -152,6 +196,15 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
     const TextColor& bottom = layers.shadow ? layers.shadowColor : outline_.empty() ? layers.fill : layers.outline;
     std::vector<uint8_t> rgba(count * 4);
     for (size_t i = 0; i < count; ++i) {
+        uint8_t* out = &rgba[i * 4];
+        // Most of a label is empty: no blending to do there.
+        if (fill_[i] == 0 && (outline_.empty() || outline_[i] == 0) && (shadow.empty() || shadow[i] == 0)) {
+            out[0] = bottom.r;
+            out[1] = bottom.g;
+            out[2] = bottom.b;
+            out[3] = 0;
+            continue;
+        }
         Rgba pixel;
         if (!shadow.empty()) {
             over(pixel, layers.shadowColor, shadow[i] / 255.0f);
@@ -160,7 +213,6 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
             over(pixel, layers.outline, outline_[i] / 255.0f);
         }
         over(pixel, layers.fill, fill_[i] / 255.0f);
-        uint8_t* out = &rgba[i * 4];
         if (pixel.a <= 0.0f) {
             out[0] = bottom.r;
             out[1] = bottom.g;
@@ -168,10 +220,11 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
             out[3] = 0;
             continue;
         }
-        out[0] = static_cast<uint8_t>(std::lround(pixel.r));
-        out[1] = static_cast<uint8_t>(std::lround(pixel.g));
-        out[2] = static_cast<uint8_t>(std::lround(pixel.b));
-        out[3] = static_cast<uint8_t>(std::lround(pixel.a * 255.0f));
+        const float unpremultiply = 1.0f / pixel.a;
+        out[0] = toByte(pixel.r * unpremultiply);
+        out[1] = toByte(pixel.g * unpremultiply);
+        out[2] = toByte(pixel.b * unpremultiply);
+        out[3] = toByte(pixel.a * 255.0f);
     }
     return rgba;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/text/FontCache.h"
 #include "engine/text/GlyphCanvas.h"
@@ -103,6 +104,9 @@ TextImage emptyImage() {
     return TextImage{};
 }
 
+// Larger than any texture a GPU takes; a runaway text is cut here rather than eating memory.
+constexpr int kMaxSide = 8192;
+
 }  // namespace
 
 TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& style) {
@@ -145,6 +149,12 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
     image.lineCount = blank ? 0 : static_cast<int>(lines.size());
     image.width = boxWidth + 2 * padX;
     image.height = boxHeight + 2 * padY;
+    if (image.width > kMaxSide || image.height > kMaxSide) {
+        textLog("TextRasterizer: text of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                " pixels cut to " + std::to_string(kMaxSide) + " pixels a side");
+        image.width = std::min(image.width, kMaxSide);
+        image.height = std::min(image.height, kMaxSide);
+    }
     image.contentWidth = static_cast<float>(image.width) / ppp;
     image.contentHeight = static_cast<float>(image.height) / ppp;
     image.paddingX = static_cast<float>(padX) / ppp;

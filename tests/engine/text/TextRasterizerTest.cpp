@@ -246,6 +246,18 @@ TEST(TextRasterizer, MissingFontIsLoggedOnceAndMeasuresEmpty) {
     EXPECT_EQ(lines[0], "TextRasterizer: font not found: /no/such/font.ttf");
 }
 
+TEST(TextRasterizer, RunawayTextIsCutToATextureSize) {
+    std::vector<std::string> lines;
+    TextRasterizer::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const TextImage huge = TextRasterizer::rasterize(std::string(400, 'W'), styleWith(kLatin, 200));
+    TextRasterizer::setLogSink(nullptr);
+    EXPECT_TRUE(huge.ok);
+    EXPECT_EQ(huge.width, 8192);
+    EXPECT_EQ(huge.rgba.size(), static_cast<size_t>(huge.width) * huge.height * 4);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("TextRasterizer: text of "), std::string::npos);
+}
+
 TEST(TextRasterizer, EmptyAndMalformedTextDoNotFail) {
     const TextImage empty = TextRasterizer::rasterize("", styleWith(kLatin, 20));
     EXPECT_TRUE(empty.ok);

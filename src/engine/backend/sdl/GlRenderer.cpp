@@ -124,7 +124,8 @@ bool GlRenderer::init(bool gles) {
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     GLint maxSize = 0;
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    atlas_.init(gl_, std::min(kAtlasPageSize, static_cast<int>(maxSize)));
+    maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
+    atlas_.init(gl_, std::min(kAtlasPageSize, maxTextureSize_));
     liveRenderer = this;
     Texture2D::setDestroyHook(&releaseTextureRecord);
     ready_ = true;
@@ -185,6 +186,11 @@ GlBatchState GlRenderer::stateFor(GLuint texture) const {
 }
 
 void GlRenderer::uploadOwn(Texture2D* texture, GLuint& name) {
+    if (texture->getPixelsWide() > maxTextureSize_ || texture->getPixelsHigh() > maxTextureSize_) {
+        log("GlRenderer: %s is %d x %d pixels, more than this driver's %d: it draws blank",
+            texture->getPath().empty() ? "a texture" : texture->getPath().c_str(), texture->getPixelsWide(),
+            texture->getPixelsHigh(), maxTextureSize_);
+    }
     if (!name) {
         gl_.GenTextures(1, &name);
     }

@@ -92,6 +92,7 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool hasPackedDepthStencil_ = false;
+    int maxTextureSize_ = 2048;
     std::vector<Target> targets_;           // [0] is the screen
     std::vector<std::vector<Clip>> clips_;  // per target: the nested clips, innermost last
     bool stencilPass_ = false;
