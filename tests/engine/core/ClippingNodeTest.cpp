@@ -6,6 +6,7 @@
 #include "engine/LayerColor.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/backend/headless/TestHarness.h"
 
 namespace {
@@ -35,6 +36,35 @@ TEST(ClippingNode, StencilIsDrawnFirstThenTheClippedChildren) {
     EXPECT_EQ(cmds[1].bounds(), lx::Rect(500, 600, 100, 20));  // the stencil in the clip's space
     EXPECT_FALSE(cmds[3].stencil);
     EXPECT_EQ(cmds[3].clipDepth, 1);
+}
+
+// Paints a full-size red layer through a clip whose stencil is a picture with a transparent
+// left column and an opaque right column, and returns which columns came out red.
+std::vector<bool> redColumns(float threshold, bool inverted) {
+    lx::TestHarness h;
+    auto* scene = lx::Scene::create();
+    h.runScene(scene);
+    const uint8_t mask[] = {255, 255, 255, 0, 255, 255, 255, 255};  // 2 x 1: alpha 0 | 255
+    auto* stencil = lx::Sprite::createWithTexture(lx::Texture2D::createWithData(mask, 2, 1));
+    stencil->setAnchorPoint(lx::Vec2::ZERO);
+    stencil->setScale(1.0f, 2.0f);
+    auto* clip = lx::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(threshold);
+    clip->setInverted(inverted);
+    clip->addChild(lx::LayerColor::create(lx::Color4B(255, 0, 0, 255), 2, 2));
+    auto* target = lx::RenderTexture::create(2, 2);
+    scene->addChild(target);
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(clip);
+    target->end();
+    return {target->getTexture()->pixelAt(0, 0) == 0xff0000ffu, target->getTexture()->pixelAt(1, 0) == 0xff0000ffu};
+}
+
+TEST(ClippingNode, ChildrenShowWhereTheStencilsAlphaIsAboveTheThreshold) {
+    EXPECT_EQ(redColumns(0.5f, false), (std::vector<bool>{false, true}));
+    EXPECT_EQ(redColumns(0.5f, true), (std::vector<bool>{true, false}));
+    // Threshold 1 counts every pixel the stencil's geometry covers, transparent or not.
+    EXPECT_EQ(redColumns(1.0f, false), (std::vector<bool>{true, true}));
 }
 
 TEST(RenderTexture, DrawsRealPixelsStoredUpsideDown) {

@@ -1,10 +1,13 @@
 #pragma once
 // A renderer with no GPU: it records every draw command of the frame so tests can check
 // drawing order, colours and clip regions, and it rasterises into render targets on the CPU
-// so off-screen drawing yields real pixels headless.
+// (stencil clipping included) so off-screen drawing yields real pixels headless. On request it
+// also rasterises the screen, for headless screenshots.
 #include <string>
 #include <vector>
 
+#include "engine/Image.h"
+#include "engine/RefPtr.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 
@@ -48,6 +51,10 @@ public:
     const FrameInfo& lastFrameInfo() const { return frameInfo_; }
     // When false, commands are not kept (benchmarks).
     void setRecording(bool recording) { recording_ = recording; }
+    // Also paint the screen into pixels (window pixel size); slow, for screenshots.
+    void setScreenCanvas(bool on) { screenCanvas_ = on; }
+    // The last frame's screen, upright (first row = top); empty without the canvas.
+    Image screenshot() const;
 
 private:
     struct Target {
@@ -55,14 +62,30 @@ private:
         int width, height;
         float pointsToPixels;
     };
+    struct Clip {
+        float threshold;
+        bool inverted;
+        bool stencilPhase;
+        Texture2D* target;           // the surface the clip belongs to
+        std::vector<uint16_t> mask;  // per pixel of that surface: 0 untouched, else 1 + stencil alpha (0..255)
+    };
     void record(DrawCommand command);
+    const Target* currentTarget() const;
+    void rasterize(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture);
     void rasterizeTriangle(const Target& target, const Vertex& a, const Vertex& b, const Vertex& c,
                            const Texture2D* texture);
+    // Whether the open clips of this surface let pixel `index` through.
+    bool passesClips(const Texture2D* surface, size_t index) const;
+    Clip* stencilBeingDrawn(const Texture2D* surface);
+
+    RefPtr<Texture2D> screen_;
+    Target screenTarget_{nullptr, 0, 0, 1.0f};
+    bool screenCanvas_ = false;
+    std::vector<Clip> clips_;
 
     std::vector<DrawCommand> current_;
     std::vector<DrawCommand> lastFrame_;
     std::vector<Target> targets_;
-    std::vector<bool> stencilPhase_;  // per open clip: still drawing its stencil
     FrameInfo frameInfo_;
     unsigned int frames_ = 0;
     bool frameDone_ = false;
