@@ -26,6 +26,7 @@
 #include "engine/Texture2D.h"
 #include "engine/Touch.h"
 #include "i18n/I18n.h"
+#include "play/RepeatableDeal.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
 #include "shell/AudioID.h"
@@ -132,6 +133,7 @@ void GameScene::startBoard() {
     MTilesManager* manager = MTilesManager::getInstance();
     manager->setSoundCheck([] { return store()->soundOn; });
     const std::string name = storedLevelName();
+    RepeatableDeal::apply();
     boardStarted = manager->startNewGame(name, board, [this] { levelCompleteCallback(); });
     if (boardStarted) {
         store()->targetTime = manager->getTargetTime();

@@ -1,0 +1,307 @@
+// The play screen on the virtual clock, launched as the program launches it: whole levels by
+// taps, the touch rules, zoom limits, the pause and help flows and the time bar's clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "PlayWorld.h"
+#include "board/MTile.h"
+#include "board/MTilesManager.h"
+#include "dialogs/DialogTestTools.h"
+#include "dialogs/EndLevelDialog.h"
+#include "dialogs/EndLevelGrading.h"
+#include "dialogs/HelpDialog.h"
+#include "dialogs/PauseDialog.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "play/GameScene.h"
+#include "progress/GameInfo.h"
+#include "shell/AudioID.h"
+#include "ui/MyMenuItem.h"
+
+namespace {
+
+const lx::Color3B kGreen(0, 255, 0);
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void start(const PlayWorld::Start& how = {}) {
+        world = std::make_unique<PlayWorld>(::testing::UnitTest::GetInstance()->current_test_info()->name(), how);
+        game = world->game();
+        ASSERT_NE(game, nullptr) << "the splash did not hand over to the play screen";
+        ASSERT_TRUE(game->hasBoard());
+        harness().clearLog();
+    }
+    void TearDown() override { world.reset(); }
+
+    lx::TestHarness& harness() { return world->harness(); }
+    template <typename T>
+    std::vector<T*> dialogs() {
+        return findAll<T>(harness().runningScene());
+    }
+    // A free tile whose centre is in the middle third of the screen, away from every button.
+    MTile* freeTileNearTheMiddle() {
+        for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+            const lx::Vec2 p = world->screenPointOf(tile.get());
+            if (tile->active && !tile->destroyed && p.x > 500 && p.x < 1500 && p.y > 400 && p.y < 1100) {
+                return tile.get();
+            }
+        }
+        return nullptr;
+    }
+    void pressPause() {
+        lx::Node* pauseButton = findAll<MyMenuItem>(game->getChildByName("game_menu")).front();
+        harness().tapNode(pauseButton);
+    }
+
+    std::unique_ptr<PlayWorld> world;
+    GameScene* game = nullptr;
+};
+
+TEST_F(GameSceneTest, AWholeLevelPlayedByTapsEndsInTheDialogAndIsStored) {
+    start();
+    GameInfo* info = GameInfo::getInstance();
+    const int coinsBefore = info->coins;
+    const int scoreBefore = info->score;
+    harness().advance(7.0f);
+
+    ASSERT_TRUE(world->playToTheEnd());
+    EXPECT_TRUE(game->isLevelComplete());
+    const int played = game->getElapsed();
+    EXPECT_GE(played, 7);
+    EXPECT_EQ(info->gameTime, played);
+    // The bar's colour of the moment of completion: seconds into the tint, and the tint runs on.
+    EXPECT_NE(info->barColor, kGreen);
+    EXPECT_NEAR(info->barColor.r, game->getBarFill()->getColor().r, 2);
+    EXPECT_TRUE(MTilesManager::getInstance()->getTiles().empty());
+    harness().advance(1.0f);
+    EXPECT_EQ(dialogs<EndLevelDialog>().size(), 1u);
+
+    const int target = info->targetTime;
+    const int stars = EndLevelGrading::starsForRatio(EndLevelGrading::timeRatio(played, target));
+    world->reloadProgress();
+    info = GameInfo::getInstance();
+    EXPECT_EQ(info->coins, coinsBefore + stars);
+    EXPECT_EQ(info->score, scoreBefore + EndLevelGrading::levelScore(target, played));
+    EXPECT_EQ(info->getLevelBestTime(0, 0), played);
+    EXPECT_EQ(info->getLevelStars(0, 0), stars);
+}
+
+// A touch may wander 100 points and still be a tap; beyond that it drags the board.
+TEST_F(GameSceneTest, TouchTravelDecidesBetweenTapAndPan) {
+    struct Case {
+        float travel;
+        bool selects;
+    };
+    for (const Case& c : {Case{99.0f, true}, Case{101.0f, false}}) {
+        SCOPED_TRACE(c.travel);
+        start();
+        MTile* tile = freeTileNearTheMiddle();
+        ASSERT_NE(tile, nullptr);
+        const lx::Vec2 end = world->screenPointOf(tile);
+        const lx::Vec2 boardBefore = game->getBoard()->getPosition();
+        harness().touchDown(end.x, end.y - c.travel);
+        harness().touchMove(end.x, end.y);
+        harness().touchUp(end.x, end.y);
+        EXPECT_EQ(MTilesManager::getInstance()->getFirstSelected() == tile, c.selects);
+        EXPECT_EQ(game->getBoard()->getPosition() == boardBefore, c.selects);
+        world.reset();
+    }
+}
+
+TEST_F(GameSceneTest, ZoomStaysBetweenItsLimitsWhicheverWayItIsAsked) {
+    start();
+    lx::Node* board = game->getBoard();
+    const lx::Vec2 centre = board->getPosition();
+    // The level selection's miniatures decide the lower limit when they were drawn small.
+    for (float previewParent : {0.0f, 40.0f}) {
+        SCOPED_TRACE(previewParent);
+        lx::Node* host = nullptr;
+        if (previewParent > 0.0f) {
+            host = lx::Node::create();
+            host->setContentSize(lx::Size(previewParent, previewParent));
+            game->addChild(host);
+            MTilesManager::getInstance()->createPreview("level_0_0", host);
+        }
+        const float preview = MTilesManager::getInstance()->getPreviewScale();
+        const float floor = std::min(preview, 0.35f);
+        EXPECT_FLOAT_EQ(game->minBoardScale(), floor);
+
+        for (int notch = 0; notch < 60; ++notch) {
+            harness().wheel(1.0f, centre.x, centre.y);
+        }
+        EXPECT_FLOAT_EQ(board->getScale(), GameScene::kMaxBoardScale);
+        for (int press = 0; press < 60; ++press) {
+            harness().key(lx::KeyCode::Minus);
+        }
+        EXPECT_FLOAT_EQ(board->getScale(), floor);
+        harness().pinch({900, 700}, {1100, 700}, {400, 700}, {1600, 700}, 10);
+        EXPECT_GT(board->getScale(), floor);
+        harness().pinch({200, 700}, {1800, 700}, {1000, 700}, {1010, 700}, 10);
+        EXPECT_FLOAT_EQ(board->getScale(), floor);
+        EXPECT_EQ(board->getPosition(), centre) << "zoom keeps the board's centre in place";
+        if (host != nullptr) {
+            host->removeFromParent();
+        }
+    }
+}
+
+TEST_F(GameSceneTest, PauseDoesNothingWhileTheHintPanelIsOpen) {
+    start({.hints = 0});
+    harness().tapNode(game->getHintButton());
+    harness().advance(0.4f);
+    ASSERT_TRUE(game->isHintPanelOpen());
+    EXPECT_EQ(GameInfo::getInstance()->hints, 0);
+    pressPause();
+    harness().key(lx::KeyCode::Back);
+    harness().advance(0.5f);
+    EXPECT_TRUE(dialogs<PauseDialog>().empty());
+    EXPECT_TRUE(game->isHintPanelOpen());
+
+    // A touch outside the panel closes it; then the pause button works again.
+    MTile* tile = freeTileNearTheMiddle();
+    ASSERT_NE(tile, nullptr);
+    harness().tap(world->screenPointOf(tile));
+    EXPECT_FALSE(game->isHintPanelOpen());
+    EXPECT_EQ(MTilesManager::getInstance()->getFirstSelected(), tile) << "the closing touch is still a tap";
+    pressPause();
+    EXPECT_EQ(dialogs<PauseDialog>().size(), 1u);
+}
+
+TEST_F(GameSceneTest, AHintIsSpentSavedAndSoundedOnlyWhenItMarksAPair) {
+    start({.hints = 3});
+    harness().tapNode(game->getHintButton());
+    EXPECT_EQ(GameInfo::getInstance()->hints, 2);
+    world->reloadProgress();
+    EXPECT_EQ(GameInfo::getInstance()->hints, 2) << "the spent hint is in the file at once";
+    EXPECT_EQ(harness().audio().playCount("use_hint.mp3"), 0u);
+    harness().advance(0.15f);
+    EXPECT_EQ(harness().audio().playCount("use_hint.mp3"), 1u);
+    int hinted = 0;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        hinted += tile->hinted ? 1 : 0;
+    }
+    EXPECT_EQ(hinted, 2);
+
+    harness().advance(19.5f);
+    EXPECT_FLOAT_EQ(game->getHintButton()->getScale(), 1.0f);
+    float largest = 1.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+        harness().step();
+        largest = std::max(largest, game->getHintButton()->getScale());
+    }
+    EXPECT_GT(largest, 1.15f) << "the button pulses after 21 idle seconds";
+    harness().tap(100, 700);
+    EXPECT_FLOAT_EQ(game->getHintButton()->getScale(), 1.0f);
+
+    // With no hints the panel's button has no shop yet: it says so and closes the panel.
+    GameInfo::getInstance()->hints = 0;
+    harness().tapNode(game->getHintButton());
+    harness().advance(0.4f);
+    ASSERT_TRUE(game->isHintPanelOpen());
+    game->shopBuyCallback(nullptr);
+    EXPECT_TRUE(harness().logContains("GameScene: shop not available"));
+    EXPECT_FALSE(game->isHintPanelOpen());
+}
+
+TEST_F(GameSceneTest, FirstRunHelpHoldsTheClockAndTheBar) {
+    start({.firstRun = true});
+    ASSERT_EQ(dialogs<HelpDialog>().size(), 1u);
+    const lx::Vec2 barStart = game->getBarFill()->getPosition();
+    harness().advance(5.0f);
+    EXPECT_EQ(game->getElapsed(), 0);
+    EXPECT_NE(game->getTimeLabel()->getString().find("00:00"), std::string::npos);
+    EXPECT_EQ(game->getBarFill()->getPosition(), barStart);
+    EXPECT_EQ(game->getBarFill()->getColor(), kGreen);
+
+    dialogs<HelpDialog>().front()->backCallback(nullptr);
+    harness().advance(3.0f);
+    EXPECT_GE(game->getElapsed(), 1);
+    EXPECT_LT(game->getBarFill()->getPosition().y, barStart.y);
+    EXPECT_NE(game->getBarFill()->getColor(), kGreen);
+    EXPECT_FALSE(GameInfo::getInstance()->firstRun);
+}
+
+TEST_F(GameSceneTest, TimeInThePauseDialogNeitherCountsNorDrainsTheBar) {
+    start();
+    harness().advance(2.0f);
+    pressPause();
+    ASSERT_EQ(dialogs<PauseDialog>().size(), 1u);
+    const int elapsed = game->getElapsed();
+    const lx::Vec2 bar = game->getBarFill()->getPosition();
+    const lx::Color3B colour = game->getBarFill()->getColor();
+    harness().advance(10.0f);
+    EXPECT_EQ(game->getElapsed(), elapsed);
+    EXPECT_EQ(game->getBarFill()->getPosition(), bar);
+    EXPECT_EQ(game->getBarFill()->getColor(), colour);
+
+    dialogs<PauseDialog>().front()->unpauseCallback(nullptr);
+    harness().advance(2.0f);
+    EXPECT_GT(game->getElapsed(), elapsed);
+    EXPECT_LT(game->getBarFill()->getPosition().y, bar.y);
+}
+
+// The bar is a clock of its own: half the target to yellow, the rest to red and empty.
+TEST_F(GameSceneTest, TheBarTurnsYellowAtHalfTimeAndEndsRedAndEmpty) {
+    start();
+    const int target = GameInfo::getInstance()->targetTime;
+    ASSERT_GT(target, 1);
+    lx::Sprite* fill = game->getBarFill();
+    // The bar started with the screen, a moment before the test gets it.
+    harness().advance(static_cast<float>(target / 2));
+    EXPECT_EQ(fill->getColor().r, 255);
+    EXPECT_NEAR(fill->getColor().g, 255, 8);
+    harness().advance(static_cast<float>(target - target / 2) + 1.0f);
+    EXPECT_EQ(fill->getColor(), lx::Color3B(255, 0, 0));
+    EXPECT_FLOAT_EQ(fill->getPosition().y, -fill->getContentSize().height);
+}
+
+TEST_F(GameSceneTest, RestartDealsAfreshFromZeroWithoutRestartingTheMusic) {
+    start();
+    std::vector<int> firstDeal;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        firstDeal.push_back(tile->matchId);
+    }
+    world->takePair(*PlayWorld::nextPair());
+    harness().advance(3.0f);
+    ASSERT_GT(game->getElapsed(), 0);
+    const int musicId = AudioID::game_music_id;
+    EXPECT_EQ(harness().audio().playCount("background_music.mp3"), 1u);
+
+    pressPause();
+    ASSERT_EQ(dialogs<PauseDialog>().size(), 1u);
+    dialogs<PauseDialog>().front()->restartCallback(nullptr);
+    GameScene* again = world->waitForNewGame(game);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again->hasBoard());
+    EXPECT_EQ(again->getElapsed(), 0);
+    EXPECT_NE(again->getTimeLabel()->getString().find("00:00"), std::string::npos);
+    std::vector<int> secondDeal;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        EXPECT_FALSE(tile->destroyed);
+        secondDeal.push_back(tile->matchId);
+    }
+    EXPECT_EQ(secondDeal.size(), firstDeal.size());
+    EXPECT_NE(secondDeal, firstDeal);
+    EXPECT_EQ(harness().audio().playCount("background_music.mp3"), 1u);
+    EXPECT_EQ(AudioID::game_music_id, musicId);
+    EXPECT_EQ(harness().audio().playCount("level_start.mp3"), 2u);
+}
+
+TEST_F(GameSceneTest, ABrokenStoredLevelFallsBackToTheFirstLevel) {
+    start({.level = 1});
+    GameInfo::getInstance()->level = 9999;
+    game->pauseRestartCallback();
+    // The broken screen sends the player on at once; the first level is what they see.
+    GameScene* fallback = world->waitForNewGame(game);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(harness().logContains("GameScene: level level_0_9999 could not be started"));
+    EXPECT_TRUE(fallback->hasBoard());
+    EXPECT_EQ(GameInfo::getInstance()->level, 0);
+}
+
+}  // namespace

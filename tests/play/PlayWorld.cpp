@@ -1,0 +1,92 @@
+#include "PlayWorld.h"
+
+#include "board/MTile.h"
+#include "board/MTilesManager.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "play/GameScene.h"
+#include "progress/GameInfo.h"
+#include "shell/AudioID.h"
+#include "shell/PausableScreen.h"
+
+PlayWorld::PlayWorld(const std::string& name, const Start& start) : world(HeadlessGame::builtAssets(), name) {
+    GameInfo* info = GameInfo::getInstance();
+    info->firstRun = start.firstRun;
+    info->hints = start.hints;
+    info->gameComplexity = start.complexity;
+    info->complexity = start.complexity;
+    info->level = start.level;
+    info->saveToFile();
+    GameInfo::destroyInstance();
+    // A new process has no music playing yet.
+    AudioID::game_music_id = -1;
+    AudioID::win_music_id = -1;
+    if (harness().launch(app)) {
+        waitForNewGame(nullptr);
+    }
+}
+
+GameScene* PlayWorld::game() {
+    lx::Scene* scene = harness().runningScene();
+    return scene == nullptr ? nullptr : dynamic_cast<GameScene*>(scene->getChildByName(PausableScreen::kNodeName));
+}
+
+GameScene* PlayWorld::waitForNewGame(const GameScene* previous, float seconds) {
+    for (float waited = 0.0f; waited < seconds; waited += lx::TestHarness::kFrame) {
+        GameScene* current = game();
+        if (current != nullptr && current != previous) {
+            // Let the fade in finish so touches reach the new screen.
+            harness().advance(0.5f);
+            return current;
+        }
+        harness().step();
+    }
+    return nullptr;
+}
+
+std::optional<PlayWorld::TilePair> PlayWorld::nextPair() {
+    const auto& tiles = MTilesManager::getInstance()->getTiles();
+    auto playable = [](const MTile* tile) { return tile->active && !tile->destroyed; };
+    for (size_t a = 0; a < tiles.size(); ++a) {
+        for (size_t b = a + 1; b < tiles.size() && playable(tiles[a].get()); ++b) {
+            if (playable(tiles[b].get()) && tiles[a]->matchId == tiles[b]->matchId) {
+                return TilePair(tiles[a].get(), tiles[b].get());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+lx::Vec2 PlayWorld::screenPointOf(const MTile* tile) {
+    const lx::Sprite* body = tile->getBody();
+    return lx::TestHarness::screenPointOf(body->getParent(), body->getPosition());
+}
+
+void PlayWorld::takePair(const TilePair& pair) {
+    const lx::Vec2 first = screenPointOf(pair.first);
+    const lx::Vec2 second = screenPointOf(pair.second);
+    harness().tap(first);
+    harness().tap(second);
+    harness().advance(0.2f);
+}
+
+bool PlayWorld::playToTheEnd() {
+    const size_t turns = MTilesManager::getInstance()->getTiles().size();
+    for (size_t turn = 0; turn <= turns; ++turn) {
+        GameScene* screen = game();
+        if (screen == nullptr || screen->isLevelComplete()) {
+            return screen != nullptr;
+        }
+        const std::optional<TilePair> pair = nextPair();
+        if (!pair) {
+            return false;
+        }
+        takePair(*pair);
+    }
+    return false;
+}
+
+void PlayWorld::reloadProgress() {
+    GameInfo::destroyInstance();
+    GameInfo::getInstance();
+}
