@@ -32,40 +32,51 @@ bool ClippingNode::init(Node* stencil) {
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil_.get() == stencil)
         return;
-    if (stencil_ && running_) {
+    if (stencilIsSeparate() && running_) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();
     }
     stencil_ = stencil;
-    if (stencil_ && running_) {
+    if (stencilIsSeparate() && running_) {
         stencil_->onEnter();
         stencil_->onEnterTransitionDidFinish();
     }
 }
 
-// The stencil lives as long as this node runs: its actions (a moving mask) run too.
+// The stencil lives as long as this node runs: its actions (a moving mask) run too. A stencil
+// that is also one of the children already gets these calls as a child.
+bool ClippingNode::stencilIsSeparate() const {
+    return stencil_ && stencil_->getParent() != this;
+}
+
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (stencil_)
+    if (stencilIsSeparate())
         stencil_->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
-    if (stencil_)
+    if (stencilIsSeparate())
         stencil_->onEnterTransitionDidFinish();
 }
 
 void ClippingNode::onExitTransitionDidStart() {
-    if (stencil_)
+    if (stencilIsSeparate())
         stencil_->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
 }
 
 void ClippingNode::onExit() {
-    if (stencil_)
+    if (stencilIsSeparate())
         stencil_->onExit();
     Node::onExit();
+}
+
+void ClippingNode::cleanup() {
+    if (stencilIsSeparate())
+        stencil_->cleanup();
+    Node::cleanup();
 }
 
 void ClippingNode::visit(DrawContext& context, const Mat4& parentTransform, bool parentDirty) {

@@ -14,7 +14,8 @@ public:
     bool init() override;
     bool init(Node* stencil);
 
-    // The stencil is drawn in this node's space and is not a child.
+    // The stencil is drawn in this node's space; it may also be one of the children (then it
+    // shows as well).
     void setStencil(Node* stencil);
     Node* getStencil() const { return stencil_.get(); }
     void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
@@ -26,6 +27,7 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+    void cleanup() override;
     void visit(DrawContext& context, const Mat4& parentTransform, bool parentDirty = true) override;
 
 public:
@@ -33,6 +35,7 @@ public:
     ~ClippingNode() override;
 
 protected:
+    bool stencilIsSeparate() const;
     RefPtr<Node> stencil_;
     float alphaThreshold_ = 1.0f;
     bool inverted_ = false;

@@ -67,6 +67,27 @@ TEST(ClippingNode, ChildrenShowWhereTheStencilsAlphaIsAboveTheThreshold) {
     EXPECT_EQ(redColumns(1.0f, false), (std::vector<bool>{true, true}));
 }
 
+TEST(ClippingNode, StencilMayAlsoBeAChild) {
+    lx::TestHarness h;
+    auto* scene = lx::Scene::create();
+    auto* tube = lx::LayerColor::create(lx::Color4B(0, 0, 255, 255), 10, 10);
+    auto* clip = lx::ClippingNode::create(tube);
+    clip->addChild(tube);
+    scene->addChild(clip);
+    h.runScene(scene);
+    int entered = 0;
+    tube->schedule([&](float) { ++entered; }, "tick");
+    h.step();
+    EXPECT_EQ(entered, 1);
+    std::vector<Kind> kinds;
+    for (const auto& c : h.renderer().commands())
+        kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::BeginClip, Kind::Quad, Kind::ClippedContent, Kind::Quad, Kind::EndClip}));
+    lx::RefPtr<lx::Node> keep(tube);
+    clip->removeFromParent();
+    EXPECT_FALSE(tube->isRunning());
+}
+
 TEST(RenderTexture, DrawsRealPixelsStoredUpsideDown) {
     lx::TestHarness h;
     auto* scene = lx::Scene::create();
