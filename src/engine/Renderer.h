@@ -58,7 +58,9 @@ public:
     virtual void endClip() = 0;
 
     // Off-screen drawing into a render texture's Texture2D (pixel size = texture size); draws in
-    // between use target points of that texture's content size. The texture is stored upside
+    // between use target points of that texture's content size. RenderTexture draws at once when
+    // the game asks, so these passes also come between frames (during updates), not only inside
+    // beginFrame/endFrame. The texture is stored upside
     // down: its first row in memory is the bottom of the picture (as a GL framebuffer has it).
     virtual void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) = 0;
     virtual void endRenderTarget() = 0;
