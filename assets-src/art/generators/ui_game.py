@@ -84,29 +84,30 @@ def hint_panel():
 
 def thermometer():
     # Backing plate, the tube (also the clip's stencil), the glass shine and the front frame.
-    # The end-of-level dialog hangs its time tags left of the bar at 1.83 bar widths from the
-    # board's edge, so the bar is wide enough for the tags to stay on the board.
-    W, H = 150, 720
-    tube_w, tube_h = 60, 600
+    # The end-of-level dialog hangs its time tags beside the bar at 1.3 times this size, between
+    # the board's left edge and the crowns, which fixes how wide the bar and the tags may be.
+    W, H = 110, 560
+    tube_w, tube_h = 44, 470
     defs = linear("tb", WOOD, x2=1, y2=0) + linear("tbm", [(0, "#8a5a06"), (0.5, "#f6d36a"), (1, "#8a5a06")], x2=1, y2=0)
     write("ui0/game/temp_bg.svg", W, H,
-          rounded_rect(6, 6, W - 12, H - 12, 54, 'fill="#4e2a0e"') +
-          rounded_rect(14, 14, W - 28, H - 28, 46, 'fill="url(#tb)"') + grain(20, W - 20, range(80, H - 60, 90)), defs)
+          rounded_rect(6, 6, W - 12, H - 12, 40, 'fill="#4e2a0e"') +
+          rounded_rect(13, 13, W - 26, H - 26, 33, 'fill="url(#tb)"') + grain(18, W - 18, range(70, H - 50, 80)), defs)
     capsule = rounded_rect(0, 0, tube_w, tube_h, tube_w / 2, 'fill="#1d2b3a"')
     write("ui0/game/temp_mg0.svg", tube_w, tube_h, capsule +
           rounded_rect(6, 6, tube_w - 12, tube_h - 12, tube_w / 2 - 6, 'fill="#2c4156"'))
     write("ui0/game/temp_mg1.svg", tube_w, tube_h,
-          rounded_rect(9, 18, 10, tube_h - 60, 5, 'fill="#ffffff" fill-opacity="0.55"') +
-          rounded_rect(34, 40, 5, tube_h - 120, 2.5, 'fill="#ffffff" fill-opacity="0.25"') +
+          rounded_rect(7, 16, 8, tube_h - 50, 4, 'fill="#ffffff" fill-opacity="0.55"') +
+          rounded_rect(26, 36, 4, tube_h - 100, 2, 'fill="#ffffff" fill-opacity="0.25"') +
           rounded_rect(1, 1, tube_w - 2, tube_h - 2, tube_w / 2 - 1,
                        'fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="2"'))
     top, bottom = (H - tube_h) / 2, (H + tube_h) / 2
     ticks = "".join('<path d="M%d %.1f H%d" stroke="#4e2a0e" stroke-width="%d" stroke-linecap="round"/>' %
-                    (W - 28 if k % 2 else W - 32, y, W - 14, 4 if k % 2 == 0 else 2.5, )
+                    (W - 22 if k % 2 else W - 25, y, W - 12, 3.5 if k % 2 == 0 else 2.5, )
                     for k, y in enumerate([top + 30 + i * (tube_h - 60) / 10 for i in range(11)]))
-    ring = ('<path d="M%.1f %.1f A36 36 0 0 1 %.1f %.1f V%.1f A36 36 0 0 1 %.1f %.1f Z" fill="none" '
-            'stroke="url(#tbm)" stroke-width="10"/>' %
-            (W / 2 - 36, top + 32, W / 2 + 36, top + 32, bottom - 32, W / 2 - 36, bottom - 32))
+    r = tube_w / 2 + 6
+    ring = ('<path d="M%.1f %.1f A%.1f %.1f 0 0 1 %.1f %.1f V%.1f A%.1f %.1f 0 0 1 %.1f %.1f Z" fill="none" '
+            'stroke="url(#tbm)" stroke-width="8"/>' %
+            (W / 2 - r, top + r - 4, r, r, W / 2 + r, top + r - 4, bottom - r + 4, r, r, W / 2 - r, bottom - r + 4))
     write("ui0/game/temp_fg.svg", W, H, ring + ticks +
           '<circle cx="%d" cy="%d" r="12" fill="url(#tbm)" stroke="#5a3a06" stroke-width="3"/>' % (W / 2, top - 18) +
           '<circle cx="%d" cy="%d" r="12" fill="url(#tbm)" stroke="#5a3a06" stroke-width="3"/>' % (W / 2, bottom + 18),
@@ -137,22 +138,23 @@ def crown(w, h, ident):
 def end_level():
     defs, body = crown(260, 210, "ck")
     write("ui0/endlevel/endlevel_korona.svg", 260, 230, '<g transform="translate(0 4)">%s</g>' % body, defs)
-    defs, body = crown(52, 44, "cs")
-    write("ui0/endlevel/endlevel_small_korona.svg", 54, 48, body, defs)
+    defs, body = crown(34, 29, "cs")
+    write("ui0/endlevel/endlevel_small_korona.svg", 36, 32, body, defs)
     # The spark: a slanted streak of light that sweeps over the crown.
     write("ui0/endlevel/spark.svg", 160, 260,
           '<path d="M70 0 H130 L90 260 H30 Z" fill="url(#sp)"/><path d="M28 0 H44 L4 260 H-12 Z" fill="url(#sp)"/>',
           linear("sp", [(0, "#fff", 0), (0.5, "#fffbe0", 0.85), (1, "#fff", 0)], x2=1, y2=0))
     # Time tags: the plain one points right (it hangs left of the bar), the best one points left.
-    w, h = 280, 130
-    tag = "M14 8 H226 L272 65 L226 122 H14 Q4 122 4 112 V18 Q4 8 14 8 Z"
+    w, h = 160, 90
+    tag = ("M8 5 H{a} L{b} {m} L{a} {c} H8 Q3 {c} 3 {d} V10 Q3 5 8 5 Z"
+           .format(a=w - 28, b=w - 4, m=h / 2, c=h - 5, d=h - 10))
     for name, fill, rim in (("endlevel_bg", "#fbf3e2", "#8aa6b3"), ("endlevel_bg_best", "#fff1c4", "#c98a12")):
         transform = "" if name == "endlevel_bg" else ' transform="translate(%d 0) scale(-1 1)"' % w
         write("ui0/endlevel/%s.svg" % name, w, h,
-              '<g%s><path d="%s" transform="translate(0 5)" fill="#000" fill-opacity="0.25"/>'
-              '<path d="%s" fill="%s" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
-              '<circle cx="242" cy="65" r="9" fill="#fff" stroke="%s" stroke-width="4"/></g>' %
-              (transform, tag, tag, fill, rim, rim))
+              '<g%s><path d="%s" transform="translate(0 4)" fill="#000" fill-opacity="0.25"/>'
+              '<path d="%s" fill="%s" stroke="%s" stroke-width="4" stroke-linejoin="round"/>'
+              '<circle cx="%d" cy="%d" r="6" fill="#fff" stroke="%s" stroke-width="3"/></g>' %
+              (transform, tag, tag, fill, rim, w - 22, h / 2, rim))
 
 
 def main():
