@@ -122,7 +122,8 @@ bool SkeletonNode::initWithText(const std::string& text, const std::string& name
         return fail("empty file");
     if (duration <= 0.0f)
         return fail("no duration");
-    for (const auto& [name, list] : keys) {
+    for (const auto& entry : keys) {
+        const std::string& name = entry.first;
         bool known = std::any_of(pending.begin(), pending.end(), [&](const PendingBone& b) { return b.name == name; });
         if (!known)
             return fail(("key for unknown bone " + name).c_str());
