@@ -35,6 +35,11 @@ void flushNothing(png_structp) {}
 
 void quietWarning(png_structp, png_const_charp) {}
 
+// Errors end in our own log line; libpng must not print its own.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 // Sanity limit: a bigger picture is damaged or hostile.
 constexpr png_uint_32 kMaxSide = 16384;
 
@@ -48,7 +53,7 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
         log("Image: not a PNG picture");
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -57,8 +62,8 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
         return false;
     }
     ReadSource source{data, size, 0};
-    std::vector<uint8_t> pixels;
     png_uint_32 width = 0, height = 0;
+    std::vector<png_bytep> rows;  // before setjmp: a longjmp must not skip its destructor
     // libpng reports errors by longjmp; nothing with a destructor is created after this point.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -89,7 +94,7 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
-    std::vector<png_bytep> rows(height);
+    rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = pixels_.data() + static_cast<size_t>(y) * width * 4;
     png_read_image(png, rows.data());
@@ -123,7 +128,7 @@ std::vector<uint8_t> Image::encodePng(bool flipVertically) const {
     std::vector<uint8_t> out;
     if (!isValid())
         return out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png)
         return out;
     png_infop info = png_create_info_struct(png);
