@@ -1,0 +1,181 @@
+// A level played to the end in the real program, in a (virtual) display, by real clicks. The
+// deal is repeatable from a seed, so the same game played headless first tells where every
+// pair lies; that run writes the program's input script, and the program must then finish the
+// level with the same result in its progress file. The screenshots stay in the build folder
+// for people to look at.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PlayWorld.h"
+#include "board/MTilesManager.h"
+#include "dialogs/DialogTestTools.h"
+#include "dialogs/PauseDialog.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "play/GameScene.h"
+#include "play/RepeatableDeal.h"
+#include "progress/GameInfo.h"
+#include "ui/MyMenuItem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSeed = "20261223";
+constexpr int kPairsBeforeHint = 3;
+constexpr int kPairsBeforePause = 5;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult runProgram(const std::string& arguments) {
+    // Mesa and SDL keep some allocations to the end of the process; leaks are the unit tests' job.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + RepeatableDeal::kSeedVariable + "=" +
+                                kSeed + " '" + LUMARIX_PROGRAM + "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Plays the seeded level headless and writes down, at the same moments, what the player does.
+class ScriptWriter {
+public:
+    ScriptWriter(PlayWorld& played, const fs::path& shots) : world(played), shotDir(shots) {}
+
+    void tap(const lx::Vec2& point) {
+        script << at() << " tap " << point.x << " " << point.y << "\n";
+        world.harness().tap(point);
+    }
+    void key(const char* name, lx::KeyCode code) {
+        script << at() << " key " << name << "\n";
+        world.harness().key(code);
+    }
+    void screenshot(const std::string& name) { script << at() << " screenshot " << (shotDir / name).string() << "\n"; }
+    void wait(float seconds) { world.harness().advance(seconds); }
+    void takeNextPair() {
+        const auto pair = PlayWorld::nextPair();
+        ASSERT_TRUE(pair.has_value()) << "the board offers no free pair";
+        tap(world.screenPointOf(pair->first));
+        wait(0.25f);
+        tap(world.screenPointOf(pair->second));
+        wait(0.4f);
+    }
+    std::string text() { return script.str() + "wait 0.2\nquit\n"; }
+
+private:
+    // The program applies an event before the first frame its clock reaches the event's time;
+    // half a frame early names that frame beyond doubt.
+    std::string at() const {
+        const double frame = std::round(world.harness().now() / lx::TestHarness::kFrame);
+        std::ostringstream time;
+        time.precision(10);
+        time << "at " << (frame - 0.5) / 60.0;
+        return time.str();
+    }
+
+    PlayWorld& world;
+    fs::path shotDir;
+    std::ostringstream script;
+};
+
+class PlayThroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shots = fs::path(LUMARIX_E2E_OUTPUT_DIR);
+        programData = fs::temp_directory_path() / ("lumarix-e2e-" + std::to_string(getpid()));
+        fs::remove_all(programData);
+        fs::create_directories(programData);
+        fs::create_directories(shots);
+        setenv(RepeatableDeal::kSeedVariable, kSeed, 1);
+    }
+    void TearDown() override {
+        unsetenv(RepeatableDeal::kSeedVariable);
+        fs::remove_all(programData);
+    }
+
+    fs::path shots;
+    fs::path programData;
+};
+
+TEST_F(PlayThroughTest, ALevelPlayedToTheEndByClicks) {
+    PlayWorld world("e2e", {});
+    GameScene* game = world.game();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->hasBoard());
+    // The program starts from the same progress as the headless run.
+    const std::string progressName = std::string(GameInfo::kFileStem) + GameInfo::kFileEnding;
+    fs::copy_file(world.world.data / progressName, programData / progressName);
+
+    ScriptWriter player(world, shots);
+    player.wait(1.0f);
+    player.screenshot("1-start.png");
+    for (int pair = 0; pair < kPairsBeforeHint; ++pair) {
+        player.takeNextPair();
+    }
+    player.tap(lx::TestHarness::screenCenterOf(game->getHintButton()));
+    player.wait(0.5f);
+    player.screenshot("2-hint.png");
+    for (int pair = kPairsBeforeHint; pair < kPairsBeforePause; ++pair) {
+        player.takeNextPair();
+    }
+    player.screenshot("3-pairs.png");
+    player.key("back", lx::KeyCode::Back);
+    player.wait(1.5f);
+    player.screenshot("4-paused.png");
+    const auto pauseButtons = findAll<MyMenuItem>(findAll<PauseDialog>(world.harness().runningScene()).front());
+    ASSERT_FALSE(pauseButtons.empty());
+    player.tap(lx::TestHarness::screenCenterOf(pauseButtons.front()));
+    player.wait(1.0f);
+    const size_t turns = MTilesManager::getInstance()->getTiles().size();
+    for (size_t turn = 0; turn < turns && !game->isLevelComplete(); ++turn) {
+        player.takeNextPair();
+    }
+    ASSERT_TRUE(game->isLevelComplete());
+    player.wait(2.0f);
+    player.screenshot("5-end.png");
+    const int bestTime = GameInfo::getInstance()->getLevelBestTime(0, 0);
+    const int coins = GameInfo::getInstance()->coins;
+
+    const fs::path scriptFile = shots / "play-through.script";
+    std::ofstream(scriptFile) << player.text();
+    const RunResult run = runProgram("--window 1280x960 --fixed-step --data-dir '" + programData.string() +
+                                     "/' --script '" + scriptFile.string() + "'");
+    if (run.status != 0 && run.output.find("SdlWindow:") != std::string::npos) {
+        GTEST_SKIP() << "no display or OpenGL context here: " << run.output;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"1-start.png", "2-hint.png", "3-pairs.png", "4-paused.png", "5-end.png"}) {
+        lx::Image shot;
+        EXPECT_TRUE(shot.initWithFile((shots / name).string())) << name;
+        EXPECT_EQ(shot.getWidth(), 1280) << name;
+    }
+
+    // The clicks finished the level: the program stored what the headless game stored.
+    lx::FileUtils::getInstance()->setWritablePath(programData.string() + "/");
+    world.reloadProgress();
+    EXPECT_EQ(GameInfo::getInstance()->getLevelBestTime(0, 0), bestTime) << run.output;
+    EXPECT_EQ(GameInfo::getInstance()->coins, coins);
+    EXPECT_GT(bestTime, 0);
+}
+
+}  // namespace
