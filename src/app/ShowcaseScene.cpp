@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/AudioEngine.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -279,6 +280,9 @@ void ShowcaseScene::addButton() {
     auto* normal = Sprite::createWithTexture(plainTexture(70, 150, 230, 220, 100));
     auto* pressed = Sprite::createWithTexture(plainTexture(40, 90, 160, 220, 100));
     auto* item = MenuItemSprite::create(normal, pressed, [this](Ref*) {
+        if (FileUtils::getInstance()->isFileExist("btn_clicked.mp3")) {
+            AudioEngine::play2d("btn_clicked.mp3");
+        }
         ++taps_;
         title_->setString(taps_ % 2 ? "Tapped!" : "Choose a level");
     });
