@@ -278,6 +278,9 @@ int AppRunner::run(Application& application) {
         const double dt = options_.fixedStep ? kFrameSeconds : std::clamp(wall, 0.0, kLongestStep);
         const bool drawing = director->isAnimating();
         director->mainLoop(static_cast<float>(dt));
+        if (auto* audio = dynamic_cast<SdlAudio*>(AudioEngine::getBackend())) {
+            audio->update();
+        }
         scriptClock = options_.fixedStep ? scriptClock + kFrameSeconds : secondsSince(startTime);
         if (!drawing) {
             // Stopped in the background: nothing to draw, so wait for the window to come back
