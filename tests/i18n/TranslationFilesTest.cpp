@@ -22,8 +22,18 @@ namespace {
 const std::string kI18nDir = std::string(LUMARIX_TEST_ASSETS_DIR) + "i18n/";
 const std::string kKeysFile = std::string(LUMARIX_TEST_SOURCE_DIR) + "assets-src/i18n/keys.txt";
 
-const std::vector<std::string> kLanguages = {"ar", "br", "de", "en", "es", "fr", "ja",
-                                             "ko", "pl", "pt", "ru", "uk", "zh", "zh_TW"};
+// Every translation file in the source folder; the unit tests check that each language of the
+// settings row has one.
+std::vector<std::string> languageFiles() {
+    std::vector<std::string> codes;
+    for (const auto& item :
+         std::filesystem::directory_iterator(std::string(LUMARIX_TEST_SOURCE_DIR) + "assets-src/i18n")) {
+        if (item.path().extension() == ".xml")
+            codes.push_back(item.path().stem().string());
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
 
 // Characters every font needs beyond its texts: clock texts, counters and "10x" amounts are
 // drawn with the language's font.
@@ -225,7 +235,7 @@ TEST(TranslationKeys, ListHoldsEveryKeyTheCodeNames) {
         ADD_FAILURE() << "key not in keys.txt: " << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, TranslationFile, testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(AllLanguages, TranslationFile, testing::ValuesIn(languageFiles()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
