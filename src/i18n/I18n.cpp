@@ -3,7 +3,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +24,7 @@ bool isLanguageCode(const std::string& code) {
     if (code.empty() || code.size() > 16 || code.front() == '_' || code.back() == '_')
         return false;
     return std::all_of(code.begin(), code.end(),
-                       [](char c) { return c == '_' || std::isalpha(static_cast<unsigned char>(c)) != 0; });
+                       [](char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
 }
 
 std::string deviceLanguage() {
