@@ -13,6 +13,8 @@ namespace lx {
 
 namespace {
 
+constexpr double kMaxCoordinate = 1e6;
+
 // "{1,2}" or "{{1,2},{3,4}}" -> the numbers in order; false unless exactly `count` were found.
 bool parseNumbers(const std::string& text, float* out, int count) {
     int found = 0;
@@ -76,8 +78,11 @@ bool readFrame(const PlistValue& dict, int format, FrameSpec& f) {
                 const PlistValue* v = dict.find(key);
                 if (!v)
                     return false;
-                out = static_cast<float>(v->asNumber(NAN));
-                return std::isfinite(out);
+                double value = v->asNumber(NAN);
+                if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate)
+                    return false;
+                out = static_cast<float>(value);
+                return true;
             };
             float ow = 0, oh = 0;
             if (!num("x", f.rect.origin.x) || !num("y", f.rect.origin.y) || !num("width", f.rect.size.width) ||
@@ -207,8 +212,10 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistXml, Text
     }
     int format = 0;
     if (const PlistValue* meta = root.find("metadata")) {
-        if (const PlistValue* f = meta->find("format"))
-            format = static_cast<int>(f->asNumber(0));
+        if (const PlistValue* f = meta->find("format")) {
+            double value = f->asNumber(0);
+            format = value >= 0 && value <= 3 ? static_cast<int>(value) : -1;  // -1: unknown, refused
+        }
     }
     const PlistValue* frames = root.find("frames");
     if (!frames || !frames->isDict()) {
