@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/MTile.h"
 #include "board/MTilesConfig.h"
 #include "board/MTilesManager.h"
 #include "dialogs/EndLevelDialog.h"
@@ -43,6 +44,8 @@ constexpr float kPanMargin = 0.2f;          // share of the board that may leave
 constexpr float kWheelSpread = 40.0f;       // finger spread one wheel notch or key press stands for
 constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
 constexpr int kPulseTag = 7301;
+constexpr float kBoardShareOfWidth = 0.80f;   // whole tiles stay clear of the thermometer
+constexpr float kBoardShareOfHeight = 0.82f;  // and inside the play area below the header
 
 const lx::Color3B kBarGreen(0, 255, 0);
 const lx::Color3B kBarYellow(255, 255, 0);
@@ -138,7 +141,24 @@ void GameScene::startBoard() {
     if (boardStarted) {
         store()->targetTime = manager->getTargetTime();
         lastBrokenLevel().clear();
+        keepTilesOnScreen();
     }
+}
+
+// The board's fit spans the tile centres only, so a small layout (a few columns and rows) comes
+// out so large that its outer tiles hang off the screen and under the thermometer and the hint
+// button. Such a board is shrunk until whole tiles fit; a large layout keeps its fit.
+void GameScene::keepTilesOnScreen() {
+    const auto& tiles = MTilesManager::getInstance()->getTiles();
+    if (tiles.empty() || tiles.front()->getBody() == nullptr) {
+        return;
+    }
+    const lx::Size tile = tiles.front()->getBody()->getContentSize();
+    const lx::Size span(board->getContentSize().width + tile.width, board->getContentSize().height + tile.height);
+    const float playHeight = visibleSize.height - header->getContentSize().height;
+    const float widthFit = visibleSize.width * kBoardShareOfWidth / span.width;
+    const float heightFit = playHeight * kBoardShareOfHeight / span.height;
+    board->setScale(std::min({board->getScale(), widthFit, heightFit}));
 }
 
 void GameScene::leaveBrokenLevel() {

@@ -86,6 +86,8 @@ private:
     static std::string storedLevelName();
     void addBackground();
     void startBoard();
+    // Shrinks a board whose outer tiles would leave the play area.
+    void keepTilesOnScreen();
     void addTouchListener();
     void addDesktopListeners();
     void startMusic();
