@@ -7,9 +7,10 @@ namespace lx {
 
 namespace {
 
+// Never destroyed: textures may die during the program's exit, after other statics.
 std::function<void(Texture2D*)>& destroyHook() {
-    static std::function<void(Texture2D*)> hook;
-    return hook;
+    static auto* hook = new std::function<void(Texture2D*)>();
+    return *hook;
 }
 
 }  // namespace
