@@ -232,8 +232,16 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
                 touches_.erase(it);
         }
     }
-    if (touches.empty() || !enabled_)
+    if (touches.empty())
         return;
+    if (!enabled_) {
+        // Dropped (a scene transition runs), but a finished touch must not stay claimed.
+        if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+            for (auto& touch : touches)
+                forgetTouch(touch.get());
+        }
+        return;
+    }
 
     std::vector<EventListener*> oneByOne = listenersInOrder(EventListener::Type::TouchOneByOne);
     std::vector<RefPtr<EventListener>> keepAlive(oneByOne.begin(), oneByOne.end());

@@ -184,6 +184,23 @@ TEST(EventDispatcher, ListenersOfPausedNodesAndKeysAndWheel) {
     EXPECT_EQ(keys.size(), 1u);
 }
 
+TEST(EventDispatcher, TouchEndingWhileInputIsOffIsForgotten) {
+    lx::TestHarness h;
+    h.runScene(lx::Scene::create());
+    auto* events = h.director().getEventDispatcher();
+    std::vector<std::string> log;
+    auto* listener = recorder(log, "game", true, false);
+    events->addEventListenerWithFixedPriority(listener, 1);
+    h.touchDown(5, 5);
+    events->setEnabled(false);  // as during a fade
+    h.touchUp(5, 5);
+    events->setEnabled(true);
+    EXPECT_TRUE(listener->claimedTouches.empty());
+    EXPECT_EQ(events->activeTouchCount(), 0u);
+    h.tap(5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"game:began", "game:began", "game:ended"}));
+}
+
 TEST(EventDispatcher, MenuCallbackMayRemoveItsOwnMenu) {
     lx::TestHarness h;
     auto* scene = lx::Scene::create();
