@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,10 @@ int batchesOf(const std::vector<lx::DrawCommand>& commands) {
         if (previous == nullptr || previous->kind != command.kind || previous->texture != command.texture ||
             previous->stencil != command.stencil) {
             ++batches;
+            if (std::getenv("LUMARIX_BENCH_LIST_BATCHES") != nullptr && command.texture != nullptr) {
+                std::fprintf(stderr, "batch %d: texture %dx%d%s\n", batches, command.texture->getPixelsWide(),
+                             command.texture->getPixelsHigh(), command.stencil ? " (stencil)" : "");
+            }
         }
         previous = &command;
     }
@@ -50,16 +55,19 @@ void BM_PlayScreenFrame144Tiles(benchmark::State& state) {
     options.logToSink(true);
     lx::TestHarness harness(options);
     lx::FileUtils::getInstance()->setWritablePath(data.string() + "/");
+
+    // The store counts the levels once the search folders are set: choose the level after launch.
+    AppDelegate app;
+    harness.launch(app);
+    harness.advance(2.0f);
     GameInfo* info = GameInfo::getInstance();
     info->firstRun = false;
     info->gameComplexity = info->complexity = 2;
     info->level = 0;
-    info->saveToFile();
-    GameInfo::destroyInstance();
-
-    AppDelegate app;
-    harness.launch(app);
-    harness.advance(2.5f);
+    if (auto* first = dynamic_cast<GameScene*>(harness.runningScene()->getChildByName(PausableScreen::kNodeName))) {
+        first->pauseRestartCallback();
+    }
+    harness.advance(2.0f);
     const auto* game = dynamic_cast<GameScene*>(harness.runningScene()->getChildByName(PausableScreen::kNodeName));
     const auto& tiles = MTilesManager::getInstance()->getTiles();
     if (game == nullptr || tiles.empty()) {
