@@ -55,7 +55,6 @@ public:
     Scene* getRunningScene() const { return runningScene_.get(); }
     // Called by a transition at its end: its inner scene becomes the running scene now.
     void finishTransition(Scene* transition, Scene* inScene);
-    bool isSendCleanupToScene() const { return true; }
 
     // --- the frame loop ---
     void setAnimationInterval(float seconds) { animationInterval_ = seconds; }

@@ -7,14 +7,6 @@
 
 namespace lx {
 
-namespace {
-
-Color4B clampColor(const Color4B& c) {
-    return c;
-}
-
-}  // namespace
-
 DrawContext::DrawContext(Renderer& renderer, const Size& targetSize)
     : renderer_(renderer), targetSize_(targetSize), eyeZ_(eyeDistanceFor(targetSize)) {}
 
@@ -80,7 +72,7 @@ void DrawContext::drawRectUV(Texture2D* texture, const Mat4& transform, const Re
         }
         v[i].u = uv[i].x;
         v[i].v = uv[i].y;
-        v[i].color = clampColor(color);
+        v[i].color = color;
     }
     renderer_.drawQuad(texture, v);
 }

@@ -429,21 +429,17 @@ void Repeat::update(float t) {
     Node* target = target_;
     if (!target || !inner_)
         return;
-    RefPtr<Repeat> keep(this);
-    double now = static_cast<double>(t) * times_;
-    // Finish every run the time has passed, then place the current one.
-    while (completed_ < times_ && (now >= completed_ + 1 || t >= 1.0f)) {
+    RefPtr<Repeat> keep(this);  // a callback inside may stop this action
+    double now = t >= 1.0f ? static_cast<double>(times_) : static_cast<double>(t) * times_;
+    // Finish every run the time has passed, starting the next one each time.
+    while (completed_ < times_ && now + 1e-6 >= completed_ + 1.0) {
         inner_->update(1.0f);
         if (target_ != target)
             return;
         inner_->stop();
         ++completed_;
-        if (completed_ < times_ && (now > completed_ || t < 1.0f))
+        if (completed_ < times_)
             inner_->startWithTarget(target);
-        if (t >= 1.0f && completed_ >= times_)
-            return;
-        if (t >= 1.0f)
-            continue;
     }
     if (completed_ < times_)
         inner_->update(static_cast<float>(now - completed_));

@@ -16,7 +16,7 @@ class EventListenerTouchOneByOne;
 class Menu : public Layer {
 public:
     static Menu* create();
-    // nullptr-terminated list is not needed: pass the items directly.
+    // Menu::create(play, settings, shop): the items in drawing order.
     template <typename... Items>
     static Menu* create(MenuItem* first, Items*... rest) {
         return createWithArray(std::vector<MenuItem*>{first, rest...});
