@@ -17,6 +17,7 @@
 #include "progress/GameInfo.h"
 #include "services/GameCenter.h"
 #include "services/ServicePlugins.h"
+#include "services/ServiceSettings.h"
 #include "shell/AudioID.h"
 #include "shell/Random.h"
 #include "shell/Utils.h"
@@ -95,7 +96,7 @@ int EndLevelDialog::gradeGame() {
     gradeLimits = EndLevelGrading::gradeLimits;
     levelScore = EndLevelGrading::levelScore(info->targetTime, info->gameTime);
     info->score += levelScore;
-    GameCenter::postScore(GameCenter::kLeaderboardId, info->score);
+    GameCenter::postScore(ServiceSettings::current().leaderboardId, info->score);
     ServicePlugins::rating().show(false);
     ServicePlugins::facebook().setListener(this);
 
@@ -328,10 +329,10 @@ void EndLevelDialog::sharePost() {
     facebook.requestPublishPermissions({"publish_actions"});
     FacebookShareInfo info;
     info.type = 1;
-    info.link = kShareLink;
+    info.link = ServiceSettings::current().shareLink;
     info.title = kShareTitle;
     info.text = kShareText;
-    info.image = kShareImage;
+    info.image = ServiceSettings::current().shareImage;
     facebook.share(info);
 }
 

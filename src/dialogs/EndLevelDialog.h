@@ -22,9 +22,7 @@ public:
 
     EndLevelDialog() = default;
 
-    // Where a share points and the picture it shows.
-    static constexpr const char* kShareLink = "https://play.google.com/store/apps/details?id=com.orvel.lumarix";
-    static constexpr const char* kShareImage = "";
+    // Where a share points and the picture it shows are settings (ServiceSettings).
     static constexpr const char* kShareTitle = "Lumarix";
     static constexpr const char* kShareText = "Lumarix. Hi! Look at my new hight score! #lumarix";
 

@@ -19,6 +19,7 @@ class FacebookService {
 public:
     virtual ~FacebookService() = default;
 
+    virtual void initialise() {}
     // One listener at a time; a new one replaces the old.
     virtual void setListener(FacebookListener* listener) = 0;
     virtual void removeListener() = 0;

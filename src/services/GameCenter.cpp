@@ -1,47 +1,48 @@
 #include "services/GameCenter.h"
 
-#include "engine/Log.h"
+#include "services/GameCenterCalls.h"
 
-// The desktop has no play-games service: each request is logged and goes no further.
+using namespace helper::gamecenter;
 
 void GameCenter::login() {
-    lx::log("GameCenter: login");
+    callStaticVoidMethod("login");
 }
 
 void GameCenter::signIn() {
-    lx::log("GameCenter: signIn");
+    callStaticVoidMethod("login");
 }
 
 void GameCenter::signOut() {
-    lx::log("GameCenter: signOut");
+    callStaticVoidMethod("logout");
 }
 
 bool GameCenter::isSignedIn() {
-    return false;
+    return callStaticBoolMethod("isSignedIn");
 }
 
 bool GameCenter::showScores() {
-    lx::log("GameCenter: showScores");
+    callStaticVoidMethod("leaderboardsShow");
     return true;
 }
 
 void GameCenter::postScore(const std::string& leaderboardId, int score) {
-    lx::log("GameCenter: postScore %s %d", leaderboardId.c_str(), score);
+    callStaticVoidMethodWithStringAndInt("postScore", leaderboardId, score);
 }
 
 void GameCenter::clearAllScores() {
-    lx::log("GameCenter: clearAllScores");
+    callStaticVoidMethod("clearAllScores");
 }
 
 bool GameCenter::showAchievements() {
-    lx::log("GameCenter: showAchievements");
+    callStaticVoidMethod("achievementsShow");
     return true;
 }
 
 void GameCenter::postAchievement(const std::string& achievementId, int value) {
-    lx::log("GameCenter: postAchievement %s %d", achievementId.c_str(), value);
+    // The bridge class spells the method this way.
+    callStaticVoidMethodWithStringAndInt("postAchivment", achievementId, value);
 }
 
 void GameCenter::clearAllAchievements() {
-    lx::log("GameCenter: clearAllAchievements");
+    callStaticVoidMethod("clearAllAchievements");
 }

@@ -3,10 +3,11 @@
 #include <string>
 
 // Sign-in, leaderboards and achievements of the play-games service, reached through the
-// platform's static calls into its bridge class. The native side keeps no state.
+// platform's static calls into its bridge class. The native side keeps no state; on the
+// desktop the bridge class is answered by DesktopGameCenter.
 class GameCenter {
 public:
-    // The one leaderboard every level end posts the total score to.
+    // The leaderboard id used when the settings name none (ServiceSettings::leaderboardId).
     static constexpr const char* kLeaderboardId = "lumarix_total_score";
 
     static void login();

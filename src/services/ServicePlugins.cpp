@@ -1,46 +1,63 @@
 #include "services/ServicePlugins.h"
 
-#include "engine/Log.h"
-#include "services/FacebookListener.h"
+#include "play/ShopHook.h"
+#include "services/DesktopAdColony.h"
+#include "services/DesktopFacebook.h"
+#include "services/DesktopRating.h"
+#include "services/ServiceQueue.h"
+#include "ui/ShopDialog.h"
 
 namespace {
 
-// Nobody is logged in on the desktop, and no call reaches a network.
-class DesktopFacebook : public FacebookService {
-public:
-    void setListener(FacebookListener* listener) override { listener_ = listener; }
-    void removeListener() override { listener_ = nullptr; }
-    bool isLoggedIn() override { return false; }
-    void login() override { lx::log("DesktopFacebook: login is not available on the desktop"); }
-    void requestPublishPermissions(const std::vector<std::string>& permissions) override {
-        lx::log("DesktopFacebook: requestPublishPermissions (%zu names)", permissions.size());
-    }
-    void share(const FacebookShareInfo& info) override {
-        lx::log("DesktopFacebook: share \"%s\" is not available on the desktop", info.title.c_str());
-    }
-
-private:
-    FacebookListener* listener_ = nullptr;
-};
-
-class DesktopRating : public RatingService {
-public:
-    void show(bool force) override { lx::log("DesktopRating: show(%s)", force ? "true" : "false"); }
-};
-
-DesktopFacebook desktopFacebook;
-DesktopRating desktopRating;
+DesktopRating desktopRatingService;
+AdColonyService* installedAdColony = nullptr;
 FacebookService* installedFacebook = nullptr;
 RatingService* installedRating = nullptr;
 
+bool openShop(lx::Node* parent, std::function<void()> onClosed) {
+    ShopDialog* shop = parent == nullptr ? nullptr : ShopDialog::create();
+    if (shop == nullptr) {
+        return false;
+    }
+    parent->addChild(shop);
+    shop->show(onClosed);
+    return true;
+}
+
 }  // namespace
 
+DesktopAdColony& ServicePlugins::desktopAdColony() {
+    static DesktopAdColony service;
+    return service;
+}
+
+DesktopFacebook& ServicePlugins::desktopFacebook() {
+    static DesktopFacebook service;
+    return service;
+}
+
+AdColonyService& ServicePlugins::adColony() {
+    return installedAdColony != nullptr ? *installedAdColony : desktopAdColony();
+}
+
 FacebookService& ServicePlugins::facebook() {
-    return installedFacebook != nullptr ? *installedFacebook : desktopFacebook;
+    return installedFacebook != nullptr ? *installedFacebook : desktopFacebook();
 }
 
 RatingService& ServicePlugins::rating() {
-    return installedRating != nullptr ? *installedRating : desktopRating;
+    return installedRating != nullptr ? *installedRating : desktopRatingService;
+}
+
+void ServicePlugins::initialise() {
+    ServiceQueue::install();
+    rating().initialise();
+    facebook().initialise();
+    adColony().initialise();
+    ShopHook::setOpener(openShop);
+}
+
+void ServicePlugins::setAdColony(AdColonyService* service) {
+    installedAdColony = service;
 }
 
 void ServicePlugins::setFacebook(FacebookService* service) {

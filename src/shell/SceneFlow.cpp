@@ -8,6 +8,7 @@
 #include "play/GameScene.h"
 #include "progress/GameInfo.h"
 #include "services/GameCenter.h"
+#include "services/ServicePlugins.h"
 #include "shell/Utils.h"
 
 namespace {
@@ -51,6 +52,5 @@ void SceneFlow::startSignIn() {
 }
 
 void SceneFlow::initServices() {
-    // The desktop stand-ins of the rating prompt, the sharing service and the rewarded videos
-    // need no set-up; a platform's plug-in layer is initialised here, in that order.
+    ServicePlugins::initialise();
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "services/FacebookService.h"
+
+// The desktop's social network: login and sharing always succeed, and each share is appended as
+// a record to "shares.txt" in the writable folder instead of going to a network.
+class DesktopFacebook : public FacebookService {
+public:
+    static constexpr const char* kSharesFileName = "shares.txt";
+
+    void setListener(FacebookListener* listener) override { listener_ = listener; }
+    void removeListener() override { listener_ = nullptr; }
+    bool isLoggedIn() override { return loggedIn_; }
+    void login() override;
+    void requestPublishPermissions(const std::vector<std::string>& permissions) override;
+    void share(const FacebookShareInfo& info) override;
+
+    // Back to logged out (tests).
+    void logout() { loggedIn_ = false; }
+    static std::string sharesFilePath();
+    // The record a share writes: one "field: value" line each, values on one line, a blank line after.
+    static std::string shareRecord(const FacebookShareInfo& info);
+
+private:
+    FacebookListener* listener_ = nullptr;
+    bool loggedIn_ = false;
+};

@@ -1,0 +1,193 @@
+#include "ui/ShopDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogTestTools.h"
+#include "ServiceTestWorld.h"
+#include "engine/Sprite.h"
+#include "progress/GameInfo.h"
+#include "services/DesktopAdColony.h"
+#include "services/VideoStandIn.h"
+
+namespace {
+
+class ShopDialogTest : public testing::Test {
+protected:
+    ShopDialog* open() {
+        ShopDialog* shop = ShopDialog::create();
+        world.scene()->addChild(shop);
+        shop->show([this] { ++closed; });
+        world.harness().advance(1.0f);
+        return shop;
+    }
+
+    static lx::MenuItem* button(ShopDialog* shop, const std::string& name) {
+        return dynamic_cast<lx::MenuItem*>(shop->getItemMenu()->getChildByName(name));
+    }
+
+    void reward(ShopDialog* shop, int amount, bool success) {
+        shop->onAdColonyReward(AdColonyAdInfo{"any", "zone"}, "credits", amount, success);
+    }
+
+    ServiceTestWorld world;
+    int closed = 0;
+};
+
+TEST_F(ShopDialogTest, RewardsGoByTheAmountAloneAndEverySuccessSaves) {
+    struct Case {
+        int amount;
+        bool success;
+        int coins;
+        int hints;
+        bool background;
+        bool saved;
+    };
+    const Case cases[] = {
+        {10, true, 10, 0, false, true},  {30, true, 0, 30, false, true},  {1, true, 0, 0, true, true},
+        {30, false, 0, 0, false, false}, {10, false, 0, 0, false, false}, {7, true, 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("amount " + std::to_string(c.amount) + (c.success ? " success" : " failure"));
+        ServiceTestWorld caseWorld;
+        GameInfo& info = caseWorld.info();
+        const int coins = info.coins;
+        const int hints = info.hints;
+        const bool hadBackground = info.isBgBought(3);
+        ShopDialog* shop = ShopDialog::create();
+        caseWorld.scene()->addChild(shop);
+        ASSERT_TRUE(caseWorld.progressFileBytes().empty());
+
+        shop->onAdColonyReward(AdColonyAdInfo{"other video", ""}, "credits", c.amount, c.success);
+        EXPECT_EQ(info.coins - coins, c.coins);
+        EXPECT_EQ(info.hints - hints, c.hints);
+        EXPECT_EQ(info.isBgBought(3), hadBackground || c.background);
+        EXPECT_EQ(!caseWorld.progressFileBytes().empty(), c.saved);
+    }
+}
+
+TEST_F(ShopDialogTest, TwoRewardsInARowEachAddAndEachSave) {
+    ShopDialog* shop = open();
+    const int coins = world.info().coins;
+    reward(shop, 10, true);
+    const std::string firstSave = world.progressFileBytes();
+    reward(shop, 10, true);
+    EXPECT_EQ(world.info().coins, coins + 20);
+    EXPECT_FALSE(firstSave.empty());
+    EXPECT_NE(world.progressFileBytes(), firstSave);
+}
+
+TEST_F(ShopDialogTest, BackgroundRewardHidesItsButtonAndIsKept) {
+    ASSERT_FALSE(world.info().isBgBought(3));
+    ShopDialog* shop = open();
+    EXPECT_EQ(shop->getName(), "ShopDialog");
+    EXPECT_EQ(shop->getRowFlags(), (std::vector<bool>{true, true, true}));
+    lx::MenuItem* item11 = button(shop, "item11");
+    ASSERT_NE(item11, nullptr);
+    ASSERT_TRUE(item11->isVisible());
+    const size_t rowTiles = findAll<lx::Sprite>(shop->getScrollContainer()).size();
+
+    reward(shop, 1, true);
+    EXPECT_FALSE(item11->isVisible());
+    EXPECT_FALSE(item11->isEnabled());
+    EXPECT_EQ(findAll<lx::Sprite>(shop->getScrollContainer()).size(), rowTiles);
+
+    GameInfo::destroyInstance();
+    EXPECT_TRUE(GameInfo::getInstance()->isBgBought(3));
+}
+
+TEST_F(ShopDialogTest, WithBackgroundThreeAvailableItsRowHasNoButton) {
+    world.info().buyBg(3);
+    ShopDialog* shop = open();
+    EXPECT_EQ(shop->getRowFlags(), (std::vector<bool>{true, true, false}));
+    EXPECT_NE(button(shop, "item0"), nullptr);
+    EXPECT_NE(button(shop, "freeitem3"), nullptr);
+    EXPECT_EQ(button(shop, "item11"), nullptr);
+    // The reward still comes through and saves; there is nothing to hide.
+    reward(shop, 1, true);
+    EXPECT_TRUE(world.info().isBgBought(3));
+    EXPECT_FALSE(world.progressFileBytes().empty());
+}
+
+TEST_F(ShopDialogTest, ScrollingStaysWithinItsClamps) {
+    ShopDialog* shop = open();
+    lx::Node* list = shop->getScrollContainer();
+    const float viewHeight = shop->getViewSize().height;
+    const float low = -0.5f * viewHeight;
+    const float high = low + list->getContentSize().height;
+    // The list opens just below its lower clamp; the first move brings it within.
+    EXPECT_FLOAT_EQ(list->getPositionY(), -0.56f * viewHeight);
+    EXPECT_FLOAT_EQ(shop->clampedScrollY(low - 500.0f), low);
+    EXPECT_FLOAT_EQ(shop->clampedScrollY(high + 500.0f), high);
+    EXPECT_FLOAT_EQ(shop->clampedScrollY(low + 1.0f), low + 1.0f);
+
+    lx::TestHarness& h = world.harness();
+    const float startY = list->getPositionY();
+    // A short drag never moves the list, and before any touch has ended there is no glide.
+    h.touchDown(1024, 700);
+    h.touchMove(1024, 740);
+    h.frames(3);
+    EXPECT_FLOAT_EQ(list->getPositionY(), startY);
+    EXPECT_FLOAT_EQ(shop->getScrollSpeed(), 40.0f);
+    // Past 50 points the first drag moves by its movement divided by the window height.
+    h.touchMove(1024, 800);
+    EXPECT_FLOAT_EQ(list->getPositionY(), shop->clampedScrollY(startY + 60.0f / viewHeight));
+    const float dragged = list->getPositionY();
+    h.touchMove(1024, 900);
+    EXPECT_NEAR(list->getPositionY(), dragged + 100.0f / viewHeight, 1e-3f);
+    h.touchUp(1024, 900);
+
+    // Once a touch has ended the list glides by the last movement, 5 % less each frame, and
+    // never leaves its clamps however hard it is thrown either way.
+    h.touchDown(1024, 300);
+    h.touchMove(1024, 1300);
+    h.touchUp(1024, 1300);
+    float previous = list->getPositionY();
+    for (int frame = 0; frame < 200; ++frame) {
+        h.step();
+        EXPECT_LE(list->getPositionY(), high);
+        EXPECT_GE(list->getPositionY(), previous);
+        previous = list->getPositionY();
+    }
+    EXPECT_FLOAT_EQ(list->getPositionY(), high);
+    h.touchDown(1024, 1300);
+    h.touchMove(1024, 100);
+    h.touchUp(1024, 100);
+    h.advance(4.0f);
+    EXPECT_FLOAT_EQ(list->getPositionY(), low);
+}
+
+TEST_F(ShopDialogTest, WatchingTheHintsVideoAddsThirtyHints) {
+    ShopDialog* shop = open();
+    const int hints = world.info().hints;
+    lx::TestHarness& h = world.harness();
+    h.tapNode(button(shop, "freeitem3"));
+    h.step();
+    VideoStandIn* video = ServicePlugins::desktopAdColony().playingVideo();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->secondsLeft(), 3);
+    // The video takes the screen: a tap on the close button underneath does nothing.
+    h.tap(shop->convertToWorldSpace(lx::Vec2(shop->getContentSize().width, shop->getContentSize().height)));
+    EXPECT_EQ(world.info().hints, hints);
+
+    h.advance(3.2f);
+    EXPECT_EQ(ServicePlugins::desktopAdColony().playingVideo(), nullptr);
+    EXPECT_EQ(world.info().hints, hints + 30);
+    EXPECT_FALSE(world.progressFileBytes().empty());
+    EXPECT_EQ(h.audio().playCount("btn_clicked.mp3"), 1u);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ShopDialogTest, AClosedShopGetsNoReward) {
+    ShopDialog* shop = open();
+    const int coins = world.info().coins;
+    world.harness().tapNode(button(shop, "item0"));
+    shop->hide();
+    world.harness().advance(4.0f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(world.harness().findByName("ShopDialog"), nullptr);
+    EXPECT_EQ(world.info().coins, coins);
+}
+
+}  // namespace
