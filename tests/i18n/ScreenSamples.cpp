@@ -4,6 +4,7 @@
 // screens with their real labels, as the player sees them.
 //
 //   lumarix_i18n_screens OUT_DIR [CODE...]     (default: every language)
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "engine/RenderTexture.h"
 #include "i18n/I18n.h"
 #include "play/GameScene.h"
 #include "progress/GameInfo.h"
+#include "ui/MyMenuItem.h"
 
 namespace {
 
@@ -77,6 +80,27 @@ int shootLanguage(const std::string& code, const std::string& outDir) {
         world.scene()->addChild(screen);
         world.harness().advance(1.0f);
         screen->hintCallback(nullptr);  // no hints left: the panel with its message opens
+    });
+    failures += shoot(code, "buttons", outDir, [](GameTestWorld& world) {
+        // Every labelled kind, in rows across the screen.
+        const MyMenuItemType kinds[] = {MenuPlay,    MenuShop,     SelectGamePlay, SelectGameBuy,
+                                        PauseBack,   PauseRestart, PauseExit,      GamePause,
+                                        GameBuyHint, EndLevelNext, EndLevelShare,  HelpOk};
+        std::vector<lx::MenuItem*> items;
+        float x = 40, y = 1400, rowHeight = 0;
+        for (MyMenuItemType kind : kinds) {
+            MyMenuItem* item = MyMenuItem::create(kind, [](lx::Ref*) {});
+            const lx::Size size = item->getContentSize();
+            if (x + size.width > 2008)
+                x = 40, y -= rowHeight + 40, rowHeight = 0;
+            item->setPosition(x + size.width / 2, y - size.height / 2);
+            x += size.width + 40;
+            rowHeight = std::max(rowHeight, size.height);
+            items.push_back(item);
+        }
+        lx::Menu* menu = lx::Menu::createWithArray(items);
+        menu->setPosition(0, 0);
+        world.scene()->addChild(menu);
     });
     return failures;
 }
