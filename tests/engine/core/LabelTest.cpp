@@ -27,6 +27,12 @@ TEST(Label, SizeComesFromTheTextAndFollowsChangesLazily) {
     EXPECT_GT(label->getContentSize().width, small.width);
     label->setFontSize(80);
     EXPECT_GT(label->getContentSize().height, small.height * 1.5f);
+    // The bitmap is made again only after a change.
+    lx::RefPtr<lx::Texture2D> bitmap = label->getTexture();  // held, so a new one cannot reuse its address
+    label->setString("Hello, world");
+    EXPECT_EQ(label->getTexture(), bitmap.get());
+    label->setTextColor(lx::Color4B(255, 0, 0, 255));
+    EXPECT_NE(label->getTexture(), bitmap.get());
     EXPECT_TRUE(h.logLines().empty());
 }
 
