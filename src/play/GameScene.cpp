@@ -111,6 +111,8 @@ bool GameScene::init() {
         leaveBrokenLevel();
     }
     createTemparature();
+    // Added after the thermometer, whose last pictures come from the same sheet: one draw call less.
+    addChild(hintMenu);
     addTouchListener();
     addDesktopListeners();
     if (store()->firstRun && boardStarted) {
@@ -208,21 +210,24 @@ void GameScene::createGameInterface() {
     timeLabel->enableOutline(kHeaderOutline, 6.0f);
     timeLabel->setAlignment(lx::TextHAlignment::CENTER);
     const lx::Size plateSize = plate->getContentSize();
-    timeLabel->setPosition(plateSize.width * 0.5f, plateSize.height * i18n->getFontDY("game_time"));
-    plate->addChild(timeLabel);
+    // The label sits on the plate but hangs on the header after the pause button, so that the
+    // header's two texts follow each other in drawing and share one draw call.
+    const lx::Vec2 plateCorner = plate->getPosition() - lx::Vec2(plateSize.width * 0.5f, plateSize.height * 0.5f);
+    timeLabel->setPosition(plateCorner +
+                           lx::Vec2(plateSize.width * 0.5f, plateSize.height * i18n->getFontDY("game_time")));
 
     MyMenuItem* pauseButton = MyMenuItem::create(GamePause, [this](lx::Ref* sender) { pauseCallback(sender); });
     pauseButton->setPosition(headerSize.width * 0.88f, headerSize.height * 0.55f);
     pauseMenu = lx::Menu::create(pauseButton);
     pauseMenu->setPosition(lx::Vec2::ZERO);
     header->addChild(pauseMenu);
+    header->addChild(timeLabel);
 
     hintButton = MyMenuItem::create(GameHint, [this](lx::Ref* sender) { hintCallback(sender); });
     const lx::Size hintSize = hintButton->getContentSize();
     hintButton->setPosition(visibleSize.width - hintSize.width, hintSize.height * 0.7f);
     hintMenu = lx::Menu::create(hintButton);
     hintMenu->setPosition(lx::Vec2::ZERO);
-    addChild(hintMenu);
 
     schedule([this](float dt) { onTime(dt); }, 1.0f, kTimerKey);
 }
