@@ -214,6 +214,7 @@ void EventDispatcher::cancelAllTouches() {
 void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vector<int>& ids,
                                       const std::vector<Vec2>& locations) {
     size_t n = std::min(ids.size(), locations.size());
+    bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
     std::vector<RefPtr<Touch>> touches;
     for (size_t i = 0; i < n; ++i) {
         auto it = touches_.find(ids[i]);
@@ -228,32 +229,39 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
                 continue;  // never began (or began while input was off)
             it->second->setLocation(locations[i]);
             touches.push_back(it->second);
-            if (code != EventTouch::EventCode::MOVED)
+            if (finishing)
                 touches_.erase(it);
         }
     }
     if (touches.empty())
         return;
-    if (!enabled_) {
-        // Dropped (a scene transition runs), but a finished touch must not stay claimed.
-        if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
-            for (auto& touch : touches)
-                forgetTouch(touch.get());
-        }
-        return;
+    if (enabled_) {
+        std::vector<Touch*> remaining = dispatchOneByOne(code, touches);
+        if (code == EventTouch::EventCode::MOVED)
+            addStationaryTouches(remaining, touches);
+        if (!remaining.empty())
+            dispatchAllAtOnce(code, remaining);
     }
+    // Finished touches leave every listener, also those skipped (input off, node gone).
+    if (finishing) {
+        for (auto& touch : touches) {
+            forgetTouch(touch.get());
+            swallowedIds_.erase(touch->getId());
+        }
+    }
+}
 
-    std::vector<EventListener*> oneByOne = listenersInOrder(EventListener::Type::TouchOneByOne);
-    std::vector<RefPtr<EventListener>> keepAlive(oneByOne.begin(), oneByOne.end());
+std::vector<Touch*> EventDispatcher::dispatchOneByOne(EventTouch::EventCode code,
+                                                      const std::vector<RefPtr<Touch>>& touches) {
+    std::vector<EventListener*> ordered = listenersInOrder(EventListener::Type::TouchOneByOne);
+    std::vector<RefPtr<EventListener>> keepAlive(ordered.begin(), ordered.end());
     std::vector<Touch*> remaining;
-    for (auto& touchRef : touches) {
+    for (const auto& touchRef : touches) {
         Touch* touch = touchRef.get();
         bool swallowed = false;
-        for (EventListener* base : oneByOne) {
+        for (EventListener* base : ordered) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
-            if (!isListenerLive(l) && code == EventTouch::EventCode::BEGAN)
-                continue;
-            if (!l->registered_)
+            if (!l->registered_ || (code == EventTouch::EventCode::BEGAN && !isListenerLive(l)))
                 continue;
             EventTouch event;
             event.setEventCode(code);
@@ -264,8 +272,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
                 bool taken = l->onTouchBegan && l->onTouchBegan(touch, &event);
                 if (taken && l->registered_) {
                     l->claimedTouches.push_back(touch);
-                    if (l->isSwallowTouches())
-                        swallowed = true;
+                    swallowed = l->isSwallowTouches();
                 }
             } else if (claimed != l->claimedTouches.end()) {
                 if (code != EventTouch::EventCode::MOVED)
@@ -277,46 +284,64 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
                 } else if (code == EventTouch::EventCode::CANCELLED && l->onTouchCancelled) {
                     l->onTouchCancelled(touch, &event);
                 }
-                if (l->isSwallowTouches())
-                    swallowed = true;
+                swallowed = l->isSwallowTouches();
             }
             if (swallowed || event.isStopped()) {
                 swallowed = true;
                 break;
             }
         }
+        if (swallowed && code == EventTouch::EventCode::BEGAN)
+            swallowedIds_.insert(touch->getId());
         if (!swallowed)
             remaining.push_back(touch);
     }
-    if (remaining.empty())
-        return;
+    return remaining;
+}
 
-    std::vector<EventListener*> allAtOnce = listenersInOrder(EventListener::Type::TouchAllAtOnce);
-    std::vector<RefPtr<EventListener>> keepAlive2(allAtOnce.begin(), allAtOnce.end());
-    for (EventListener* base : allAtOnce) {
+void EventDispatcher::addStationaryTouches(std::vector<Touch*>& remaining,
+                                           const std::vector<RefPtr<Touch>>& moved) const {
+    // As on a phone, a move reports every finger that is down: the ones that did not move
+    // come along with no change (a pinch needs both).
+    for (const auto& [id, touch] : touches_) {
+        bool inEvent =
+            std::any_of(moved.begin(), moved.end(), [&](const RefPtr<Touch>& t) { return t.get() == touch.get(); });
+        if (inEvent || swallowedIds_.count(id))
+            continue;
+        touch->setLocation(touch->getLocation());
+        remaining.push_back(touch.get());
+    }
+    std::sort(remaining.begin(), remaining.end(),
+              [](const Touch* a, const Touch* b) { return a->getId() < b->getId(); });
+}
+
+void EventDispatcher::dispatchAllAtOnce(EventTouch::EventCode code, const std::vector<Touch*>& touches) {
+    std::vector<EventListener*> ordered = listenersInOrder(EventListener::Type::TouchAllAtOnce);
+    std::vector<RefPtr<EventListener>> keepAlive(ordered.begin(), ordered.end());
+    for (EventListener* base : ordered) {
         auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
         if (!isListenerLive(l))
             continue;
         EventTouch event;
         event.setEventCode(code);
-        event.setTouches(remaining);
+        event.setTouches(touches);
         event.setCurrentTarget(l->node_);
         switch (code) {
             case EventTouch::EventCode::BEGAN:
                 if (l->onTouchesBegan)
-                    l->onTouchesBegan(remaining, &event);
+                    l->onTouchesBegan(touches, &event);
                 break;
             case EventTouch::EventCode::MOVED:
                 if (l->onTouchesMoved)
-                    l->onTouchesMoved(remaining, &event);
+                    l->onTouchesMoved(touches, &event);
                 break;
             case EventTouch::EventCode::ENDED:
                 if (l->onTouchesEnded)
-                    l->onTouchesEnded(remaining, &event);
+                    l->onTouchesEnded(touches, &event);
                 break;
             case EventTouch::EventCode::CANCELLED:
                 if (l->onTouchesCancelled)
-                    l->onTouchesCancelled(remaining, &event);
+                    l->onTouchesCancelled(touches, &event);
                 break;
         }
         if (event.isStopped())

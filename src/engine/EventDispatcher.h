@@ -4,6 +4,7 @@
 // touch before the game's listeners), then fixed priority > 0 (1, 2, ...). Same priority:
 // registered first, first. Safe against listeners added or removed while dispatching.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/Event.h"
@@ -50,6 +51,10 @@ public:
 
 private:
     void dispatchTouches(EventTouch::EventCode code, const std::vector<int>& ids, const std::vector<Vec2>& locations);
+    // The single-touch listeners; returns the touches none of them swallowed.
+    std::vector<Touch*> dispatchOneByOne(EventTouch::EventCode code, const std::vector<RefPtr<Touch>>& touches);
+    void addStationaryTouches(std::vector<Touch*>& remaining, const std::vector<RefPtr<Touch>>& moved) const;
+    void dispatchAllAtOnce(EventTouch::EventCode code, const std::vector<Touch*>& touches);
     void dispatchEvent(Event& event, EventListener::Type type);
     std::vector<EventListener*> listenersInOrder(EventListener::Type type) const;
     static bool isListenerLive(const EventListener* listener);
@@ -57,6 +62,7 @@ private:
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;
+    std::set<int> swallowedIds_;  // fingers a single-touch listener took and swallowed
     unsigned int nextOrder_ = 0;
     bool enabled_ = true;
 };

@@ -150,6 +150,58 @@ TEST(EventDispatcher, TouchLocationsDeltaAndMultiTouch) {
     EXPECT_EQ(events->activeTouchCount(), 0u);
 }
 
+TEST(EventDispatcher, AMoveReportsEveryFingerDownAsAPhoneDoes) {
+    lx::TestHarness h;
+    h.runScene(lx::Scene::create());
+    auto* events = h.director().getEventDispatcher();
+    std::vector<size_t> sizes;
+    Vec2 stillDelta(-1, -1);
+    auto* multi = lx::EventListenerTouchAllAtOnce::create();
+    multi->onTouchesMoved = [&](const std::vector<lx::Touch*>& touches, lx::Event*) {
+        sizes.push_back(touches.size());
+        for (lx::Touch* t : touches) {
+            if (t->getId() == 0)
+                stillDelta = t->getDelta();
+        }
+    };
+    events->addEventListenerWithFixedPriority(multi, 1);
+    h.touchDown(100, 100, 0);
+    h.touchDown(300, 300, 1);
+    h.touchMove(320, 320, 1);  // one finger per event, as a desktop backend sends them
+    EXPECT_EQ(sizes, (std::vector<size_t>{2}));
+    EXPECT_EQ(stillDelta, Vec2(0, 0));
+
+    // A finger a swallowing listener took stays out of the others' moves.
+    auto* taker = lx::EventListenerTouchOneByOne::create();
+    taker->setSwallowTouches(true);
+    taker->onTouchBegan = [](lx::Touch* t, lx::Event*) { return t->getId() == 2; };
+    events->addEventListenerWithFixedPriority(taker, -1);
+    h.touchDown(500, 500, 2);
+    h.touchMove(330, 330, 1);
+    EXPECT_EQ(sizes.back(), 2u);
+    h.touchUp(330, 330, 1);
+    h.touchUp(100, 100, 0);
+    h.touchUp(500, 500, 2);
+    EXPECT_TRUE(taker->claimedTouches.empty());
+    EXPECT_EQ(events->activeTouchCount(), 0u);
+}
+
+TEST(EventDispatcher, ATouchOfANodeThatLeftTheSceneIsForgottenWhenItEnds) {
+    lx::TestHarness h;
+    auto* scene = lx::Scene::create();
+    lx::RefPtr<lx::Node> owner = lx::Node::create();
+    scene->addChild(owner.get());
+    h.runScene(scene);
+    std::vector<std::string> log;
+    auto* listener = recorder(log, "node", true, true);
+    h.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner.get());
+    h.touchDown(5, 5);
+    owner->removeFromParentAndCleanup(false);  // kept alive, out of the scene
+    h.touchUp(5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"node:began"}));
+    EXPECT_TRUE(listener->claimedTouches.empty());
+}
+
 TEST(EventDispatcher, ListenersOfPausedNodesAndKeysAndWheel) {
     lx::TestHarness h;
     auto* scene = lx::Scene::create();
