@@ -131,6 +131,15 @@ TEST_F(SheetFixture, RotatedFramesDrawUprightInBothFormats) {
     EXPECT_NE(lx::SpriteFrameCache::getInstance()->findSpriteFrame("alias.png"), nullptr);
 }
 
+TEST_F(SheetFixture, PointSizesArePixelsOverTheContentScale) {
+    lx::TestHarness h(options().scale(0.5f));  // "HD": half the pixels for the same layout
+    ASSERT_TRUE(lx::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    EXPECT_EQ(lx::Sprite::createWithSpriteFrameName("turned.png")->getContentSize(), lx::Size(4, 6));
+    EXPECT_EQ(lx::Sprite::createWithSpriteFrameName("trimmed.png")->getContentSize(), lx::Size(18, 14));
+    const uint8_t white[4 * 4 * 4] = {};
+    EXPECT_EQ(lx::Texture2D::createWithData(white, 4, 4)->getContentSize(), lx::Size(8, 8));
+}
+
 TEST_F(SheetFixture, TrimmedFrameSitsByItsOffsetInTheOriginalBox) {
     lx::TestHarness h(options());
     ASSERT_TRUE(lx::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
