@@ -141,18 +141,19 @@ void Sprite::draw(DrawContext& context, const Mat4& transform) {
     const Rect& px = frame_->getRectInPixels();
     float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
     // Texture coordinates of the picture's corners: bottom-left, bottom-right, top-right, top-left.
+    // A rotated frame is stored turned 90° clockwise: it covers height x width texels and the
+    // picture's top-left sits at the region's top-right.
+    bool turned = frame_->isRotated();
+    float x0 = px.origin.x / tw, y0 = px.origin.y / th;
+    float x1 = (px.origin.x + (turned ? px.size.height : px.size.width)) / tw;
+    float y1 = (px.origin.y + (turned ? px.size.width : px.size.height)) / th;
     Vec2 uv[4];
-    if (frame_->isRotated()) {
-        // Stored turned 90° clockwise: the picture's top-left is the region's top-right.
-        float x0 = px.origin.x / tw, y0 = px.origin.y / th;
-        float x1 = (px.origin.x + px.size.height) / tw, y1 = (px.origin.y + px.size.width) / th;
+    if (turned) {
         uv[0] = {x0, y0};
         uv[1] = {x0, y1};
         uv[2] = {x1, y1};
         uv[3] = {x1, y0};
     } else {
-        float x0 = px.origin.x / tw, y0 = px.origin.y / th;
-        float x1 = (px.origin.x + px.size.width) / tw, y1 = (px.origin.y + px.size.height) / th;
         uv[0] = {x0, y1};
         uv[1] = {x1, y1};
         uv[2] = {x1, y0};
