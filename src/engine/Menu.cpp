@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/Log.h"
 #include "engine/Touch.h"
 
 namespace lx {
@@ -52,16 +53,24 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::addChild(Node* child, int localZOrder, int tag) {
-    // A menu holds buttons only: the touch handling relies on it.
-    if (!dynamic_cast<MenuItem*>(child))
+    if (!acceptsChild(child))
         return;
     Layer::addChild(child, localZOrder, tag);
 }
 
 void Menu::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!dynamic_cast<MenuItem*>(child))
+    if (!acceptsChild(child))
         return;
     Layer::addChild(child, localZOrder, name);
+}
+
+bool Menu::acceptsChild(const Node* child) const {
+    // A menu holds buttons only: the touch handling relies on it.
+    if (dynamic_cast<const MenuItem*>(child))
+        return true;
+    log("Menu: only buttons can be added, not %s",
+        child && !child->getName().empty() ? child->getName().c_str() : "a plain node");
+    return false;
 }
 
 void Menu::removeChild(Node* child, bool cleanup) {

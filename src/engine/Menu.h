@@ -54,6 +54,8 @@ protected:
     void onTouchCancelled(Touch* touch);
     MenuItem* itemForTouch(Touch* touch) const;
     bool isReallyVisible() const;
+    // Buttons only; anything else is refused with a log line.
+    bool acceptsChild(const Node* child) const;
 
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;
