@@ -44,6 +44,8 @@ constexpr float kPanMargin = 0.2f;          // share of the board that may leave
 constexpr float kWheelSpread = 40.0f;       // finger spread one wheel notch or key press stands for
 constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
 constexpr int kPulseTag = 7301;
+constexpr const char* kNoLevelMessage = "The levels of this game cannot be read. Please install the game again.";
+constexpr float kNoLevelFontSize = 64.0f;
 constexpr float kBoardShareOfWidth = 0.80f;   // whole tiles stay clear of the thermometer
 constexpr float kBoardShareOfHeight = 0.82f;  // and inside the play area below the header
 
@@ -172,12 +174,27 @@ void GameScene::leaveBrokenLevel() {
     // cannot bring the player back here, and give up for good when that one is broken too.
     if (lastBrokenLevel() == name || (info->gameComplexity == 0 && info->level == 0)) {
         lx::log("GameScene: no level can be started");
+        showNoLevelMessage();
         return;
     }
     lastBrokenLevel() = name;
     info->gameComplexity = 0;
     info->level = 0;
     scheduleOnce([](float) { SceneFlow::goHome(); }, 0.0f, "GameScene.leave");
+}
+
+// The installation lacks its levels: there is nothing to play, so the screen says so plainly
+// (no translation covers a broken installation) and its buttons stay off.
+void GameScene::showNoLevelMessage() {
+    setMenusEnabled(false);
+    lx::Label* message = lx::Label::createWithTTF(kNoLevelMessage, texts()->fontFile, kNoLevelFontSize,
+                                                  lx::Size(visibleSize.width * 0.7f, 0.0f), lx::TextHAlignment::CENTER);
+    message->setTextColor(kHeaderText);
+    message->enableOutline(kHeaderOutline, 6.0f);
+    message->setAlignment(lx::TextHAlignment::CENTER);
+    message->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
+    message->setName(kNoLevelMessageName);
+    addChild(message, 1);
 }
 
 void GameScene::createGameInterface() {

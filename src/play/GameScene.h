@@ -78,6 +78,8 @@ public:
     float minBoardScale() const;
     static constexpr float kMaxBoardScale = 2.0f;
 
+    // Name of the message shown when no level can be started.
+    static constexpr const char* kNoLevelMessageName = "GameScene.noLevel";
     // The one-second timer's key.
     static constexpr const char* kTimerKey = "GameScene.onTime";
 
@@ -94,6 +96,8 @@ private:
     void openFirstRunHelp();
     // When the stored level cannot be started: back where the player came from.
     void leaveBrokenLevel();
+    // What the screen shows when not even the first level can be started.
+    void showNoLevelMessage();
 
     void setMenusEnabled(bool enabled);
     void openHintPanel();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "PlayWorld.h"
@@ -302,6 +303,32 @@ TEST_F(GameSceneTest, ABrokenStoredLevelFallsBackToTheFirstLevel) {
     EXPECT_TRUE(harness().logContains("GameScene: level level_0_9999 could not be started"));
     EXPECT_TRUE(fallback->hasBoard());
     EXPECT_EQ(GameInfo::getInstance()->level, 0);
+}
+
+// An installation without its levels: no loop between broken screens, a plain message instead.
+TEST_F(GameSceneTest, WithoutAnyLevelTheScreenSaysSoAndStays) {
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("lumarix_nolevels_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "levels");
+    for (const char* folder : {"HDR", "HD", "sounds", "i18n"}) {
+        std::filesystem::create_directory_symlink(std::filesystem::path(LUMARIX_TEST_ASSETS_DIR) / folder,
+                                                  root / folder);
+    }
+    world = std::make_unique<PlayWorld>("nolevels", PlayWorld::Start{}, root.string() + "/");
+    harness().advance(3.0f);
+    game = world->game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->hasBoard());
+    EXPECT_TRUE(harness().logContains("GameScene: no level can be started"));
+    EXPECT_TRUE(lx::TestHarness::isShown(game->getChildByName(GameScene::kNoLevelMessageName)));
+    harness().tapNode(game->getHintButton());
+    harness().key(lx::KeyCode::Back);
+    harness().advance(1.0f);
+    EXPECT_EQ(world->game(), game) << "the screen stays";
+    EXPECT_TRUE(dialogs<PauseDialog>().empty());
+    world.reset();
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -9,7 +9,20 @@
 #include "shell/AudioID.h"
 #include "shell/PausableScreen.h"
 
-PlayWorld::PlayWorld(const std::string& name, const Start& start) : world(HeadlessGame::builtAssets(), name) {
+namespace {
+
+lx::TestHarness::Options optionsFor(const std::string& assetsRoot) {
+    lx::TestHarness::Options options = HeadlessGame::builtAssets();
+    if (!assetsRoot.empty()) {
+        options.resourceRoot = assetsRoot;
+    }
+    return options;
+}
+
+}  // namespace
+
+PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::string& assetsRoot)
+    : world(optionsFor(assetsRoot), name) {
     GameInfo* info = GameInfo::getInstance();
     info->firstRun = start.firstRun;
     info->hints = start.hints;

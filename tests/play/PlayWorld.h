@@ -26,7 +26,8 @@ public:
     };
     using TilePair = std::pair<MTile*, MTile*>;
 
-    PlayWorld(const std::string& name, const Start& start);
+    // assetsRoot: where the game finds its asset folders; empty for the built assets.
+    PlayWorld(const std::string& name, const Start& start, const std::string& assetsRoot = "");
     PlayWorld(const PlayWorld&) = delete;
     PlayWorld& operator=(const PlayWorld&) = delete;
 
