@@ -7,6 +7,7 @@
 #include "DialogTestTools.h"
 #include "ServiceTestWorld.h"
 #include "engine/Sprite.h"
+#include "play/ShopHook.h"
 #include "progress/GameInfo.h"
 #include "services/DesktopAdColony.h"
 #include "services/VideoStandIn.h"
@@ -188,6 +189,20 @@ TEST_F(ShopDialogTest, AClosedShopGetsNoReward) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(world.harness().findByName("ShopDialog"), nullptr);
     EXPECT_EQ(world.info().coins, coins);
+}
+
+TEST_F(ShopDialogTest, ThePlayScreensHookOpensTheShopOnceTheServicesStart) {
+    ShopHook::setOpener(nullptr);
+    EXPECT_FALSE(ShopHook::open(world.scene(), [] {}));
+    ServicePlugins::initialise();
+    ASSERT_TRUE(ShopHook::open(world.scene(), [this] { ++closed; }));
+    world.harness().advance(1.0f);
+    auto* shop = dynamic_cast<ShopDialog*>(world.harness().findByName("ShopDialog"));
+    ASSERT_NE(shop, nullptr);
+    shop->backCallback(nullptr);
+    world.harness().advance(1.5f);
+    EXPECT_EQ(closed, 1);
+    ShopHook::setOpener(nullptr);
 }
 
 }  // namespace
