@@ -37,7 +37,10 @@ void Director::reset() {
         running->cleanup();
         running = nullptr;
     }
-    d->inputQueue_.clear();
+    {
+        std::lock_guard<std::mutex> lock(d->inputMutex_);
+        d->inputQueue_.clear();
+    }
     AutoreleasePool::getInstance().clear();
     d->eventDispatcher_->cancelAllTouches();
     d->eventDispatcher_->removeAllEventListeners();
@@ -154,7 +157,10 @@ void Director::mainLoop(float dt) {
     if (nextScene_)
         setNextScene();
     std::vector<std::function<void()>> input;
-    input.swap(inputQueue_);
+    {
+        std::lock_guard<std::mutex> lock(inputMutex_);
+        input.swap(inputQueue_);
+    }
     for (auto& work : input)
         work();
     scheduler_->update(dt);

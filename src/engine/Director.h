@@ -8,6 +8,7 @@
 // animation is stopped, mainLoop only drains the pool.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/Color.h"
@@ -70,8 +71,10 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(const Color4B& color) { clearColor_ = color; }
-    // Input and other work queued for the start of the next frame (from any place in a frame).
+    // Input and other work run at the start of the next frame, on the main thread. Safe to call
+    // from any thread (plug-in services deliver their callbacks this way).
     void queueInput(std::function<void()> work);
+    void runOnMainThread(std::function<void()> work) { queueInput(std::move(work)); }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::vector<std::function<void()>> inputQueue_;
+    std::mutex inputMutex_;
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};
     float contentScaleFactor_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -113,6 +114,17 @@ TEST(Director, PlainReplaceTakesEffectNextFrame) {
     EXPECT_EQ(h.runningScene(), b);
     EXPECT_EQ(events,
               (std::vector<std::string>{"a:enter", "a:entered", "a:leaving", "a:exit", "b:enter", "b:entered"}));
+}
+
+TEST(Director, WorkQueuedFromAnotherThreadRunsAtTheNextFrameOnTheMainThread) {
+    lx::TestHarness h;
+    h.runScene(lx::Scene::create());
+    std::thread::id ranOn;
+    std::thread poster([&] { h.director().runOnMainThread([&] { ranOn = std::this_thread::get_id(); }); });
+    poster.join();
+    EXPECT_EQ(ranOn, std::thread::id());
+    h.step();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 class App : public lx::Application {
