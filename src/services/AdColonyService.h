@@ -13,6 +13,7 @@ public:
     // One listener at a time; a new one replaces the old.
     virtual void setListener(AdColonyListener* listener) = 0;
     virtual void removeListener() = 0;
+    virtual AdColonyListener* getListener() const = 0;
     // Plays the video of that name; a video that cannot be shown gives no callback at all.
     virtual void show(const std::string& name) = 0;
 };

@@ -15,6 +15,7 @@ public:
 
     void setListener(AdColonyListener* listener) override { listener_ = listener; }
     void removeListener() override { listener_ = nullptr; }
+    AdColonyListener* getListener() const override { return listener_; }
     // Unknown names and a second video while one plays are logged and give no callback.
     void show(const std::string& name) override;
 

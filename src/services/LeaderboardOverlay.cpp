@@ -48,6 +48,10 @@ bool LeaderboardOverlay::init(const std::vector<LeaderboardTable::Entry>& entrie
     title->setPosition(visible.width * 0.5f, visible.height * 0.85f);
     addChild(title);
     addRows(entries);
+    lx::Label* closeHint = TranslatedLabel::createWithText("Tap anywhere to close", 54.0f);
+    closeHint->setOpacity(180);
+    closeHint->setPosition(visible.width * 0.5f, visible.height * 0.08f);
+    addChild(closeHint);
 
     touchListener = lx::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);

@@ -62,7 +62,11 @@ ShopDialog::~ShopDialog() {
     if (touchListener) {
         lx::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
     }
-    ServicePlugins::adColony().removeListener();
+    // A shop opened while this one was still flying out keeps its registration.
+    AdColonyService& videos = ServicePlugins::adColony();
+    if (videos.getListener() == this) {
+        videos.removeListener();
+    }
 }
 
 bool ShopDialog::init() {

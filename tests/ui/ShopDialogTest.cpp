@@ -191,6 +191,17 @@ TEST_F(ShopDialogTest, AClosedShopGetsNoReward) {
     EXPECT_EQ(world.info().coins, coins);
 }
 
+TEST_F(ShopDialogTest, AShopOpenedWhileTheLastFliesOutKeepsTheRewards) {
+    ShopDialog* first = open();
+    first->backCallback(nullptr);
+    ShopDialog* second = open();
+    EXPECT_EQ(ServicePlugins::adColony().getListener(), second);
+    const int coins = world.info().coins;
+    world.harness().tapNode(button(second, "item0"));
+    world.harness().advance(4.0f);
+    EXPECT_EQ(world.info().coins, coins + 10);
+}
+
 TEST_F(ShopDialogTest, ThePlayScreensHookOpensTheShopOnceTheServicesStart) {
     ShopHook::setOpener(nullptr);
     EXPECT_FALSE(ShopHook::open(world.scene(), [] {}));
