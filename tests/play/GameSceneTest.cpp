@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "PlayWorld.h"
@@ -20,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "play/GameScene.h"
+#include "play/ShopHook.h"
 #include "progress/GameInfo.h"
 #include "shell/AudioID.h"
 #include "ui/MyMenuItem.h"
@@ -199,14 +201,43 @@ TEST_F(GameSceneTest, AHintIsSpentSavedAndSoundedOnlyWhenItMarksAPair) {
     harness().tap(100, 700);
     EXPECT_FLOAT_EQ(game->getHintButton()->getScale(), 1.0f);
 
-    // With no hints the panel's button has no shop yet: it says so and closes the panel.
+    // With no hints the panel offers the shop; without one the button says so and closes the panel.
     GameInfo::getInstance()->hints = 0;
+    ShopHook::setOpener(nullptr);
     harness().tapNode(game->getHintButton());
     harness().advance(0.4f);
     ASSERT_TRUE(game->isHintPanelOpen());
     game->shopBuyCallback(nullptr);
     EXPECT_TRUE(harness().logContains("GameScene: shop not available"));
     EXPECT_FALSE(game->isHintPanelOpen());
+    EXPECT_FALSE(game->isGamePaused());
+}
+
+TEST_F(GameSceneTest, TheShopHaltsPlayUntilItClosesThenPauseWorksAgain) {
+    start({.hints = 0});
+    std::function<void()> closeShop;
+    ShopHook::setOpener([&closeShop](lx::Node*, std::function<void()> onClosed) {
+        closeShop = std::move(onClosed);
+        return true;
+    });
+    harness().tapNode(game->getHintButton());
+    harness().advance(0.4f);
+    ASSERT_TRUE(game->isHintPanelOpen());
+    game->shopBuyCallback(nullptr);
+    ShopHook::setOpener(nullptr);
+    ASSERT_TRUE(closeShop);
+    EXPECT_FALSE(game->isHintPanelOpen());
+    const int elapsed = game->getElapsed();
+    harness().advance(3.0f);
+    EXPECT_EQ(game->getElapsed(), elapsed) << "the clock halts while the shop is open";
+    pressPause();
+    harness().key(lx::KeyCode::Back);
+    EXPECT_TRUE(dialogs<PauseDialog>().empty());
+
+    closeShop();
+    EXPECT_FALSE(game->isGamePaused());
+    pressPause();
+    EXPECT_EQ(dialogs<PauseDialog>().size(), 1u);
 }
 
 TEST_F(GameSceneTest, FirstRunHelpHoldsTheClockAndTheBar) {
