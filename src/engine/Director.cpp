@@ -146,6 +146,7 @@ void Director::startAnimation() {
 }
 
 void Director::queueInput(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(inputMutex_);
     inputQueue_.push_back(std::move(work));
 }
 
