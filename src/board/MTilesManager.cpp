@@ -18,9 +18,6 @@ namespace {
 MTilesManager* instance = nullptr;
 
 constexpr float kBoardFill = 0.77f;
-// The fill rule measures the board between the tiles' centres; the tiles stick out by half a
-// tile on every side, so a short layout needs this room for its whole pictures.
-constexpr float kWholeTileFill = 0.95f;
 constexpr float kPreviewFill = 0.6f;
 constexpr float kPreviewScale = 0.26f;
 constexpr float kLightUpSeconds = 0.25f;
@@ -361,10 +358,7 @@ void MTilesManager::setTilesPosition() {
     for (size_t k = 0; k < tiles.size(); ++k) {
         tiles[k]->body->setPosition(places[k].x, size.height - places[k].y);
     }
-    const lx::Size whole(size.width + static_cast<float>(config->tileWidth),
-                         size.height + static_cast<float>(config->tileHeight));
-    board->setScale(std::min({parentWidth * kBoardFill / size.width, playHeight * kBoardFill / size.height,
-                              parentWidth * kWholeTileFill / whole.width, playHeight * kWholeTileFill / whole.height}));
+    board->setScale(std::min(parentWidth * kBoardFill / size.width, playHeight * kBoardFill / size.height));
     board->setPosition(parentWidth * 0.5f, playHeight * 0.5f);
 }
 

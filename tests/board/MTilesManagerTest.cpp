@@ -87,20 +87,6 @@ TEST_F(BoardEngineTest, FitsTheBoardBelowTheHeader) {
     EXPECT_FLOAT_EQ(boardNode_->getPositionY(), 668.0f);
 }
 
-TEST_F(BoardEngineTest, ShortBoardKeepsItsWholeTilesInThePlayArea) {
-    MTilesConfig* config = MTilesConfig::getInstance();
-    config->tileWidth = 200;
-    config->tileHeight = 200;
-    lx::Node* header = lx::Node::create();
-    header->setContentSize(lx::Size(2048, 200));
-    header->setName("game_menu");
-    scene_->addChild(header);
-    // Four rows of tiles: 600 points between the centres, 800 points of pictures.
-    ASSERT_TRUE(start(layoutOf({{0, 0, 0}, {8, 0, 0}, {0, 6, 0}, {8, 6, 0}})));
-    EXPECT_NEAR(boardNode_->getScale(), 1336.0f * 0.95f / 800.0f, 1e-4);
-    EXPECT_LE(800.0f * boardNode_->getScale(), 1336.0f);
-}
-
 TEST_F(BoardEngineTest, TapsSelectSwapAndKeepTheSelection) {
     ASSERT_TRUE(start(twoRows()));
     for (int id : {0, 3, 4}) {
