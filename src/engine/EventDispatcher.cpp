@@ -303,7 +303,9 @@ void EventDispatcher::addStationaryTouches(std::vector<Touch*>& remaining,
                                            const std::vector<RefPtr<Touch>>& moved) const {
     // As on a phone, a move reports every finger that is down: the ones that did not move
     // come along with no change (a pinch needs both).
-    for (const auto& [id, touch] : touches_) {
+    for (const auto& entry : touches_) {
+        const auto& id = entry.first;
+        const auto& touch = entry.second;
         bool inEvent =
             std::any_of(moved.begin(), moved.end(), [&](const RefPtr<Touch>& t) { return t.get() == touch.get(); });
         if (inEvent || swallowedIds_.count(id))
