@@ -60,7 +60,7 @@ bool readRect(const PlistValue* v, Rect& out) {
     return true;
 }
 
-struct FrameSpec {
+struct FrameLayout {
     Rect rect;
     bool rotated = false;
     Vec2 offset;
@@ -69,7 +69,7 @@ struct FrameSpec {
 };
 
 // One frame entry in any of the layouts TexturePacker writes (formats 0 to 3).
-bool readFrame(const PlistValue& dict, int format, FrameSpec& f) {
+bool readFrame(const PlistValue& dict, int format, FrameLayout& f) {
     if (!dict.isDict())
         return false;
     switch (format) {
@@ -133,7 +133,7 @@ bool readFrame(const PlistValue& dict, int format, FrameSpec& f) {
 }
 
 // The frame must lie inside the texture (a rotated frame occupies height x width there).
-bool fitsTexture(const FrameSpec& f, const Texture2D* texture) {
+bool fitsTexture(const FrameLayout& f, const Texture2D* texture) {
     float w = f.rotated ? f.rect.size.height : f.rect.size.width;
     float h = f.rotated ? f.rect.size.width : f.rect.size.height;
     return f.rect.origin.x >= 0 && f.rect.origin.y >= 0 && f.rect.origin.x + w <= texture->getPixelsWide() + 0.5f &&
@@ -223,21 +223,21 @@ bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistXml, Text
         return false;
     }
     // Everything is checked before anything is registered: a broken sheet adds nothing.
-    std::vector<std::pair<std::string, FrameSpec>> specs;
+    std::vector<std::pair<std::string, FrameLayout>> layouts;
     for (const auto& [name, dict] : frames->members()) {
-        FrameSpec spec;
-        if (name.empty() || !readFrame(dict, format, spec) || !fitsTexture(spec, texture)) {
+        FrameLayout layout;
+        if (name.empty() || !readFrame(dict, format, layout) || !fitsTexture(layout, texture)) {
             log("SpriteFrameCache: damaged sheet %s: bad frame %s", sheetName.c_str(), name.c_str());
             return false;
         }
-        specs.emplace_back(name, spec);
+        layouts.emplace_back(name, layout);
     }
     std::vector<std::string>& names = sheets_[sheetName];
-    for (auto& [name, spec] : specs) {
-        SpriteFrame* frame = SpriteFrame::create(texture, spec.rect, spec.rotated, spec.offset, spec.original);
+    for (auto& [name, layout] : layouts) {
+        SpriteFrame* frame = SpriteFrame::create(texture, layout.rect, layout.rotated, layout.offset, layout.original);
         frames_[name] = frame;
         names.push_back(name);
-        for (const std::string& alias : spec.aliases) {
+        for (const std::string& alias : layout.aliases) {
             if (alias.empty())
                 continue;
             frames_[alias] = frame;
