@@ -8,6 +8,7 @@
 //   lumarix_i18n_samples OUT_DIR [CODE...]     (default: every language)
 #include <png.h>
 #include <tinyxml2.h>
+#include "SampleMain.h"
 
 #include <algorithm>
 #include <array>
@@ -552,15 +553,5 @@ int renderLanguage(const std::string& code, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [CODE...]\n", argv[0]);
-        return 2;
-    }
-    std::vector<std::string> codes(argv + 2, argv + argc);
-    if (codes.empty())
-        codes = {"ar", "br", "de", "en", "es", "fr", "ja", "ko", "pl", "pt", "ru", "uk", "zh", "zh_TW"};
-    int failures = 0;
-    for (const std::string& code : codes)
-        failures += renderLanguage(code, argv[1]);
-    return failures == 0 ? 0 : 1;
+    return runSampleProgram(argc, argv, renderLanguage);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "SampleMain.h"
 
 #include "GameTestWorld.h"
 #include "board/MTilesManager.h"
@@ -108,15 +109,5 @@ int shootLanguage(const std::string& code, const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [CODE...]\n", argv[0]);
-        return 2;
-    }
-    std::vector<std::string> codes(argv + 2, argv + argc);
-    if (codes.empty())
-        codes = {"ar", "br", "de", "en", "es", "fr", "ja", "ko", "pl", "pt", "ru", "uk", "zh", "zh_TW"};
-    int failures = 0;
-    for (const std::string& code : codes)
-        failures += shootLanguage(code, argv[1]);
-    return failures == 0 ? 0 : 1;
+    return runSampleProgram(argc, argv, shootLanguage);
 }
