@@ -21,9 +21,7 @@ VideoStandIn* VideoStandIn::create(const std::string& videoName, float seconds, 
 }
 
 VideoStandIn::~VideoStandIn() {
-    if (touchBlocker) {
-        lx::Director::getInstance()->getEventDispatcher()->removeEventListener(touchBlocker.get());
-    }
+    unblockInput();
 }
 
 bool VideoStandIn::init(const std::string& videoName, float seconds, std::function<void()> onWatched) {
@@ -46,13 +44,35 @@ bool VideoStandIn::init(const std::string& videoName, float seconds, std::functi
     addChild(progress);
     drawProgress();
 
-    // The video owns the screen while it plays: nothing under it may be tapped.
+    blockInput();
+    scheduleUpdate();
+    return true;
+}
+
+// The video owns the screen while it plays: nothing under it may be tapped, and a key (the back
+// key above all) must not pause or close the screen the player is watching the video for.
+void VideoStandIn::blockInput() {
+    lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
     touchBlocker = lx::EventListenerTouchOneByOne::create();
     touchBlocker->setSwallowTouches(true);
     touchBlocker->onTouchBegan = [](lx::Touch*, lx::Event*) { return true; };
-    lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchBlocker.get(), -100);
-    scheduleUpdate();
-    return true;
+    dispatcher->addEventListenerWithFixedPriority(touchBlocker.get(), -100);
+    keyBlocker = lx::EventListenerKeyboard::create();
+    keyBlocker->onKeyPressed = [](lx::KeyCode, lx::Event* event) { event->stopPropagation(); };
+    keyBlocker->onKeyReleased = [](lx::KeyCode, lx::Event* event) { event->stopPropagation(); };
+    dispatcher->addEventListenerWithFixedPriority(keyBlocker.get(), -100);
+}
+
+void VideoStandIn::unblockInput() {
+    lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
+    if (touchBlocker) {
+        dispatcher->removeEventListener(touchBlocker.get());
+        touchBlocker.reset();
+    }
+    if (keyBlocker) {
+        dispatcher->removeEventListener(keyBlocker.get());
+        keyBlocker.reset();
+    }
 }
 
 int VideoStandIn::secondsLeft() const {
@@ -85,6 +105,7 @@ void VideoStandIn::drawProgress() {
 void VideoStandIn::finish() {
     finished = true;
     unscheduleUpdate();
+    unblockInput();
     // Keep this layer alive through its own removal: the callback may open or close nodes.
     lx::RefPtr<VideoStandIn> self(this);
     removeFromParent();

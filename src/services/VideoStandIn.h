@@ -10,8 +10,8 @@
 #include "engine/RefPtr.h"
 
 // The desktop's rewarded "video": a dark full-screen layer with the offer's name, a countdown
-// and a filling bar. It takes every touch while it runs; when the countdown ends it calls
-// onWatched and removes itself.
+// and a filling bar. It takes every touch and every key (the back key too) while it runs; when the
+// countdown ends it calls onWatched and removes itself.
 class VideoStandIn : public lx::LayerColor {
 public:
     // Name of the layer in its scene.
@@ -27,6 +27,8 @@ public:
     int secondsLeft() const;
 
 private:
+    void blockInput();
+    void unblockInput();
     void drawProgress();
     void finish();
 
@@ -37,4 +39,5 @@ private:
     lx::Label* countdown = nullptr;
     lx::DrawNode* progress = nullptr;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchBlocker;
+    lx::RefPtr<lx::EventListenerKeyboard> keyBlocker;
 };
