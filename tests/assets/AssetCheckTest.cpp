@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <tinyxml2.h>
+
 #include "AssetManifest.h"
 #include "PngImage.h"
 #include "SkeletonFile.h"
@@ -218,6 +220,41 @@ TEST_F(Assets, SkeletonsParseAndUseExistingFrames) {
             }
         }
     }
+}
+
+// A tile set's file says how many body pictures it has; the game picks any of them for a tile, so
+// each one must be listed (and so checked in both scales), and none beyond them.
+TEST_F(Assets, TileSetFilesParseAndTheManifestListsEveryBodyTheyName) {
+    std::set<std::string> frames;
+    for (const auto& entry : manifest_.ofKind("frame"))
+        frames.insert(entry.name);
+    const std::string stem = "tile_conf", extension = ".xml";
+    int tileSets = 0;
+    for (const auto& entry : manifest_.ofKind("data")) {
+        for (const char* scale : kScales) {
+            tinyxml2::XMLDocument doc;
+            ASSERT_EQ(doc.LoadFile((kAssets + scale + "/" + entry.name).c_str()), tinyxml2::XML_SUCCESS)
+                << scale << "/" << entry.name << ": " << doc.ErrorStr();
+            const bool tileSetFile = entry.name.rfind(stem, 0) == 0 &&
+                                     entry.name.size() > stem.size() + extension.size() &&
+                                     entry.name.ends_with(extension);
+            if (!tileSetFile)
+                continue;
+            const std::string set = entry.name.substr(stem.size(), entry.name.size() - stem.size() - extension.size());
+            const tinyxml2::XMLElement* root = doc.FirstChildElement();
+            const tinyxml2::XMLElement* variants = root ? root->FirstChildElement("bodyVariants") : nullptr;
+            int count = 0;
+            ASSERT_TRUE(variants && variants->QueryIntText(&count) == tinyxml2::XML_SUCCESS && count >= 1)
+                << scale << "/" << entry.name << " has no body count";
+            const std::string prefix = "tiles_" + set + "_";
+            for (int v = 0; v < count; ++v)
+                EXPECT_TRUE(frames.count(prefix + std::to_string(v) + ".png")) << prefix << v << ".png is not listed";
+            EXPECT_FALSE(frames.count(prefix + std::to_string(count) + ".png"))
+                << prefix << count << ".png is listed, but " << entry.name << " has only " << count << " bodies";
+            tileSets += scale == kScales[0] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(tileSets, 5) << "every tile set's file is listed";
 }
 
 TEST_F(Assets, ShippedSetStaysWithinItsBudget) {

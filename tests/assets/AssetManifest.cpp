@@ -26,7 +26,7 @@ bool AssetManifest::parseLine(const std::string& text, int line) {
     std::string pattern, word;
     if (!(words >> entry.kind))
         return true;
-    static const std::string kinds[] = {"sheet", "frame", "file", "sound", "skeleton"};
+    static const std::string kinds[] = {"sheet", "frame", "file", "sound", "skeleton", "data"};
     const bool known = std::find(std::begin(kinds), std::end(kinds), entry.kind) != std::end(kinds);
     if (!known || !(words >> pattern)) {
         error_ = "AssetManifest: line " + std::to_string(line) + " is not an entry: " + text;

@@ -7,7 +7,7 @@
 class AssetManifest {
 public:
     struct Entry {
-        std::string kind;   // "sheet", "frame", "file", "sound" or "skeleton"
+        std::string kind;   // "sheet", "frame", "file", "sound", "skeleton" or "data"
         std::string name;   // file or frame name, e.g. "box_btn.png"
         std::string sheet;  // the sheet a frame must be in; empty for any splash-loaded sheet
         std::string owner;  // who draws it when that is not the art pipeline itself
