@@ -51,8 +51,17 @@ bool LineBreaker::isSpace(char32_t c) {
 bool LineBreaker::isCjk(char32_t c) {
     return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x318F) ||
            (c >= 0x31A0 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
-           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool LineBreaker::isHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xFFA0 && c <= 0xFFDC);
+}
+
+bool LineBreaker::breaksBetweenCharacters(char32_t c) {
+    return isCjk(c) && !isHangul(c);
 }
 
 bool LineBreaker::canBreakBefore(const std::u32string& text, const std::vector<bool>& clusterStart, size_t index) {
@@ -67,7 +76,8 @@ bool LineBreaker::canBreakBefore(const std::u32string& text, const std::vector<b
     if (isSpace(previous)) {
         return true;
     }
-    return (isCjk(previous) || isCjk(current)) && !isNoBreakBefore(current) && !isNoBreakAfter(previous);
+    return (breaksBetweenCharacters(previous) || breaksBetweenCharacters(current)) && !isNoBreakBefore(current) &&
+           !isNoBreakAfter(previous);
 }
 
 std::vector<LineRange> LineBreaker::wrap(const std::u32string& text, const std::vector<float>& advances,

@@ -1,6 +1,7 @@
 #pragma once
-// Greedy line filling: breaks after spaces and, for Japanese, Korean and Chinese, between
-// characters, keeping closing punctuation off the start of a line (kinsoku).
+// Greedy line filling: breaks after spaces and, for Japanese and Chinese, between characters,
+// keeping closing punctuation off the start of a line (kinsoku). Korean puts spaces between
+// its words, so Hangul breaks at spaces like Latin text.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
 
     static bool isSpace(char32_t c);
     static bool isCjk(char32_t c);
+    // Hangul syllables and jamo, full and half width.
+    static bool isHangul(char32_t c);
+    // Chinese and Japanese: a line may end between any two such characters.
+    static bool breaksBetweenCharacters(char32_t c);
 };
 
 }  // namespace lx

@@ -34,6 +34,15 @@ TEST(LineBreaker, CjkBreaksBetweenCharactersButNotBeforeClosingMarks) {
     EXPECT_EQ(wrapUnits(U"あい「う」", 3), (std::vector<std::u32string>{U"あい", U"「う」"}));
 }
 
+TEST(LineBreaker, KoreanBreaksAtSpacesNotInsideWords) {
+    EXPECT_EQ(wrapUnits(U"모든 타일을 맞추세요", 7), (std::vector<std::u32string>{U"모든 타일을", U"맞추세요"}));
+    EXPECT_EQ(wrapUnits(U"레벨 완료!", 4), (std::vector<std::u32string>{U"레벨", U"완료!"}));
+    // A word longer than the line is still cut rather than overflowing.
+    EXPECT_EQ(wrapUnits(U"맞추세요", 3), (std::vector<std::u32string>{U"맞추세", U"요"}));
+    // Hanja in Korean text and Japanese next to Hangul keep the between-character rule.
+    EXPECT_EQ(wrapUnits(U"한日本", 2), (std::vector<std::u32string>{U"한日", U"本"}));
+}
+
 TEST(LineBreaker, NeverBreaksInsideACluster) {
     const std::u32string text = U"abcd";
     std::vector<float> advances{1, 0, 1, 1};
