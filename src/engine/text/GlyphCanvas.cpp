@@ -3,10 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
-#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lx {
 
@@ -88,26 +88,44 @@ void boxBlurColumns(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, i
     }
 }
 
+// Squared distance along one line to the nearest zero of f (lower envelope of parabolas).
+void distanceAlongLine(const float* f, float* d, int n, std::vector<int>& v, std::vector<float>& z) {
+    int k = 0;
+    v[0] = 0;
+    z[0] = -std::numeric_limits<float>::infinity();
+    z[1] = std::numeric_limits<float>::infinity();
+    auto meet = [&](int q, int p) {
+        return ((f[q] + static_cast<float>(q) * q) - (f[p] + static_cast<float>(p) * p)) / (2.0f * (q - p));
+    };
+    for (int q = 1; q < n; ++q) {
+        float s = meet(q, v[k]);
+        while (s <= z[k]) {
+            --k;
+            s = meet(q, v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = std::numeric_limits<float>::infinity();
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < static_cast<float>(q)) {
+            ++k;
+        }
+        const float dq = static_cast<float>(q - v[k]);
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
 uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
 }  // namespace
 
-GlyphCanvas::GlyphCanvas(int width, int height, float outlinePixels, FT_Library library)
-    : width_(width), height_(height), fill_(static_cast<size_t>(width) * height, 0) {
-    if (outlinePixels > 0.0f && library && FT_Stroker_New(library, &stroker_) == 0) {
-        FT_Stroker_Set(stroker_, std::lround(outlinePixels * 64.0f), FT_STROKER_LINECAP_ROUND,
-                       FT_STROKER_LINEJOIN_ROUND, 0);
-        outline_.assign(fill_.size(), 0);
-    }
-}
-
-GlyphCanvas::~GlyphCanvas() {
-    if (stroker_) {
-        FT_Stroker_Done(stroker_);
-    }
-}
+GlyphCanvas::GlyphCanvas(int width, int height, float outlinePixels)
+    : width_(width), height_(height), outlinePixels_(outlinePixels), fill_(static_cast<size_t>(width) * height, 0) {}
 
 void GlyphCanvas::blit(const void* bitmapPtr, int left, int top, std::vector<uint8_t>& plane) {
     const auto& bitmap = *static_cast<const FT_Bitmap*>(bitmapPtr);
@@ -140,26 +158,51 @@ void GlyphCanvas::drawGlyph(FT_Face face, uint32_t glyphId, float penX, float ba
     const float baseX = std::floor(penX);
     const float baseY = std::floor(baselineY);
     FT_Vector origin{std::lround((penX - baseX) * 64.0f), -std::lround((baselineY - baseY) * 64.0f)};
-    auto render = [&](FT_Glyph source, std::vector<uint8_t>& plane) {
-        if (FT_Glyph_To_Bitmap(&source, FT_RENDER_MODE_NORMAL, &origin, 1) == 0) {
-            auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(source);
-            blit(&bitmapGlyph->bitmap, static_cast<int>(baseX) + bitmapGlyph->left,
-                 static_cast<int>(baseY) - bitmapGlyph->top, plane);
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, &origin, 1) == 0) {
+        auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        blit(&bitmapGlyph->bitmap, static_cast<int>(baseX) + bitmapGlyph->left,
+             static_cast<int>(baseY) - bitmapGlyph->top, fill_);
+    }
+    FT_Done_Glyph(glyph);
+}
+
+// The outline is the whole text grown by a disc, not each glyph stroked: a stroker's borders
+// fold over themselves once the radius passes a curve's, leaving dents and blobs in wide
+// outlines, and neighbouring glyphs' strokes would overlap anyway.
+std::vector<uint8_t> GlyphCanvas::dilate(const std::vector<uint8_t>& plane, int width, int height, float radius) {
+    const float far = static_cast<float>(width) * width + static_cast<float>(height) * height + 1.0f;
+    std::vector<float> squared(plane.size());
+    for (size_t i = 0; i < plane.size(); ++i) {
+        squared[i] = plane[i] >= 128 ? 0.0f : far;
+    }
+    const int longest = std::max(width, height);
+    std::vector<float> line(static_cast<size_t>(longest));
+    std::vector<float> result(static_cast<size_t>(longest));
+    std::vector<int> v(static_cast<size_t>(longest));
+    std::vector<float> z(static_cast<size_t>(longest) + 1);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            line[y] = squared[static_cast<size_t>(y) * width + x];
         }
-        FT_Done_Glyph(source);
-    };
-    if (stroker_) {
-        FT_Glyph stroked = nullptr;
-        if (FT_Glyph_Copy(glyph, &stroked) == 0) {
-            // The outside border alone renders as the glyph grown by the radius.
-            if (FT_Glyph_StrokeBorder(&stroked, stroker_, 0, 1) == 0) {
-                render(stroked, outline_);
-            } else {
-                FT_Done_Glyph(stroked);
-            }
+        distanceAlongLine(line.data(), result.data(), height, v, z);
+        for (int y = 0; y < height; ++y) {
+            squared[static_cast<size_t>(y) * width + x] = result[y];
         }
     }
-    render(glyph, fill_);
+    for (int y = 0; y < height; ++y) {
+        float* row = &squared[static_cast<size_t>(y) * width];
+        std::copy(row, row + width, line.begin());
+        distanceAlongLine(line.data(), row, width, v, z);
+    }
+    // An inked pixel's centre lies about half a pixel inside the glyph's edge; one pixel of ramp
+    // keeps the rim smooth.
+    std::vector<uint8_t> grown(plane.size());
+    for (size_t i = 0; i < plane.size(); ++i) {
+        const float edgeDistance = std::sqrt(squared[i]) - 0.5f;
+        const float coverage = std::clamp(radius + 0.5f - edgeDistance, 0.0f, 1.0f);
+        grown[i] = std::max(plane[i], toByte(coverage * 255.0f));
+    }
+    return grown;
 }
 
 void GlyphCanvas::blur(std::vector<uint8_t>& plane, int width, int height, float radius) {
@@ -173,6 +216,8 @@ void GlyphCanvas::blur(std::vector<uint8_t>& plane, int width, int height, float
 
 std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
     const size_t count = fill_.size();
+    const std::vector<uint8_t> outline =
+        outlinePixels_ > 0.0f ? dilate(fill_, width_, height_, outlinePixels_) : std::vector<uint8_t>{};
     std::vector<uint8_t> shadow;
     if (layers.shadow) {
         shadow.assign(count, 0);
@@ -185,7 +230,7 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
                 }
                 const size_t from = static_cast<size_t>(sy) * width_ + sx;
                 shadow[static_cast<size_t>(y) * width_ + x] =
-                    std::max<uint8_t>(fill_[from], outline_.empty() ? 0 : outline_[from]);
+                    std::max<uint8_t>(fill_[from], outline.empty() ? 0 : outline[from]);
             }
         }
         if (layers.shadowBlur > 0.0f) {
@@ -193,12 +238,12 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
         }
     }
     // Fully transparent pixels take the bottom layer's colour so filtering does not darken the edges.
-    const TextColor& bottom = layers.shadow ? layers.shadowColor : outline_.empty() ? layers.fill : layers.outline;
+    const TextColor& bottom = layers.shadow ? layers.shadowColor : outline.empty() ? layers.fill : layers.outline;
     std::vector<uint8_t> rgba(count * 4);
     for (size_t i = 0; i < count; ++i) {
         uint8_t* out = &rgba[i * 4];
         // Most of a label is empty: no blending to do there.
-        if (fill_[i] == 0 && (outline_.empty() || outline_[i] == 0) && (shadow.empty() || shadow[i] == 0)) {
+        if (fill_[i] == 0 && (outline.empty() || outline[i] == 0) && (shadow.empty() || shadow[i] == 0)) {
             out[0] = bottom.r;
             out[1] = bottom.g;
             out[2] = bottom.b;
@@ -209,8 +254,8 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
         if (!shadow.empty()) {
             over(pixel, layers.shadowColor, shadow[i] / 255.0f);
         }
-        if (!outline_.empty()) {
-            over(pixel, layers.outline, outline_[i] / 255.0f);
+        if (!outline.empty()) {
+            over(pixel, layers.outline, outline[i] / 255.0f);
         }
         over(pixel, layers.fill, fill_[i] / 255.0f);
         if (pixel.a <= 0.0f) {

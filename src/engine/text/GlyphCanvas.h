@@ -6,19 +6,14 @@
 
 #include "engine/text/TextRasterizer.h"
 
-typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
-typedef struct FT_StrokerRec_* FT_Stroker;
 
 namespace lx {
 
 class GlyphCanvas {
 public:
-    // outlinePixels > 0 also fills the outline plane with the glyphs dilated by that radius.
-    GlyphCanvas(int width, int height, float outlinePixels, FT_Library library);
-    ~GlyphCanvas();
-    GlyphCanvas(const GlyphCanvas&) = delete;
-    GlyphCanvas& operator=(const GlyphCanvas&) = delete;
+    // outlinePixels > 0 also composites an outline: the drawn text grown by that radius.
+    GlyphCanvas(int width, int height, float outlinePixels);
 
     // Draws one glyph with its pen at (penX, baselineY): pixels from the left and from the top.
     void drawGlyph(FT_Face face, uint32_t glyphId, float penX, float baselineY);
@@ -36,15 +31,16 @@ public:
 
     // Three box-blur passes over a coverage plane: close to a gaussian of about `radius` pixels.
     static void blur(std::vector<uint8_t>& plane, int width, int height, float radius);
+    // The plane grown by a round pen of `radius` pixels, anti-aliased at its rim.
+    static std::vector<uint8_t> dilate(const std::vector<uint8_t>& plane, int width, int height, float radius);
 
 private:
     void blit(const void* bitmap, int left, int top, std::vector<uint8_t>& plane);
 
     int width_;
     int height_;
+    float outlinePixels_;
     std::vector<uint8_t> fill_;
-    std::vector<uint8_t> outline_;
-    FT_Stroker stroker_ = nullptr;
 };
 
 }  // namespace lx

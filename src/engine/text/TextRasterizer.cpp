@@ -163,7 +163,7 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
         return image;
     }
 
-    GlyphCanvas canvas(image.width, image.height, outline, cache.library());
+    GlyphCanvas canvas(image.width, image.height, outline);
     const float top = static_cast<float>(padY) +
                       alignedOffset(static_cast<float>(boxHeight) - textHeight, static_cast<int>(style.vAlign));
     for (size_t i = 0; i < lines.size(); ++i) {

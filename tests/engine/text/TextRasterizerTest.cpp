@@ -231,6 +231,44 @@ TEST(TextRasterizer, OutlineAndShadowEnlargeTheBitmapAndDrawUnderTheFill) {
     EXPECT_GT(shadowInk.second - shadowInk.first, inkColumns(base).second - inkColumns(base).first + 2);
 }
 
+TEST(TextRasterizer, WideOutlineIsARoundRimAroundTheWholeText) {
+    // The end-of-level praise: a 25-pixel outline on a bold font, where a stroker's borders fold
+    // over themselves at tight curves and leave dents and blobs.
+    TextStyle style = styleWith(kLatin, 90);
+    style.fontPath = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
+    style.color = {255, 255, 255, 255};
+    style.outlineColor = {0, 0, 0, 255};
+    style.outlineWidth = 25;
+    const TextImage image = TextRasterizer::rasterize("Perfect!", style);
+    ASSERT_TRUE(image.ok);
+    const auto red = [&](int x, int y) { return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    constexpr int kInside = 23;  // a pixel and a half short of the radius: always fully covered
+    constexpr int kOutside = 27;
+    int gaps = 0;
+    int strays = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            // Distance to the nearest fill pixel, searched within the outside bound.
+            int nearest = kOutside * kOutside + 1;
+            for (int dy = -kOutside; dy <= kOutside; dy += 1) {
+                for (int dx = -kOutside; dx <= kOutside; dx += 1) {
+                    const int sx = x + dx;
+                    const int sy = y + dy;
+                    if (dx * dx + dy * dy < nearest && sx >= 0 && sy >= 0 && sx < image.width && sy < image.height &&
+                        alphaAt(image, sx, sy) == 255 && red(sx, sy) > 250) {
+                        nearest = dx * dx + dy * dy;
+                    }
+                }
+            }
+            gaps += nearest <= kInside * kInside && alphaAt(image, x, y) < 250;
+            strays += nearest > kOutside * kOutside && alphaAt(image, x, y) > 0;
+        }
+        y += 2;  // every third row is plenty and keeps the test quick
+    }
+    EXPECT_EQ(gaps, 0);
+    EXPECT_EQ(strays, 0);
+}
+
 TEST(TextRasterizer, MissingFontIsLoggedOnceAndMeasuresEmpty) {
     std::vector<std::string> lines;
     TextRasterizer::setLogSink([&](const std::string& line) { lines.push_back(line); });
