@@ -106,6 +106,22 @@ TEST_F(GlRendererTest, TintsTexturesAndBlendsTheirAlpha) {
     EXPECT_NEAR(blended[0], 5, 2);
 }
 
+TEST_F(GlRendererTest, TrianglesFillOnlyTheirOwnArea) {
+    // Two triangles, each the lower-right half of its square, and a stray vertex that is dropped.
+    const Color4B green(0, 255, 0, 255);
+    const Vertex v[7] = {{10, 10, 1, 0, 0, green},  {90, 10, 1, 0, 0, green},  {90, 90, 1, 0, 0, green},
+                         {110, 10, 1, 0, 0, green}, {190, 10, 1, 0, 0, green}, {190, 90, 1, 0, 0, green},
+                         {300, 10, 1, 0, 0, green}};
+    beginFrame();
+    renderer_.drawTriangles(v, 7);
+    endFrame();
+    EXPECT_EQ(renderer_.lastDrawCalls(), 1);
+    EXPECT_EQ(at(70, 30), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(30, 70), (Rgb{10, 20, 30}));
+    EXPECT_EQ(at(170, 30), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(130, 70), (Rgb{10, 20, 30}));
+}
+
 TEST_F(GlRendererTest, SmallTexturesShareADrawCallLargeOnesBreakTheBatch) {
     Texture2D* sheet = halfTexture();
     Texture2D* label = halfTexture();  // small pictures go to the shared atlas
@@ -184,6 +200,36 @@ TEST_F(GlRendererTest, NestedClipsShowOnlyWhereBothStencilsAre) {
     EXPECT_EQ(at(100, 200), (Rgb{10, 20, 30}));
     EXPECT_EQ(at(100, 275), (Rgb{255, 0, 0}));
     EXPECT_EQ(at(300, 275), (Rgb{10, 20, 30}));
+}
+
+TEST_F(GlRendererTest, EachClipStartsFromAnEmptyStencilInEveryTarget) {
+    // Two clips side by side, then one in an off-screen target: the later content spans the
+    // earlier stencils and must show only inside its own.
+    Texture2D* target = Texture2D::createRenderTarget(100, 100);
+    target->setContentScale(1.0f);
+    // A plain stencil from x0 to x1, then content from 0 to contentX1, all 100 points high.
+    const auto clipped = [this](float x0, float x1, float contentX1, const Color4B& color) {
+        renderer_.beginClip(1.0f, false);
+        quad(nullptr, x0, 0, x1, 100, kWhite);
+        renderer_.beginClippedContent();
+        quad(nullptr, 0, 0, contentX1, 100, color);
+        renderer_.endClip();
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        beginFrame();
+        clipped(0, 100, 100, Color4B(0, 255, 0, 255));
+        renderer_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+        clipped(0, 50, 100, Color4B(0, 0, 255, 255));
+        renderer_.endRenderTarget();
+        clipped(200, 300, 300, Color4B(255, 0, 0, 255));
+        quad(target, 0, 150, 100, 250, kWhite, true);
+        endFrame();
+        EXPECT_EQ(at(50, 50), (Rgb{0, 255, 0})) << "frame " << frame;
+        EXPECT_EQ(at(150, 50), (Rgb{10, 20, 30})) << "frame " << frame;
+        EXPECT_EQ(at(250, 50), (Rgb{255, 0, 0})) << "frame " << frame;
+        EXPECT_EQ(at(25, 200), (Rgb{0, 0, 255})) << "frame " << frame;
+        EXPECT_EQ(at(75, 200), (Rgb{10, 20, 30})) << "frame " << frame;
+    }
 }
 
 TEST_F(GlRendererTest, RenderTargetIsStoredUpsideDownAndShowsUprightWhenMirrored) {

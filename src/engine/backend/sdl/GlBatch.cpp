@@ -7,15 +7,37 @@
 namespace lx {
 
 namespace {
+
+// 16-bit indices reach 65536 vertices: 16384 quads to a draw call.
 constexpr size_t kMaxVertices = 65536;
+constexpr size_t kMaxQuads = kMaxVertices / 4;
+
+// Every batch is drawn as quads, so one index pattern, made once, serves every draw call and
+// each frame uploads its vertices alone.
+std::vector<uint16_t> quadIndices() {
+    std::vector<uint16_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (size_t quad = 0; quad < kMaxQuads; ++quad) {
+        const auto base = static_cast<uint16_t>(quad * 4);
+        const uint16_t corners[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                                     base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
+        indices.insert(indices.end(), corners, corners + 6);
+    }
+    return indices;
 }
+
+}  // namespace
 
 void GlBatch::init(const GlApi& gl) {
     gl_ = &gl;
     gl.GenBuffers(1, &vertexBuffer_);
     gl.GenBuffers(1, &indexBuffer_);
+    const std::vector<uint16_t> indices = quadIndices();
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                  GL_STATIC_DRAW);
     vertices_.reserve(4096);
-    indices_.reserve(6144);
+    bindingsReady_ = false;
 }
 
 void GlBatch::destroy() {
@@ -25,6 +47,7 @@ void GlBatch::destroy() {
     }
     vertexBuffer_ = 0;
     indexBuffer_ = 0;
+    bindingsReady_ = false;
 }
 
 void GlBatch::prepare(const GlBatchState& state, size_t vertexCount) {
@@ -36,44 +59,22 @@ void GlBatch::prepare(const GlBatchState& state, size_t vertexCount) {
 
 void GlBatch::addQuad(const GlBatchState& state, const GlVertex corners[4]) {
     prepare(state, 4);
-    const auto base = static_cast<uint16_t>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
-    const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                              base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
-    indices_.insert(indices_.end(), quad, quad + 6);
 }
 
-void GlBatch::addTriangles(const GlBatchState& state, const GlVertex* vertices, size_t vertexCount,
-                           const uint16_t* indices, size_t indexCount) {
-    if (vertexCount == 0 || vertexCount > kMaxVertices) {
-        return;
-    }
-    prepare(state, vertexCount);
-    const auto base = static_cast<uint16_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) {
-        if (indices[i] < vertexCount) {
-            indices_.push_back(static_cast<uint16_t>(base + indices[i]));
-        }
+void GlBatch::addTriangles(const GlBatchState& state, const GlVertex* vertices, size_t vertexCount) {
+    // A triangle rides in a quad whose last corner repeats its third: the quad's second
+    // triangle has no area and covers no pixel.
+    for (size_t i = 0; i + 3 <= vertexCount; i += 3) {
+        const GlVertex corners[4] = {vertices[i], vertices[i + 1], vertices[i + 2], vertices[i + 2]};
+        addQuad(state, corners);
     }
 }
 
-void GlBatch::flush() {
-    if (indices_.empty() || !gl_) {
-        vertices_.clear();
-        indices_.clear();
-        return;
-    }
-    if (applier_) {
-        applier_(applierContext_, state_);
-    }
+void GlBatch::bindBuffers() {
     const GlApi& gl = *gl_;
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
-                  GL_STREAM_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), indices_.data(),
-                  GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
     gl.EnableVertexAttribArray(kAttribPosition);
     gl.EnableVertexAttribArray(kAttribTexCoord);
@@ -84,10 +85,27 @@ void GlBatch::flush() {
                            reinterpret_cast<const void*>(offsetof(GlVertex, u)));
     gl.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            reinterpret_cast<const void*>(offsetof(GlVertex, r)));
-    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    bindingsReady_ = true;
+}
+
+void GlBatch::flush() {
+    if (vertices_.empty() || !gl_) {
+        vertices_.clear();
+        return;
+    }
+    if (applier_) {
+        applier_(applierContext_, state_);
+    }
+    if (!bindingsReady_) {
+        bindBuffers();
+    }
+    // A fresh store each batch (orphaning): the driver need not wait for draws still reading the last one.
+    gl_->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
+                    GL_STREAM_DRAW);
+    const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
+    gl_->DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();
-    indices_.clear();
 }
 
 }  // namespace lx

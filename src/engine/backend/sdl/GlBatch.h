@@ -1,5 +1,5 @@
 #pragma once
-// Collects triangles that share a texture and a pipeline state and sends them in one draw call;
+// Collects quads that share a texture and a pipeline state and sends them in one draw call;
 // a change of texture, blend, stencil pass or program starts the next batch.
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +32,15 @@ public:
 
     // Quad corners in the order bottom-left, bottom-right, top-right, top-left.
     void addQuad(const GlBatchState& state, const GlVertex corners[4]);
-    // Triangles as indices into `vertices`.
-    void addTriangles(const GlBatchState& state, const GlVertex* vertices, size_t vertexCount, const uint16_t* indices,
-                      size_t indexCount);
+    // Whole triangles, three vertices each; a trailing partial triangle is dropped.
+    void addTriangles(const GlBatchState& state, const GlVertex* vertices, size_t vertexCount);
 
     // Draws what is pending; the caller has bound the program state described by the batch's state.
     void flush();
+    // The GL state the batch sets up once may have been changed by others (a new frame).
+    void invalidateBindings() { bindingsReady_ = false; }
     const GlBatchState& pendingState() const { return state_; }
-    bool empty() const { return indices_.empty(); }
+    bool empty() const { return vertices_.empty(); }
 
     // A callback that applies a state before its batch is drawn (program, texture, blend).
     using StateApplier = void (*)(void* context, const GlBatchState& state);
@@ -53,13 +54,14 @@ public:
 
 private:
     void prepare(const GlBatchState& state, size_t vertexCount);
+    void bindBuffers();
 
     const GlApi* gl_ = nullptr;
     GLuint vertexBuffer_ = 0;
-    GLuint indexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;  // the quad pattern for the largest batch, written once
+    bool bindingsReady_ = false;
     GlBatchState state_;
-    std::vector<GlVertex> vertices_;
-    std::vector<uint16_t> indices_;
+    std::vector<GlVertex> vertices_;  // four to a quad
     StateApplier applier_ = nullptr;
     void* applierContext_ = nullptr;
     int drawCalls_ = 0;

@@ -82,6 +82,8 @@ void releaseTextureRecord(Texture2D* texture) {
         }
         if (record->texture) {
             gl.DeleteTextures(1, &record->texture);
+            // GL unbinds a deleted texture, and a later texture may be given the same name.
+            liveRenderer->boundTexture_ = 0;
         }
         liveRenderer->atlas_.release(record->slot);
     }
@@ -155,19 +157,42 @@ void GlRenderer::applyStateThunk(void* self, const GlBatchState& state) {
 }
 
 void GlRenderer::applyState(const GlBatchState& state) {
-    const GlProgram& program = state.program == stencilProgram_.id() ? stencilProgram_ : program_;
+    const bool stencil = state.program == stencilProgram_.id();
+    const GlProgram& program = stencil ? stencilProgram_ : program_;
+    ProgramUniforms& uniforms = stencil ? stencilUniforms_ : plainUniforms_;
     if (boundProgram_ != state.program) {
         gl_.UseProgram(state.program);
-        gl_.Uniform1i(program.texture(), 0);
         boundProgram_ = state.program;
     }
-    const Target& target = targets_.back();
-    gl_.Uniform4f(program.targetTransform(), 2.0f / target.pointWidth, 2.0f / target.pointHeight, -1.0f, -1.0f);
-    if (program.alphaThreshold() >= 0) {
-        gl_.Uniform1f(program.alphaThreshold(), state.alphaThreshold);
+    if (!uniforms.valid) {
+        gl_.Uniform1i(program.texture(), 0);
     }
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, state.texture);
+    const Target& target = targets_.back();
+    const float scaleX = 2.0f / target.pointWidth;
+    const float scaleY = 2.0f / target.pointHeight;
+    if (!uniforms.valid || uniforms.scaleX != scaleX || uniforms.scaleY != scaleY) {
+        gl_.Uniform4f(program.targetTransform(), scaleX, scaleY, -1.0f, -1.0f);
+        uniforms.scaleX = scaleX;
+        uniforms.scaleY = scaleY;
+    }
+    if (program.alphaThreshold() >= 0 && (!uniforms.valid || uniforms.alphaThreshold != state.alphaThreshold)) {
+        gl_.Uniform1f(program.alphaThreshold(), state.alphaThreshold);
+        uniforms.alphaThreshold = state.alphaThreshold;
+    }
+    uniforms.valid = true;
+    if (boundTexture_ != state.texture) {
+        gl_.BindTexture(GL_TEXTURE_2D, state.texture);
+        boundTexture_ = state.texture;
+    }
+}
+
+// Forgets what the state cache believes is bound, after anything set GL state behind its back.
+void GlRenderer::forgetBoundState() {
+    boundProgram_ = 0;
+    boundTexture_ = 0;
+    plainUniforms_.valid = false;
+    stencilUniforms_.valid = false;
+    batch_.invalidateBindings();
 }
 
 GlBatchState GlRenderer::stateFor(GLuint texture) const {
@@ -233,7 +258,8 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         if (pixels) {
             texture->releaseCpuPixels();
         }
-        // The batch may have bound another texture meanwhile; its applier rebinds before drawing.
+        // Uploading bound another texture; the applier must bind the batch's own again.
+        boundTexture_ = 0;
     }
     if (record->slot.page < 0) {
         return TextureView{record->texture};
@@ -255,8 +281,8 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
     targets_.assign(1, Target{0, width, height, frame.winSize.width, frame.winSize.height});
     clips_.assign(1, {});
+    stencilDirty_.assign(1, 0);  // the clear below zeroes every bit
     stencilPass_ = false;
-    boundProgram_ = 0;
     quads_ = 0;
     batch_.resetCounters();
     inFrame_ = true;
@@ -278,7 +304,8 @@ void GlRenderer::setCommonState() {
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.StencilMask(0xFF);
     gl_.ClearStencil(0);
-    boundProgram_ = 0;
+    gl_.ActiveTexture(GL_TEXTURE0);
+    forgetBoundState();
 }
 
 void GlRenderer::endFrame() {
@@ -309,11 +336,7 @@ void GlRenderer::drawTriangles(const Vertex* vertices, int count) {
     count -= count % 3;
     scratch_.resize(static_cast<size_t>(count));
     toGlVertices(vertices, count, scratch_.data());
-    std::vector<uint16_t> indices(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        indices[i] = static_cast<uint16_t>(i);
-    }
-    batch_.addTriangles(stateFor(whiteTexture_), scratch_.data(), scratch_.size(), indices.data(), indices.size());
+    batch_.addTriangles(stateFor(whiteTexture_), scratch_.data(), scratch_.size());
 }
 
 // Clip level n (1-based) owns stencil bit n-1. A pixel is inside the clip stack when every
@@ -357,10 +380,14 @@ void GlRenderer::beginClip(float alphaThreshold, bool inverted) {
     if (clips.size() > 8) {
         return;
     }
-    // The level's bit starts clear everywhere; the stencil drawing sets it.
+    // The level's bit starts clear everywhere; the stencil drawing sets it. A clear in the
+    // middle of a frame is not free, so a bit nothing has set since the last one is left alone.
     const GLuint own = 1u << (clips.size() - 1);
-    gl_.StencilMask(own);
-    gl_.Clear(GL_STENCIL_BUFFER_BIT);
+    if (stencilDirty_.back() & own) {
+        gl_.StencilMask(own);
+        gl_.Clear(GL_STENCIL_BUFFER_BIT);
+    }
+    stencilDirty_.back() |= own;
     stencilPass_ = true;
     applyStencil();
 }
@@ -399,6 +426,7 @@ void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B&
         // screen's entry only restores the default framebuffer afterwards.
         targets_.assign(1, Target{0, drawableWidth_, drawableHeight_, 1.0f, 1.0f});
         clips_.assign(1, {});
+        stencilDirty_.assign(1, 0xFF);  // the screen's stencil is not known here
         setCommonState();
     }
     textureFor(target);
@@ -432,6 +460,7 @@ void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B&
     targets_.push_back(
         Target{record->framebuffer, target->getPixelsWide(), target->getPixelsHigh(), points.width, points.height});
     clips_.emplace_back();
+    stencilDirty_.push_back(0);  // cleared below, with or without the colour
     stencilPass_ = false;
     bindTarget(targets_.back());
     applyStencil();
@@ -451,6 +480,7 @@ void GlRenderer::endRenderTarget() {
     }
     targets_.pop_back();
     clips_.pop_back();
+    stencilDirty_.pop_back();
     stencilPass_ = false;
     bindTarget(targets_.back());
     applyStencil();

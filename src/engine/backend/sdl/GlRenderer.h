@@ -72,6 +72,7 @@ private:
     void bindTarget(const Target& target);
     void setCommonState();
     void applyState(const GlBatchState& state);
+    void forgetBoundState();
     void applyStencil();
     GlBatchState stateFor(GLuint texture) const;
     static void applyStateThunk(void* self, const GlBatchState& state);
@@ -95,9 +96,19 @@ private:
     int maxTextureSize_ = 2048;
     std::vector<Target> targets_;           // [0] is the screen
     std::vector<std::vector<Clip>> clips_;  // per target: the nested clips, innermost last
+    std::vector<GLuint> stencilDirty_;      // per target: stencil bits that may be set since its last clear
     bool stencilPass_ = false;
     bool inFrame_ = false;
+    // What is bound now, so batches set only what differs from the last one.
+    struct ProgramUniforms {
+        bool valid = false;
+        float scaleX = 0.0f, scaleY = 0.0f;
+        float alphaThreshold = -1.0f;
+    };
     GLuint boundProgram_ = 0;
+    GLuint boundTexture_ = 0;
+    ProgramUniforms plainUniforms_;
+    ProgramUniforms stencilUniforms_;
     int quads_ = 0;
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
