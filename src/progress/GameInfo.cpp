@@ -86,7 +86,7 @@ bool GameInfo::isLevelBought(int complexity, int level) const {
 }
 
 bool GameInfo::buyLevel(int complexity, int level) {
-    if (coins - kLevelPrice < 0 || !isLevelIndex(complexity, level, "buyLevel")) {
+    if (coins < kLevelPrice || !isLevelIndex(complexity, level, "buyLevel")) {
         return false;
     }
     boughtLevels[complexity][level] = true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 
 #include "engine/FileUtils.h"
@@ -118,7 +119,10 @@ TEST_F(GameInfoTest, BuyingALevelCostsThreeCoinsAndNeedsThem) {
         int coins, level;
         bool bought;
         int coinsAfter;
-    } cases[] = {{3, 5, true, 0}, {2, 5, false, 2}, {10, 1, true, 7} /* an open level still costs */};
+    } cases[] = {{3, 5, true, 0},
+                 {2, 5, false, 2},
+                 {10, 1, true, 7} /* an open level still costs */,
+                 {std::numeric_limits<int>::min(), 5, false, std::numeric_limits<int>::min()} /* a damaged file */};
     for (const auto& c : cases) {
         GameInfo* info = restart();
         info->coins = c.coins;
