@@ -142,6 +142,10 @@ void MBoard::destroyTileByID(int id, bool deal) {
 void MBoard::sync() {
     for (MTileState* tile : tiles_) {
         if (tile->destroyed) {
+            // A tile taken in play is gone from the rehearsal too, also one the last deal left
+            // without a face: otherwise it would still cover and count in every later deal.
+            tile->dealDestroyed = true;
+            tile->dealActive = false;
             continue;
         }
         tile->dealActive = tile->active;

@@ -50,7 +50,8 @@ public:
     bool checkTile(int x, int y, int z, bool deal) const;
     // Removes the tile in the chosen copy and re-evaluates the neighbours it may have freed.
     void destroyTileByID(int id, bool deal);
-    // Restarts the deal copy from the play copy; tiles removed in play are left as they are.
+    // Restarts the deal copy from the play copy: tiles removed in play are removed there too and
+    // keep their match ids.
     void sync();
     // Deals match ids by playing the board through on the deal copy; pair n takes matchIds[n % 36].
     MDealResult shuffle(const std::vector<int>& matchIds, Random& random);

@@ -12,6 +12,7 @@ constexpr float kPulseSeconds = 0.3f;
 constexpr float kPulsePause = 0.05f;
 constexpr float kFlySeconds = 0.3f;
 constexpr float kDropSeconds = 0.25f;
+static_assert(kFlySeconds + kDropSeconds == MTile::kRemovalSeconds);
 
 lx::ActionInterval* pulse(lx::ActionInterval* there, lx::ActionInterval* back) {
     return lx::RepeatForever::create(

@@ -5,6 +5,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -21,6 +22,7 @@ constexpr float kBoardFill = 0.77f;
 constexpr float kPreviewFill = 0.6f;
 constexpr float kPreviewScale = 0.26f;
 constexpr float kLightUpSeconds = 0.25f;
+constexpr int kEndAfterFlightTag = 7402;
 
 std::string faceFrame(int tileSet, int face) {
     return "tiles_face_" + Utils::intToStr(tileSet) + "_" + Utils::intToStr(face) + ".png";
@@ -140,6 +142,9 @@ bool MTilesManager::startNewGame(const std::string& levelName, lx::Node* boardNo
     }
     board = boardNode;
     endCallback = std::move(callback);
+    // Drawn afresh for every game, from the generator as it stands now, so that a seeded start
+    // deals the same board whatever drew from the generator before.
+    initMatchID();
     targetTime = layout.targetTime;
     reshuffleCount = 0;
     gaveUp = false;
@@ -158,8 +163,10 @@ void MTilesManager::endGame() {
     if (board == nullptr) {
         return;
     }
+    board->stopAllActionsByTag(kEndAfterFlightTag);
     board->removeAllChildren();
     board = nullptr;
+    endPending = false;
     endCallback = nullptr;
     matchIds.clear();
     tiles.clear();
@@ -191,14 +198,43 @@ void MTilesManager::reShuffle() {
     sync();
     ++reshuffleCount;
     if (shuffle().gaveUp) {
-        lx::log("MTilesManager: the remaining %d tiles can no longer be dealt; the level ends as cleared",
+        lx::log("MTilesManager: the remaining %d tiles can no longer be dealt; they are taken off and the level ends",
                 grid.remaining(false));
-        callEndCallback();
+        takeRestAndEnd();
         return;
     }
     for (const lx::RefPtr<MTile>& tile : tiles) {
         showFace(tile.get());
     }
+}
+
+// The player must see the board empty before the level ends: the tiles that could not be dealt
+// fly off as a pair does, and the end comes once they are out of sight.
+void MTilesManager::takeRestAndEnd() {
+    std::vector<MTile*> rest;
+    lx::Vec2 centre;
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (!tile->destroyed) {
+            rest.push_back(tile.get());
+            centre += tile->body ? tile->body->getPosition() : lx::Vec2();
+        }
+    }
+    if (!rest.empty()) {
+        centre = centre * (1.0f / static_cast<float>(rest.size()));
+    }
+    const lx::Vec2 meeting(centre.x, centre.y * 0.75f);
+    for (MTile* tile : rest) {
+        destroyTileByID(tile->id, false);
+        tile->runDeleteAnimation(meeting);
+    }
+    playSound("tile_destroy.mp3");
+    endPending = true;
+    lx::Action* end = lx::Sequence::create(lx::DelayTime::create(MTile::kRemovalSeconds), lx::CallFunc::create([this] {
+                                               endPending = false;
+                                               callEndCallback();
+                                           }));
+    end->setTag(kEndAfterFlightTag);
+    board->runAction(end);
 }
 
 void MTilesManager::callEndCallback() {

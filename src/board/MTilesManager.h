@@ -48,7 +48,7 @@ public:
     // The deal on the deal copy; gives every tile still on the board a match id where it can.
     MDealResult shuffle();
     // Deals the remaining tiles again and shows their new faces. When they can no longer be
-    // dealt the level ends as cleared through the end callback.
+    // dealt they fly off the board and the end callback runs once they are gone.
     void reShuffle();
 
     // A tap at a point of the board node's space: hit test, selection and matching.
@@ -76,6 +76,8 @@ public:
     // Reshuffles and gives-up since the game started.
     int getReshuffleCount() const { return reshuffleCount; }
     bool hasGivenUp() const { return gaveUp; }
+    // The last tiles are flying off and the end callback is still to come.
+    bool isEndPending() const { return endPending; }
 
     // Whether the tap sounds play; the play screen answers from the player's sound setting.
     void setSoundCheck(std::function<bool()> check) { soundCheck = std::move(check); }
@@ -107,11 +109,13 @@ private:
     void takePair();
     void showFace(MTile* tile);
     void playSound(const char* file) const;
+    void takeRestAndEnd();
     void callEndCallback();
 
     int targetTime = 0;
     int reshuffleCount = 0;
     bool gaveUp = false;
+    bool endPending = false;
     bool reseedFromClock = true;
     std::function<bool()> soundCheck;
 };

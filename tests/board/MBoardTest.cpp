@@ -101,6 +101,17 @@ TEST(MBoard, SyncRestartsTheDealCopyAndKeepsRemovedTiles) {
     EXPECT_TRUE(board.tile(1).dealActive);
 }
 
+TEST(MBoard, ATileTakenInPlayThatTheDealLeftOverIsGoneFromTheNextDeal) {
+    // 1 lies on 0; 2 stands apart. The last deal left 2 without a face, then play took it.
+    Board board(layoutOf({{0, 0, 0}, {0, 0, 1}, {4, 0, 0}, {8, 0, 0}}));
+    board.tile(2).dealt = true;
+    board.tile(2).destroyed = true;
+    board.rules().sync();
+    EXPECT_TRUE(board.tile(2).dealDestroyed);
+    EXPECT_FALSE(board.tile(2).dealActive);
+    EXPECT_EQ(board.rules().remaining(true), 3);
+}
+
 TEST(MBoard, FindFreePairTakesTheLatestTileWithALaterPartner) {
     struct Case {
         std::vector<int> matchIds;

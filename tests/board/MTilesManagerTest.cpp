@@ -183,10 +183,35 @@ TEST_F(BoardEngineTest, ABoardThatCanNoLongerBeDealtEndsTheLevel) {
     harness_->clearLog();
     tap(2);
     tap(3);
-    EXPECT_EQ(ends_, 1);
     EXPECT_TRUE(manager()->hasGivenUp());
     EXPECT_TRUE(harness_->logContains("MTilesManager: the remaining 2 tiles can no longer be dealt"));
     EXPECT_TRUE(harness_->logContains("shuffle bug!"));
+    // The stack flies off like a pair, and the level ends only once the board is seen empty.
+    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(manager()->isEndPending());
+    EXPECT_TRUE(tile(0)->destroyed && tile(1)->destroyed);
+    EXPECT_EQ(tile(1)->getBody()->getLocalZOrder(), MTile::kRemovedDrawOrder);
+    harness_->advance(MTile::kRemovalSeconds * 0.5f);
+    EXPECT_EQ(ends_, 0);
+    EXPECT_GT(tile(0)->getBody()->getOpacity(), 0);
+    harness_->advance(MTile::kRemovalSeconds);
+    EXPECT_EQ(ends_, 1);
+    EXPECT_FALSE(manager()->isEndPending());
+    EXPECT_EQ(tile(0)->getBody()->getOpacity(), 0);
+}
+
+TEST_F(BoardEngineTest, LeavingDuringTheLastFlightCancelsTheEnd) {
+    ASSERT_TRUE(start(layoutOf({{0, 0, 0}, {0, 0, 1}, {4, 2, 0}, {6, 2, 0}})));
+    tile(0)->matchId = 5;
+    tile(1)->matchId = 6;
+    tile(2)->matchId = tile(3)->matchId = 4;
+    tap(2);
+    tap(3);
+    ASSERT_TRUE(manager()->isEndPending());
+    ASSERT_TRUE(start(twoRows()));  // a new game on the same board node
+    harness_->advance(MTile::kRemovalSeconds * 2);
+    EXPECT_EQ(ends_, 0);
+    EXPECT_FALSE(manager()->isEndPending());
 }
 
 TEST_F(BoardEngineTest, AWholeGamePlaysByTapsToTheEndCallback) {
@@ -222,6 +247,84 @@ TEST_F(BoardEngineTest, AWholeGamePlaysByTapsToTheEndCallback) {
     EXPECT_EQ(sounds("tile_destroy.mp3"), 72u);
     EXPECT_EQ(board->getChildrenCount(), 0u);
     EXPECT_TRUE(manager()->getTiles().empty());
+}
+
+namespace {
+
+// A player who taps the two centres of a random free matching pair until the game ends; the
+// number of pairs taken, or -1 when the board offered none before the end.
+int playByTaps(MTilesManager* manager, lx::TestHarness& harness, Random& player, const int& ends) {
+    int pairsTaken = 0;
+    while (ends == 0) {
+        std::vector<std::pair<MTile*, MTile*>> pairs;
+        const auto& tiles = manager->getTiles();
+        for (size_t a = 0; a < tiles.size(); ++a) {
+            for (size_t b = a + 1; b < tiles.size(); ++b) {
+                if (tiles[a]->active && !tiles[a]->destroyed && tiles[b]->active && !tiles[b]->destroyed &&
+                    tiles[a]->matchId == tiles[b]->matchId) {
+                    pairs.emplace_back(tiles[a].get(), tiles[b].get());
+                }
+            }
+        }
+        if (pairs.empty()) {
+            return manager->isEndPending() ? pairsTaken : -1;
+        }
+        auto [first, second] = pairs[static_cast<size_t>(player.nextBelow(static_cast<int>(pairs.size())))];
+        manager->selectTileInPosition(first->getBody()->getPosition());
+        manager->selectTileInPosition(second->getBody()->getPosition());
+        ++pairsTaken;
+        harness.step();
+    }
+    return pairsTaken;
+}
+
+}  // namespace
+
+// The odd tile the deal leaves without a face shows as a flower and may be taken in play; later
+// reshuffles must not count or see it any more.
+TEST_F(BoardEngineTest, OddBoardsReshuffleToTheEndWithoutGivingUp) {
+    MLayout layout = turtleLayout();
+    auto top = std::max_element(layout.records.begin(), layout.records.end(),
+                                [](const MLayoutRecord& a, const MLayoutRecord& b) { return a.z < b.z; });
+    layout.records.erase(top);
+    ASSERT_EQ(layout.records.size(), 143u);
+    int reshuffles = 0;
+    for (long seed = 0; seed < 60; ++seed) {
+        Random::getInstance().seed(seed);
+        manager()->setReseedFromClock(false);
+        ends_ = 0;
+        ASSERT_TRUE(start(layout));
+        Random player(seed);
+        const int pairs = playByTaps(manager(), *harness_, player, ends_);
+        EXPECT_FALSE(manager()->hasGivenUp()) << "seed " << seed;
+        EXPECT_EQ(pairs, 71) << "seed " << seed;
+        EXPECT_EQ(ends_, 1) << "seed " << seed;
+        reshuffles += manager()->getReshuffleCount();
+        manager()->endGame();
+    }
+    EXPECT_GT(reshuffles, 0);  // the games did reach reshuffles
+}
+
+TEST_F(BoardEngineTest, ASeededStartDealsTheSameFacesWhateverCameBefore) {
+    auto seededFaces = [this](long before) {
+        MTilesManager::destroyInstance();
+        Random::getInstance().seed(before);  // the clock-seeded state at launch
+        manager();                           // the play screen reaches the manager first
+        Random::getInstance().seed(7);
+        manager()->setReseedFromClock(false);
+        EXPECT_TRUE(start(turtleLayout()));
+        std::vector<int> faces;
+        for (const auto& t : manager()->getTiles()) {
+            faces.push_back(t->matchId);
+        }
+        // A reshuffle draws from the same generator: it too must repeat.
+        manager()->reShuffle();
+        for (const auto& t : manager()->getTiles()) {
+            faces.push_back(t->matchId);
+        }
+        return faces;
+    };
+    EXPECT_EQ(seededFaces(1), seededFaces(99991));
 }
 
 TEST_F(BoardEngineTest, HintsTheLastFreePairAndNotTwice) {

@@ -92,6 +92,9 @@ GameOutcome playGame(const std::string& levelName, size_t tileCount, lx::TestHar
         }
         ++outcome.pairs;
         harness.step();
+        if (manager->isEndPending()) {
+            harness.advance(MTile::kRemovalSeconds + 0.1f);  // the tiles left fly off before the end
+        }
     }
     outcome.reshuffles = manager->getReshuffleCount();
     outcome.stuck = manager->hasGivenUp();
@@ -135,7 +138,6 @@ int LevelTool::play(const Options& options) {
     int status = 0;
     for (long long k = 0; k < count; ++k) {
         Random::getInstance().seed(static_cast<long>(seed + k));
-        manager->initMatchID();
         Random player(static_cast<long>(seed + k));
         GameOutcome outcome = playGame(levelName, layout.records.size(), harness, boardNode, player);
         if (!outcome.error.empty()) {
