@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef LUMARIX_VERSION
+#error "the build names the version (LUMARIX_VERSION)"
+#endif
+
 namespace lx {
 
 namespace {
@@ -23,6 +27,7 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 const char* AppOptions::usage() {
     return "usage: lumarix [--window WxH] [--fullscreen] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE.png] [--script FILE] [--fixed-step] [--showcase] [--timing]\n"
+           "               [--version] [--help]\n"
            "  --window WxH       window size in pixels (default 1280x960)\n"
            "  --fullscreen       fill the screen\n"
            "  --data-dir DIR     the folder of the progress file (default ~/.local/share/lumarix/)\n"
@@ -31,7 +36,16 @@ const char* AppOptions::usage() {
            "  --script FILE      play timed input events (see src/app/README.md)\n"
            "  --fixed-step       advance exactly 1/60 s per frame, whatever the wall clock says\n"
            "  --showcase         show the engine showcase instead of the game\n"
-           "  --timing           print the time to the first frame and the mean frame time\n";
+           "  --timing           print the time to the first frame and the mean frame time\n"
+           "  --version          print the version and exit\n"
+           "  --help, -h         print this help and exit\n"
+           "keys:\n"
+           "  Escape             pause; close a dialog\n"
+           "  +, -, mouse wheel  zoom\n";
+}
+
+const char* AppOptions::versionText() {
+    return "lumarix " LUMARIX_VERSION "\n";
 }
 
 std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -85,6 +99,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             options.timing = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
+        } else if (flag == "--version") {
+            options.version = true;
         } else {
             error = "unknown flag '" + flag + "'";
             return std::nullopt;

@@ -19,10 +19,14 @@ struct AppOptions {
     bool showcase = false;   // the engine showcase even when the game is built in
     bool timing = false;     // print the time to the first frame and the mean frame time at exit
     bool help = false;
+    bool version = false;
 
     // Parses argv[1..]; on a bad flag returns nothing and sets `error` to a message naming it.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);
+    // The flags and the keys, for --help and after a bad flag.
     static const char* usage();
+    // "lumarix <version>", the version being the CMake project's.
+    static const char* versionText();
 };
 
 }  // namespace lx

@@ -1,13 +1,13 @@
 // The desktop program: reads the flags, then launches the game's application object (the
 // engine showcase until the game's start-up exists, or with --showcase).
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #include "app/AppRunner.h"
+#include "app/AssetRoot.h"
 #include "app/InputScript.h"
 #include "app/ShowcaseApp.h"
 #include "engine/FileUtils.h"
@@ -17,16 +17,6 @@
 #endif
 
 namespace {
-
-// <program folder>/../assets/: where the build and an installed copy keep the shipped folders.
-std::string resourceRoot(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        program = std::filesystem::absolute(argv0, error);
-    }
-    return (program.parent_path().parent_path() / "assets").string() + "/";
-}
 
 std::unique_ptr<lx::Application> makeApplication(bool showcase) {
 #if LUMARIX_HAS_GAME_APP
@@ -51,6 +41,10 @@ int main(int argc, char** argv) {
         std::fputs(lx::AppOptions::usage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::fputs(lx::AppOptions::versionText(), stdout);
+        return 0;
+    }
     std::vector<lx::ScriptEvent> script;
     if (!options->script.empty()) {
         auto events = lx::InputScript::load(options->script, error);
@@ -68,7 +62,8 @@ int main(int argc, char** argv) {
         }
         script = std::move(*events);
     }
-    lx::FileUtils::getInstance()->setResourceRoot(resourceRoot(argv[0]));
+    lx::FileUtils::getInstance()->setResourceRoot(
+        lx::AssetRoot::forProgram(lx::AssetRoot::runningProgram(argv[0]), LUMARIX_INSTALLED_ASSETS));
 
     lx::AppRunner runner(*options, std::move(script));
     if (!runner.start()) {

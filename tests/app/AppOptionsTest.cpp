@@ -26,6 +26,18 @@ TEST(AppOptions, ReadsEveryFlag) {
     EXPECT_FALSE(defaults->fullscreen);
 }
 
+TEST(AppOptions, HelpAndVersionAreFlagsOfTheirOwn) {
+    std::string error;
+    const auto help = AppOptions::parse({"--help"}, error);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->help);
+    EXPECT_FALSE(help->version);
+    const auto version = AppOptions::parse({"--version"}, error);
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->version);
+    EXPECT_STREQ(AppOptions::versionText(), "lumarix " LUMARIX_EXPECTED_VERSION "\n");
+}
+
 TEST(AppOptions, RefusesBadFlagsWithAMessage) {
     struct Case {
         std::vector<std::string> args;
