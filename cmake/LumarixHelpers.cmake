@@ -1,13 +1,5 @@
 # Shared build helpers: warnings, sanitizers, tests, benchmarks and fuzz targets.
 
-function(lumarix_add_subdirs)
-    foreach(dir IN LISTS ARGN)
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
-    endforeach()
-endfunction()
-
 add_library(lumarix_sanitizers INTERFACE)
 if(LUMARIX_SANITIZE)
     target_compile_options(lumarix_sanitizers INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
@@ -22,14 +14,6 @@ function(lumarix_set_warnings target)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
     target_link_libraries(${target} PUBLIC lumarix_sanitizers)
-endfunction()
-
-# An empty lumarix_game (early in the project) still needs one source file.
-function(lumarix_finish_game_library)
-    get_target_property(srcs lumarix_game SOURCES)
-    if(NOT srcs)
-        target_sources(lumarix_game PRIVATE ${LUMARIX_SOURCE_DIR}/cmake/empty.cpp)
-    endif()
 endfunction()
 
 # lumarix_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... LABELS engine [DISPLAY])

@@ -2,7 +2,7 @@
 #include "board/MBoard.h"
 #include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
-#include "shell/Random.h"
+#include "common/Random.h"
 
 #include <benchmark/benchmark.h>
 

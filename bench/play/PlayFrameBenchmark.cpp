@@ -17,9 +17,9 @@
 #include "engine/Scene.h"
 #include "engine/backend/headless/TestHarness.h"
 #include "play/GameScene.h"
+#include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
-#include "shell/PausableScreen.h"
 
 namespace {
 

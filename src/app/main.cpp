@@ -1,5 +1,5 @@
-// The desktop program: reads the flags, then launches the game's application object (the
-// engine showcase until the game's start-up exists, or with --showcase).
+// The desktop program: reads the flags, then launches the game's application object (or, with
+// --showcase, the engine showcase).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,21 +11,15 @@
 #include "app/InputScript.h"
 #include "app/ShowcaseApp.h"
 #include "engine/FileUtils.h"
-
-#if LUMARIX_HAS_GAME_APP
 #include "shell/AppDelegate.h"
-#endif
 
 namespace {
 
 std::unique_ptr<lx::Application> makeApplication(bool showcase) {
-#if LUMARIX_HAS_GAME_APP
-    if (!showcase) {
-        return std::make_unique<AppDelegate>();
+    if (showcase) {
+        return std::make_unique<lx::ShowcaseApp>();
     }
-#endif
-    (void)showcase;
-    return std::make_unique<lx::ShowcaseApp>();
+    return std::make_unique<AppDelegate>();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "board/MBoard.h"
 
-#include "shell/Random.h"
+#include "common/Random.h"
 
 #include <algorithm>
 #include <cassert>

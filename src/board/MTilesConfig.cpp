@@ -1,8 +1,8 @@
 #include "board/MTilesConfig.h"
 
+#include "common/Utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "shell/Utils.h"
 
 #include <tinyxml2.h>
 

@@ -2,6 +2,8 @@
 
 #include "board/MLayout.h"
 #include "board/MTilesConfig.h"
+#include "common/Random.h"
+#include "common/Utils.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -9,8 +11,6 @@
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "shell/Random.h"
-#include "shell/Utils.h"
 
 #include <algorithm>
 

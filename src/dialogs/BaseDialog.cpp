@@ -4,8 +4,8 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "progress/GameInfo.h"
-#include "ui/TranslatedLabel.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/Random.h"
+#include "common/Utils.h"
 #include "dialogs/EndLevelGrading.h"
-#include "dialogs/SceneRoutes.h"
 #include "engine/AudioEngine.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -14,15 +15,14 @@
 #include "engine/IntervalActions.h"
 #include "engine/Touch.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "progress/GameInfo.h"
 #include "services/GameCenter.h"
 #include "services/ServicePlugins.h"
 #include "services/ServiceSettings.h"
-#include "shell/AudioID.h"
-#include "shell/Random.h"
-#include "shell/Utils.h"
+#include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
-#include "ui/TranslatedLabel.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -304,9 +304,9 @@ void EndLevelDialog::nextCallback(lx::Ref* /*sender*/) {
     if (next < info->getLevelCount(complexity) && info->isLevelBought(complexity, next)) {
         info->level = next;
         info->lastLevel[complexity] = next;
-        leaving = SceneRoutes::fadeTo(SceneRoutes::playScene());
+        leaving = SceneRouter::goToPlay();
     } else {
-        leaving = SceneRoutes::fadeTo(SceneRoutes::mainMenuScene());
+        leaving = SceneRouter::goHome();
     }
     // The dialog ends with the scene it leaves; the opener's closing function is not for this way out.
     if (leaving) {

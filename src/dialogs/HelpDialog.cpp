@@ -2,8 +2,8 @@
 
 #include "engine/Menu.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "ui/MyMenuItem.h"
-#include "ui/TranslatedLabel.h"
 
 HelpDialog::~HelpDialog() = default;
 

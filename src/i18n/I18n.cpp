@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/Utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "shell/Utils.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "board/MTile.h"
 #include "board/MTilesConfig.h"
 #include "board/MTilesManager.h"
+#include "common/Utils.h"
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
@@ -30,10 +31,9 @@
 #include "play/RepeatableDeal.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
-#include "shell/AudioID.h"
-#include "shell/SceneFlow.h"
-#include "shell/Utils.h"
+#include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ void GameScene::leaveBrokenLevel() {
     lastBrokenLevel() = name;
     info->gameComplexity = 0;
     info->level = 0;
-    scheduleOnce([](float) { SceneFlow::goHome(); }, 0.0f, "GameScene.leave");
+    scheduleOnce([](float) { SceneRouter::goHome(); }, 0.0f, "GameScene.leave");
 }
 
 // The installation lacks its levels: there is nothing to play, so the screen says so plainly
@@ -508,12 +508,12 @@ void GameScene::pauseBackToGameCallback() {
 
 void GameScene::pauseRestartCallback() {
     MTilesManager::getInstance()->endGame();
-    SceneFlow::replaceScene(GameScene::createScene());
+    SceneRouter::goToPlay();
 }
 
 void GameScene::pauseExitCallback() {
     MTilesManager::getInstance()->endGame();
-    SceneFlow::goHome();
+    SceneRouter::goHome();
 }
 
 void GameScene::resumeFromHelp() {

@@ -6,7 +6,7 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
-#include "shell/PausableScreen.h"
+#include "play/PausableScreen.h"
 
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"

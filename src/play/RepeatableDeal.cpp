@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "board/MTilesManager.h"
+#include "common/Random.h"
 #include "engine/Log.h"
-#include "shell/Random.h"
 
 bool RepeatableDeal::readSeed(long& seed) {
     const char* text = std::getenv(kSeedVariable);

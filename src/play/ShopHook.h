@@ -6,8 +6,8 @@ namespace lx {
 class Node;
 }
 
-// Where the play screen's get-more-hints button finds the shop. The shop lives with the online
-// services, which install the opener at start-up; until then the button only closes the panel.
+// Where the play screen's get-more-hints button finds the shop. The application object installs
+// the opener once the services start; until then the button only closes the panel.
 class ShopHook {
 public:
     // Opens the shop over parent; onClosed runs when it has closed. False when it did not open.

@@ -1,11 +1,11 @@
 #include "progress/GameInfo.h"
 
+#include "common/Utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "i18n/I18n.h"
 #include "progress/AtomicFile.h"
 #include "progress/ProgressFile.h"
-#include "shell/Utils.h"
 
 namespace {
 

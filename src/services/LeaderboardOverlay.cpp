@@ -6,7 +6,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
-#include "ui/TranslatedLabel.h"
+#include "i18n/TranslatedLabel.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 #include "services/ServicePlugins.h"
 
-#include "play/ShopHook.h"
 #include "services/DesktopAdColony.h"
 #include "services/DesktopFacebook.h"
 #include "services/DesktopRating.h"
 #include "services/ServiceQueue.h"
-#include "ui/ShopDialog.h"
 
 namespace {
 
@@ -13,16 +11,6 @@ DesktopRating desktopRatingService;
 AdColonyService* installedAdColony = nullptr;
 FacebookService* installedFacebook = nullptr;
 RatingService* installedRating = nullptr;
-
-bool openShop(lx::Node* parent, std::function<void()> onClosed) {
-    ShopDialog* shop = parent == nullptr ? nullptr : ShopDialog::create();
-    if (shop == nullptr) {
-        return false;
-    }
-    parent->addChild(shop);
-    shop->show(onClosed);
-    return true;
-}
 
 }  // namespace
 
@@ -53,7 +41,6 @@ void ServicePlugins::initialise() {
     rating().initialise();
     facebook().initialise();
     adColony().initialise();
-    ShopHook::setOpener(openShop);
 }
 
 void ServicePlugins::setAdColony(AdColonyService* service) {

@@ -19,7 +19,7 @@ public:
     static RatingService& rating();
 
     // Once at start-up: installs the main-thread delivery, then initialises the rating prompt,
-    // the social network and the videos, in that order, and lets the play screen open the shop.
+    // the social network and the videos, in that order.
     static void initialise();
 
     // The service to use from now on (not owned); null brings back the desktop stand-in.

@@ -4,7 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "ui/TranslatedLabel.h"
+#include "i18n/TranslatedLabel.h"
 
 namespace {
 

@@ -1,14 +1,49 @@
 #include "shell/AppDelegate.h"
 
+#include "common/Random.h"
+#include "dialogs/ShopDialog.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
-#include "shell/PausableScreen.h"
-#include "shell/Random.h"
+#include "play/GameScene.h"
+#include "play/PausableScreen.h"
+#include "play/ShopHook.h"
+#include "play/StoredAppearance.h"
+#include "services/ServicePlugins.h"
 #include "shell/SplashScene.h"
+#include "ui/SceneRouter.h"
+
+namespace {
+
+bool openShop(lx::Node* parent, std::function<void()> onClosed) {
+    ShopDialog* shop = parent == nullptr ? nullptr : ShopDialog::create();
+    if (shop == nullptr) {
+        return false;
+    }
+    parent->addChild(shop);
+    shop->show(std::move(onClosed));
+    return true;
+}
+
+lx::Scene* storedLevelInStoredAppearance() {
+    StoredAppearance::apply();
+    return GameScene::createScene();
+}
+
+}  // namespace
+
+void AppDelegate::installSceneMakers() {
+    SceneRouter::setHomeMaker(storedLevelInStoredAppearance);
+    SceneRouter::setPlayMaker(GameScene::createScene);
+}
+
+void AppDelegate::startServices() {
+    ServicePlugins::initialise();
+    ShopHook::setOpener(openShop);
+}
 
 AppDelegate::Resources AppDelegate::chooseResources(float frameWidthInPixels) {
     if (frameWidthInPixels > kHighResolutionAbove) {
@@ -35,6 +70,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(resources.scaleFactor);
     lx::FileUtils::getInstance()->setSearchPaths({resources.folder, "sounds", "i18n", "levels"});
 
+    installSceneMakers();
     director->runWithScene(SplashScene::createScene());
     return true;
 }

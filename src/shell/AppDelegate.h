@@ -6,7 +6,9 @@
 
 // The game's application object: sets up the surface, resolution, art scale and search
 // folders at launch, runs the splash, and pauses the play screen when the game goes to the
-// background (on the desktop: the window is minimised or loses focus).
+// background (on the desktop: the window is minimised or loses focus). It is also where the
+// screens and the services are wired together: the scene router's makers, the services'
+// start-up and the play screen's shop.
 class AppDelegate : public lx::Application {
 public:
     // The drawing surface's title.
@@ -23,6 +25,13 @@ public:
     };
     // "HDR" at 1.0 for frames wider than kHighResolutionAbove pixels, "HD" at 0.5 otherwise.
     static Resources chooseResources(float frameWidthInPixels);
+
+    // Home and play scenes for the scene router. There is no main menu yet: home is the play
+    // screen of the stored complexity and level, in the stored appearance.
+    static void installSceneMakers();
+    // Once, when the splash hands over: the outside services (rating prompt, social sharing,
+    // rewarded videos), then the shop behind the play screen's get-more-hints button.
+    static void startServices();
 
     AppDelegate() = default;
     ~AppDelegate() override = default;

@@ -6,7 +6,9 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/GameInfo.h"
-#include "shell/SceneFlow.h"
+#include "services/GameCenter.h"
+#include "shell/AppDelegate.h"
+#include "ui/SceneRouter.h"
 
 lx::Scene* SplashScene::createScene() {
     lx::Scene* scene = lx::Scene::create();
@@ -26,7 +28,8 @@ bool SplashScene::init() {
     }
     addLogo();
     scheduleOnce([this](float dt) { nextScene(dt); }, kNextSceneDelay, "nextScene");
-    SceneFlow::startSignIn();
+    // The sign-in runs while the splash shows; nothing waits for its outcome.
+    GameCenter::login();
     loadSpriteSheets();
     return true;
 }
@@ -54,7 +57,7 @@ void SplashScene::loadSpriteSheets() {
 }
 
 void SplashScene::nextScene(float /*dt*/) {
-    SceneFlow::initServices();
+    AppDelegate::startServices();
     GameInfo::getInstance();
-    SceneFlow::replaceScene(SceneFlow::createHomeScene());
+    SceneRouter::goHome();
 }

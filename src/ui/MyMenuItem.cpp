@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "common/Utils.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "progress/GameInfo.h"
-#include "shell/Utils.h"
-#include "ui/TranslatedLabel.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "board/MLayout.h"
 #include "board/MTilesConfig.h"
 #include "board/MTilesManager.h"
+#include "common/Random.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -10,7 +11,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/backend/headless/TestHarness.h"
-#include "shell/Random.h"
 
 #include <gtest/gtest.h>
 

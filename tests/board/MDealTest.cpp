@@ -2,7 +2,7 @@
 
 #include "BoardFixtures.h"
 #include "board/MStandaloneBoard.h"
-#include "shell/Random.h"
+#include "common/Random.h"
 
 #include <gtest/gtest.h>
 

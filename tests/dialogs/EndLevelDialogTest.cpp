@@ -7,12 +7,12 @@
 
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
-#include "dialogs/SceneRoutes.h"
 #include "engine/Label.h"
 #include "engine/RefPtr.h"
 #include "progress/GameInfo.h"
-#include "shell/AudioID.h"
+#include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ std::string timeOn(lx::Node* marker) {
 class EndLevelDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        SceneRoutes::setPlaySceneMaker([] { return namedScene("play"); });
-        SceneRoutes::setMainMenuSceneMaker([] { return namedScene("menu"); });
+        SceneRouter::setPlayMaker([] { return namedScene("play"); });
+        SceneRouter::setHomeMaker([] { return namedScene("menu"); });
     }
     void TearDown() override {
-        SceneRoutes::setPlaySceneMaker(nullptr);
-        SceneRoutes::setMainMenuSceneMaker(nullptr);
+        SceneRouter::setPlayMaker(nullptr);
+        SceneRouter::setHomeMaker(nullptr);
     }
 
     static lx::Scene* namedScene(const std::string& name) {

@@ -23,7 +23,7 @@
 #include "play/GameScene.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
-#include "shell/AudioID.h"
+#include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "play/GameScene.h"
+#include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
-#include "shell/AudioID.h"
-#include "shell/PausableScreen.h"
+#include "ui/AudioID.h"
 
 namespace {
 

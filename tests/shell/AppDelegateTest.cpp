@@ -10,7 +10,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/backend/headless/TestHarness.h"
-#include "shell/PausableScreen.h"
+#include "play/PausableScreen.h"
 
 namespace {
 

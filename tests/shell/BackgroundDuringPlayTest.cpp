@@ -7,9 +7,9 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
+#include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
-#include "shell/PausableScreen.h"
 
 namespace {
 

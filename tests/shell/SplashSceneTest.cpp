@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ protected:
         options.searchPaths = {GetParam() < 1.0f ? "HD" : "HDR", "sounds", "i18n", "levels"};
         game = std::make_unique<HeadlessGame>(options, "splash");
         harness = game->harness.get();
+        // The splash hands over to home, which the application object sets up at launch.
+        AppDelegate::installSceneMakers();
         harness->runScene(SplashScene::createScene());
     }
     void TearDown() override { game.reset(); }

@@ -4,6 +4,8 @@
 #include "board/MLayout.h"
 #include "board/MTilesConfig.h"
 #include "board/MTilesManager.h"
+#include "common/Random.h"
+#include "common/Utils.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -11,8 +13,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/backend/headless/TestHarness.h"
-#include "shell/Random.h"
-#include "shell/Utils.h"
 
 #include <unistd.h>
 #include <filesystem>

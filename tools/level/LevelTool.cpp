@@ -6,7 +6,7 @@
 #include "board/MLayout.h"
 #include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
-#include "shell/Random.h"
+#include "common/Random.h"
 
 #include <algorithm>
 #include <chrono>

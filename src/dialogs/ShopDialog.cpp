@@ -1,4 +1,4 @@
-#include "ui/ShopDialog.h"
+#include "dialogs/ShopDialog.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "progress/GameInfo.h"
 #include "services/ServicePlugins.h"
-#include "ui/TranslatedLabel.h"
 
 namespace {
 

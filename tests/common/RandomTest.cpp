@@ -1,4 +1,4 @@
-#include "shell/Random.h"
+#include "common/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/ShopDialog.h"
+#include "dialogs/ShopDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "progress/GameInfo.h"
 #include "services/DesktopAdColony.h"
 #include "services/VideoStandIn.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(ShopDialogTest, AShopOpenedWhileTheLastFliesOutKeepsTheRewards) {
 TEST_F(ShopDialogTest, ThePlayScreensHookOpensTheShopOnceTheServicesStart) {
     ShopHook::setOpener(nullptr);
     EXPECT_FALSE(ShopHook::open(world.scene(), [] {}));
-    ServicePlugins::initialise();
+    AppDelegate::startServices();
     ASSERT_TRUE(ShopHook::open(world.scene(), [this] { ++closed; }));
     world.harness().advance(1.0f);
     auto* shop = dynamic_cast<ShopDialog*>(world.harness().findByName("ShopDialog"));

@@ -1,4 +1,4 @@
-#include "ui/TranslatedLabel.h"
+#include "i18n/TranslatedLabel.h"
 
 #include "i18n/I18n.h"
 

@@ -1,1 +1,0 @@
-// Keeps an empty library valid while a layer has no sources yet.

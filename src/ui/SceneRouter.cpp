@@ -1,0 +1,59 @@
+#include "ui/SceneRouter.h"
+
+#include <utility>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TransitionFade.h"
+
+namespace {
+
+SceneRouter::SceneMaker& homeMaker() {
+    static SceneRouter::SceneMaker maker;
+    return maker;
+}
+
+SceneRouter::SceneMaker& playMaker() {
+    static SceneRouter::SceneMaker maker;
+    return maker;
+}
+
+lx::Scene* make(const SceneRouter::SceneMaker& maker) {
+    return maker ? maker() : nullptr;
+}
+
+}  // namespace
+
+void SceneRouter::setHomeMaker(SceneMaker maker) {
+    homeMaker() = std::move(maker);
+}
+
+void SceneRouter::setPlayMaker(SceneMaker maker) {
+    playMaker() = std::move(maker);
+}
+
+lx::Scene* SceneRouter::homeScene() {
+    return make(homeMaker());
+}
+
+lx::Scene* SceneRouter::playScene() {
+    return make(playMaker());
+}
+
+bool SceneRouter::goHome() {
+    return fadeTo(homeScene());
+}
+
+bool SceneRouter::goToPlay() {
+    return fadeTo(playScene());
+}
+
+bool SceneRouter::fadeTo(lx::Scene* scene) {
+    if (scene == nullptr) {
+        lx::log("SceneRouter: no scene to go to");
+        return false;
+    }
+    lx::Director::getInstance()->replaceScene(lx::TransitionFade::create(kFadeSeconds, scene));
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+namespace lx {
+class Scene;
+}
+
+// The one way between the game's scenes. Screens ask for a destination; the application object
+// installs the maker of each destination at launch, and scene tests install their own stubs.
+// Every change of scene after the splash goes through the same fade.
+class SceneRouter {
+public:
+    using SceneMaker = std::function<lx::Scene*()>;
+
+    // Length of the fade of every scene change.
+    static constexpr float kFadeSeconds = 0.3f;
+
+    SceneRouter() = delete;
+
+    // Home: where the splash hands over to and where the screens' ways home lead.
+    static void setHomeMaker(SceneMaker maker);
+    // Play: a new play screen of the stored complexity and level (restart, next level).
+    static void setPlayMaker(SceneMaker maker);
+
+    // A new scene of the destination; null when no maker is installed or the maker failed.
+    static lx::Scene* homeScene();
+    static lx::Scene* playScene();
+
+    // Fades to a new scene of the destination; false (logged) when there is none to go to.
+    static bool goHome();
+    static bool goToPlay();
+    // Replaces the running scene through the fade; false (logged) when the scene is null.
+    static bool fadeTo(lx::Scene* scene);
+};
