@@ -95,14 +95,14 @@ int EndLevelDialog::gradeGame() {
     GameInfo* info = GameInfo::getInstance();
     gradeLimits = EndLevelGrading::gradeLimits;
     levelScore = EndLevelGrading::levelScore(info->targetTime, info->gameTime);
-    info->score += levelScore;
+    info->addScore(levelScore);
     GameCenter::postScore(ServiceSettings::current().leaderboardId, info->score);
     ServicePlugins::rating().show(false);
     ServicePlugins::facebook().setListener(this);
 
     timeRatio = EndLevelGrading::timeRatio(info->gameTime, info->targetTime);
     const int stars = EndLevelGrading::starsForRatio(timeRatio);
-    info->coins += stars;
+    info->addCoins(stars);
     if (info->getLevelStars(info->gameComplexity, info->level) < stars) {
         info->setLevelStars(info->gameComplexity, info->level, stars);
     }

@@ -250,9 +250,9 @@ void ShopDialog::onAdColonyReward(const AdColonyAdInfo& /*info*/, const std::str
     }
     GameInfo* info = GameInfo::getInstance();
     if (amount == 10) {
-        info->coins += 10;
+        info->addCoins(10);
     } else if (amount == 30) {
-        info->hints += 30;
+        info->addHints(30);
     } else if (amount == 1) {
         info->buyBg(kShopBackground);
         lx::Node* button = itemMenu != nullptr ? itemMenu->getChildByName("item11") : nullptr;

@@ -547,10 +547,10 @@ void GameScene::levelCompleteCallback() {
 void GameScene::hintCallback(lx::Ref* sender) {
     playEffect("btn_clicked.mp3");
     GameInfo* info = store();
-    if (info->hints == 0) {
+    if (info->hints <= 0) {
         openHintPanel();
     } else if (MTilesManager::getInstance()->showHint(true)) {
-        --info->hints;
+        info->addHints(-1);
         info->saveToFile();
         if (auto* button = dynamic_cast<MyMenuItem*>(sender)) {
             button->refreshGameHint();

@@ -1,8 +1,11 @@
 #include "progress/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -43,20 +46,64 @@ void syncFolder(const std::string& path) {
     }
 }
 
+// The name the new contents must take. A symbolic link is followed (through every link, even
+// to a target not made yet) and the link kept; but a link to anything other than a regular
+// file (a device, a pipe, a folder, a loop) is itself replaced, never what it points to.
+std::string replacedName(const std::string& path) {
+    std::string name = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0) {
+            return errno == ENOENT ? name : path;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return S_ISREG(status.st_mode) ? name : path;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(name.c_str(), target, sizeof target - 1);
+        if (length <= 0) {
+            return path;
+        }
+        const std::string pointed(target, static_cast<std::size_t>(length));
+        name = pointed.front() == '/' ? pointed : folderOf(name) + "/" + pointed;
+    }
+    return path;
+}
+
+bool readAll(int fd, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
+    uint8_t chunk[4096];
+    while (true) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            errno = EFBIG;
+            return false;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+}
+
 }  // namespace
 
-std::string AtomicFile::temporaryPath(const std::string& path) {
-    return path + ".tmp";
+std::string AtomicFile::temporaryPrefix(const std::string& path) {
+    return replacedName(path) + ".tmp.";
 }
 
 bool AtomicFile::write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string temporary = temporaryPath(path);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string target = replacedName(path);
+    // A name of its own for every save: two programs saving at once never share a temporary file.
+    std::string temporary = target + ".tmp.XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         error = describe("cannot create", temporary);
         return false;
     }
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (!written) {
         error = describe("cannot write", temporary);
     }
@@ -68,11 +115,43 @@ bool AtomicFile::write(const std::string& path, const std::vector<uint8_t>& byte
         ::unlink(temporary.c_str());
         return false;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = describe("cannot rename over", path);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = describe("cannot rename over", target);
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(path);
+    syncFolder(target);
     return true;
+}
+
+AtomicFile::ReadResult AtomicFile::read(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
+                                        std::string& error) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return ReadResult::Missing;
+        }
+        error = describe("cannot open", path);
+        return ReadResult::Refused;
+    }
+    struct stat status {};
+    ReadResult result = ReadResult::Refused;
+    if (::fstat(fd, &status) != 0) {
+        error = describe("cannot inspect", path);
+    } else if (!S_ISREG(status.st_mode)) {
+        error = path + " is not a regular file";
+    } else if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
+        error = path + " holds " + std::to_string(status.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " a real one can";
+    } else if (!readAll(fd, maxBytes, bytes)) {
+        error = describe("cannot read", path);
+    } else {
+        result = ReadResult::Read;
+    }
+    ::close(fd);
+    if (result != ReadResult::Read) {
+        bytes.clear();
+    }
+    return result;
 }

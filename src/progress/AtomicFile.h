@@ -1,17 +1,31 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Replaces a small file so that the disk always holds either the old or the new contents, even
-// when the process dies or the power fails in the middle: the bytes go to a temporary file in
-// the same folder, are synced, and the temporary file is renamed over the old one.
+// when the process dies or the power fails in the middle: the bytes go to a temporary file of
+// its own in the same folder, are synced, and the temporary file is renamed over the old one.
+// Reads such a file back without trusting what stands at its name.
 class AtomicFile {
 public:
-    // The temporary file a write goes through before it takes the final name.
-    static std::string temporaryPath(const std::string& path);
+    enum class ReadResult {
+        Read,     // bytes hold the whole file
+        Missing,  // nothing stands at the name
+        Refused,  // something unreadable, not a regular file, or larger than the limit
+    };
 
-    // False (and the old file untouched) when any step fails; error then says which.
+    // The folder-unique temporary name a write goes through starts with this.
+    static std::string temporaryPrefix(const std::string& path);
+
+    // False (and the old file untouched) when any step fails; error then says which. When
+    // path is a symbolic link, the link stays and the file it points to is replaced.
     static bool write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+    // The whole file, when it is a regular file of at most maxBytes; opening never waits (a
+    // named pipe or a device at the name is refused, not read). error says why on Refused.
+    static ReadResult read(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
+                           std::string& error);
 };

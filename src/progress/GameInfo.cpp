@@ -42,17 +42,15 @@ void GameInfo::destroyInstance() {
     instance = nullptr;
 }
 
-GameInfo::~GameInfo() {
-    if (file != nullptr) {
-        std::fclose(file);
-    }
-}
-
 bool GameInfo::init() {
     static_cast<ProgressRecord&>(*this) = ProgressRecord{};
     levelCounts = {0, 0, 0};
     setLevelsCount();
     path = lx::FileUtils::getInstance()->getWritablePath() + kFileStem;
+    if (folderLock.acquire(path + kLockEnding) == FolderLock::State::Taken) {
+        lx::log("GameInfo: another Lumarix is using the data folder of %s; this one plays on but saves no progress",
+                filePath().c_str());
+    }
     loadFromFile();
     padListsToLevelCounts();
     forgetMissingLastLevels();
@@ -129,6 +127,9 @@ void GameInfo::setLevelStars(int complexity, int level, int starCount) {
 }
 
 void GameInfo::saveToFile() {
+    if (folderLock.state() == FolderLock::State::Taken) {
+        return;
+    }
     const std::string fileName = filePath();
     const auto bytes = ProgressFile::write(*this, I18n::getInstance()->getLanguage());
     std::string error;
@@ -139,23 +140,16 @@ void GameInfo::saveToFile() {
 
 void GameInfo::loadFromFile() {
     const std::string fileName = filePath();
-    file = std::fopen(fileName.c_str(), "rb");
-    if (file == nullptr) {
+    std::string error;
+    const AtomicFile::ReadResult read = AtomicFile::read(fileName, kMaxFileBytes, fileBytes, error);
+    if (read == AtomicFile::ReadResult::Missing) {
         lx::log("GameInfo: Can not open file %s", fileName.c_str());
         return;
     }
-    // The whole file, read in pieces: its length is what the disk holds, not what it claims.
-    uint8_t chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        fileBytes.insert(fileBytes.end(), chunk, chunk + got);
+    if (read == AtomicFile::ReadResult::Refused) {
+        lx::log("GameInfo: %s; the progress starts from the defaults and the next save replaces it", error.c_str());
+        return;
     }
-    if (std::ferror(file) != 0) {
-        lx::log("GameInfo: Can not open file %s (read error)", fileName.c_str());
-        fileBytes.clear();
-    }
-    std::fclose(file);
-    file = nullptr;
     loadv1();
     fileBytes.clear();
     fileBytes.shrink_to_fit();
@@ -165,6 +159,10 @@ void GameInfo::loadv1() {
     const auto result = ProgressFile::read(fileBytes.data(), fileBytes.size(), *this);
     if (result.rejectedFields > 0) {
         lx::log("GameInfo: %d stored choices in %s are out of range; they keep their defaults", result.rejectedFields,
+                filePath().c_str());
+    }
+    if (result.clampedCounters > 0) {
+        lx::log("GameInfo: %d counters in %s are out of range; they are brought into it", result.clampedCounters,
                 filePath().c_str());
     }
     if (result.languageState == ProgressFile::Language::Rejected) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 #include "engine/Color.h"
+#include "progress/FolderLock.h"
 #include "progress/ProgressRecord.h"
 
 // The one store of everything that outlives a screen: the saved progress and choices (the
@@ -16,6 +17,11 @@ public:
     // Name of the progress file in the writable folder, without its ending.
     static constexpr const char* kFileStem = "com.orvel.lumarix";
     static constexpr const char* kFileEnding = ".settings";
+    // The lock file beside it that keeps a second program from saving into the same folder.
+    static constexpr const char* kLockEnding = ".lock";
+    // A progress file larger than this is damaged or not ours (a real one holds a few bytes per
+    // level: under 100 KB even with thousands of levels), and is not read.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
     // Coins an unlocked level costs.
     static constexpr int kLevelPrice = 3;
 
@@ -48,10 +54,11 @@ public:
     void setLevelStars(int complexity, int level, int stars);
 
     // Writes the whole progress file, atomically: the disk keeps the old file until the new
-    // one is complete.
+    // one is complete. Writes nothing while another program holds the data folder.
     void saveToFile();
     // Reads the progress file over the current values; a missing or damaged file leaves the
-    // values that were not read.
+    // values that were not read, and so does anything but a regular file of at most
+    // kMaxFileBytes (left in place for the next save to replace).
     void loadFromFile();
     // Reads the version-1 file held in fileBytes over the current values and hands its language
     // to I18n; another version is left unread.
@@ -60,8 +67,6 @@ public:
     // The full name of the progress file.
     std::string filePath() const { return path + kFileEnding; }
 
-    // The progress file while it is being read; empty at all other times.
-    std::FILE* file = nullptr;
     // The writable folder followed directly by kFileStem.
     std::string path;
     // Time-bar fill colour when the last level was completed.
@@ -78,7 +83,7 @@ public:
 
 private:
     GameInfo() = default;
-    ~GameInfo();
+    ~GameInfo() = default;
     GameInfo(const GameInfo&) = delete;
     GameInfo& operator=(const GameInfo&) = delete;
 
@@ -91,4 +96,6 @@ private:
 
     // Bytes of the file being read; empty at all other times.
     std::vector<uint8_t> fileBytes;
+    // Held while this store lives; a store that could not take it never saves.
+    FolderLock folderLock;
 };

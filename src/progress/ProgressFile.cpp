@@ -128,21 +128,25 @@ bool readIndex(ByteReader& reader, int& field, int limit, int& rejected) {
     return true;
 }
 
+// Reads an int32 counter brought into [0, ceiling]; counts the values it had to move.
+bool readCounter(ByteReader& reader, int& field, int ceiling, int& clamped) {
+    int32_t value = 0;
+    if (!reader.i32(value)) {
+        return false;
+    }
+    field = ProgressRecord::boundedSum(value, 0, ceiling);
+    clamped += field != value ? 1 : 0;
+    return true;
+}
+
 // The fixed part after the version; false when the bytes end inside it.
-bool readFixed(ByteReader& reader, ProgressRecord& record, int& rejected) {
-    int32_t hints = 0, score = 0, coins = 0;
-    if (!reader.i32(hints)) {
+bool readFixed(ByteReader& reader, ProgressRecord& record, ProgressFile::ReadResult& result) {
+    int& rejected = result.rejectedFields;
+    if (!readCounter(reader, record.hints, ProgressRecord::kMaxHints, result.clampedCounters) ||
+        !readCounter(reader, record.score, ProgressRecord::kMaxScore, result.clampedCounters) ||
+        !readCounter(reader, record.coins, ProgressRecord::kMaxCoins, result.clampedCounters)) {
         return false;
     }
-    record.hints = hints;
-    if (!reader.i32(score)) {
-        return false;
-    }
-    record.score = score;
-    if (!reader.i32(coins)) {
-        return false;
-    }
-    record.coins = coins;
     if (!readIndex(reader, record.background, ProgressRecord::kBackgroundCount, rejected) ||
         !readIndex(reader, record.tileSet, ProgressRecord::kTileSetCount, rejected) ||
         !readIndex(reader, record.complexity, ProgressRecord::kComplexityCount, rejected)) {
@@ -241,7 +245,7 @@ ProgressFile::ReadResult ProgressFile::read(const uint8_t* data, std::size_t siz
         return result;
     }
     result.versionAccepted = true;
-    if (!readFixed(reader, record, result.rejectedFields)) {
+    if (!readFixed(reader, record, result)) {
         result.cutShort = true;
         return result;
     }

@@ -32,6 +32,8 @@ public:
         bool cutShort = false;
         // Fixed fields whose stored value was out of range and left at the record's value.
         int rejectedFields = 0;
+        // Counters (hints, score, coins) stored outside their ranges and brought into them.
+        int clampedCounters = 0;
     };
 
     // The whole file for the record, with the first two bytes of the language code.

@@ -14,6 +14,19 @@ struct ProgressRecord {
     static constexpr int kOpenLevels = 4;
     // The only format version there is.
     static constexpr int16_t kVersion = 1;
+    // Ceilings of the counters, far above what play can earn (a level pays at most 3 coins, a
+    // video 30 hints, a level's score is its unused seconds) and low enough that no addition
+    // near them can overflow. A stored value beyond its range is brought into it on reading.
+    static constexpr int kMaxHints = 1000000;
+    static constexpr int kMaxCoins = 1000000;
+    static constexpr int kMaxScore = 1000000000;
+
+    // value + amount held within [0, ceiling], without overflowing on the way.
+    static int boundedSum(int value, int amount, int ceiling);
+    // Counter changes (amount may be negative) that stay within the counters' ranges.
+    void addHints(int amount) { hints = boundedSum(hints, amount, kMaxHints); }
+    void addCoins(int amount) { coins = boundedSum(coins, amount, kMaxCoins); }
+    void addScore(int amount) { score = boundedSum(score, amount, kMaxScore); }
 
     int16_t version = kVersion;
     // Tutorial still pending.

@@ -110,6 +110,16 @@ TEST_F(EndLevelDialogTest, BetterStarsAreKeptAndCoinsStillGrow) {
     EXPECT_EQ(info.coins, 1);
 }
 
+TEST_F(EndLevelDialogTest, ScoreAndCoinsAtTheirCeilingsStayThere) {
+    GameInfo& info = world.info();
+    info.coins = ProgressRecord::kMaxCoins;
+    info.score = ProgressRecord::kMaxScore;
+    finishGame(61);
+    open();
+    EXPECT_EQ(info.score, ProgressRecord::kMaxScore);
+    EXPECT_EQ(info.coins, ProgressRecord::kMaxCoins);
+}
+
 TEST_F(EndLevelDialogTest, FirstFinishShowsOnlyTheBestMarker) {
     finishGame(30);
     EndLevelDialog* dialog = open();

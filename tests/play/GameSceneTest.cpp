@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "PlayWorld.h"
@@ -211,6 +212,19 @@ TEST_F(GameSceneTest, AHintIsSpentSavedAndSoundedOnlyWhenItMarksAPair) {
     EXPECT_TRUE(harness().logContains("GameScene: shop not available"));
     EXPECT_FALSE(game->isHintPanelOpen());
     EXPECT_FALSE(game->isGamePaused());
+}
+
+TEST_F(GameSceneTest, AHintCountBelowOneOffersTheShopAndSpendsNothing) {
+    for (const int hints : {0, -5, std::numeric_limits<int>::min()}) {
+        start({.hints = hints});
+        harness().tapNode(game->getHintButton());
+        harness().advance(0.4f);
+        EXPECT_TRUE(game->isHintPanelOpen()) << hints;
+        EXPECT_EQ(GameInfo::getInstance()->hints, 0) << "nothing spent from " << hints;
+        const auto& tiles = MTilesManager::getInstance()->getTiles();
+        EXPECT_TRUE(std::none_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->hinted; })) << hints;
+        world.reset();
+    }
 }
 
 TEST_F(GameSceneTest, TheShopHaltsPlayUntilItClosesThenPauseWorksAgain) {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -148,7 +153,9 @@ TEST_F(GameInfoTest, ProgressSurvivesARestart) {
     info->setLevelBestTime(0, 9, 83);
     info->setLevelStars(0, 9, 2);
     info->saveToFile();
-    EXPECT_FALSE(fs::exists(settingsPath() + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(root / "data")) {
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+    }
 
     GameInfo* again = restart();
     EXPECT_EQ(again->hints, 4);
@@ -228,13 +235,104 @@ TEST_F(GameInfoTest, ASaveThatCannotWriteSaysSoAndKeepsTheOldFile) {
     info->coins = 5;
     info->saveToFile();
     const auto before = readSettings();
-    fs::create_directory(settingsPath() + ".tmp");
+    // A disk that takes no more than a few bytes of a file: the new contents cannot be written.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{16, limit.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     info->coins = 6;
     lx::LogCapture log;
     info->saveToFile();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(log.contains("GameInfo: Can not create file " + settingsPath()));
     EXPECT_EQ(readSettings(), before);
     EXPECT_EQ(info->coins, 6);
+}
+
+TEST_F(GameInfoTest, CountersOutOfRangeAreBroughtIntoItWithOneLogLine) {
+    ProgressRecord played;
+    played.hints = std::numeric_limits<int>::min();
+    played.score = std::numeric_limits<int>::max();
+    played.coins = -5;
+    writeSettings(ProgressFile::write(played, "en"));
+    lx::LogCapture log;
+    GameInfo* info = restart();
+    EXPECT_EQ(log.count("GameInfo: 3 counters in " + settingsPath() + " are out of range"), 1u);
+    EXPECT_EQ(info->hints, 0);
+    EXPECT_EQ(info->score, ProgressRecord::kMaxScore);
+    EXPECT_EQ(info->coins, 0);
+}
+
+TEST_F(GameInfoTest, OnlyARegularFileOfBoundedSizeIsReadAndTheNextSaveReplacesTheRest) {
+    const std::string settings = settingsPath();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", settings); }},
+        {"a sparse 4 GB file",
+         [&] {
+             std::ofstream(settings).close();
+             fs::resize_file(settings, 1ull << 32);
+         }},
+        {"a folder", [&] { fs::create_directory(settings); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(settings);
+        c.make();
+        lx::LogCapture log;
+        GameInfo* info = restart();
+        EXPECT_EQ(log.count("GameInfo: " + settings), 1u) << c.what;
+        EXPECT_EQ(info->hints, 10) << c.what;
+        info->hints = 4;
+        info->saveToFile();
+        if (fs::is_directory(settings)) {
+            continue;  // nothing can replace a folder; the save says so and the game goes on
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settings))) << c.what;
+        EXPECT_EQ(restart()->hints, 4) << c.what;
+    }
+    EXPECT_TRUE(fs::exists("/dev/zero")) << "the link was replaced, not followed";
+}
+
+TEST_F(GameInfoTest, ALinkedProgressFileStaysALinkAndItsTargetHoldsTheProgress) {
+    const fs::path elsewhere = root / "synced" / "progress.settings";
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_symlink(elsewhere, settingsPath());
+    GameInfo* info = restart();
+    info->coins = 12;
+    info->saveToFile();
+    EXPECT_TRUE(fs::is_symlink(settingsPath()));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(elsewhere)));
+    EXPECT_EQ(restart()->coins, 12);
+}
+
+TEST_F(GameInfoTest, ASecondProgramOnTheFolderSaysSoAndSavesNothing) {
+    GameInfo::getInstance()->coins = 3;
+    GameInfo::getInstance()->saveToFile();
+    const auto before = readSettings();
+    // The other program: its own descriptor of the lock file, as a second process would have.
+    const std::string lockPath = (root / "data" / "com.orvel.lumarix.lock").string();
+    GameInfo::destroyInstance();
+    const int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    lx::LogCapture log;
+    GameInfo* second = restart();
+    EXPECT_TRUE(log.contains("GameInfo: another Lumarix is using the data folder")) << "one clear line";
+    EXPECT_EQ(second->coins, 3) << "it still reads the progress";
+    second->coins = 9;
+    second->saveToFile();
+    EXPECT_EQ(readSettings(), before);
+    ::close(other);
+    // Once the other program is gone, the next start saves again.
+    GameInfo* alone = restart();
+    alone->coins = 9;
+    alone->saveToFile();
+    EXPECT_EQ(restart()->coins, 9);
 }
 
 TEST_F(GameInfoTest, OutOfRangeIndicesAreRefusedWithALogLine) {
@@ -280,7 +378,7 @@ TEST_F(GameInfoTest, ASaverKilledAtAnyMomentLeavesTheOldOrTheNewState) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            saveForever((kill + 1) * 100000);
+            saveForever((kill + 1) * 4000);  // within the counters' ceilings
         }
         ::usleep(static_cast<useconds_t>(random() % 4000));
         ::kill(child, SIGKILL);

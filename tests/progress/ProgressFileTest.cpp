@@ -16,7 +16,7 @@ ProgressRecord playedRecord() {
     r.soundOn = false;
     r.hints = 27;
     r.score = 123456;
-    r.coins = -4;
+    r.coins = 4;
     r.tileSet = 3;
     r.background = 5;
     r.complexity = 2;
@@ -76,7 +76,7 @@ TEST(ProgressFileTest, WritesTheFixedPartAndListsByteForByte) {
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1], 0);
     const std::pair<std::size_t, int32_t> fixed[] = {
-        {2, 27}, {6, 123456}, {10, -4}, {14, 5} /* background before tile set */, {18, 3}, {22, 2},
+        {2, 27}, {6, 123456}, {10, 4}, {14, 5} /* background before tile set */, {18, 3}, {22, 2},
         {26, 7}, {30, 11},    {34, 2}};
     for (auto [offset, value] : fixed) {
         EXPECT_EQ(int32At(bytes, offset), value) << "offset " << offset;
@@ -308,6 +308,40 @@ TEST(ProgressFileTest, ChoicesOutsideTheirRangesKeepTheCurrentValues) {
     EXPECT_EQ(loaded.lastLevel, (std::array<int, 3>{7, 0, 2}));
     EXPECT_EQ(loaded.hints, source.hints);
     EXPECT_EQ(loaded.stars, source.stars);
+}
+
+TEST(ProgressFileTest, CountersOutsideTheirRangesAreBroughtIntoThem) {
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        std::size_t offset;
+        int ProgressRecord::*field;
+        int ceiling;
+    } counters[] = {{2, &ProgressRecord::hints, ProgressRecord::kMaxHints},
+                    {6, &ProgressRecord::score, ProgressRecord::kMaxScore},
+                    {10, &ProgressRecord::coins, ProgressRecord::kMaxCoins}};
+    for (const auto& counter : counters) {
+        const struct {
+            int stored;
+            int expected;
+        } cases[] = {{kMin, 0},
+                     {-5, 0},
+                     {-1, 0},
+                     {0, 0},
+                     {27, 27},
+                     {counter.ceiling, counter.ceiling},
+                     {counter.ceiling + 1, counter.ceiling},
+                     {kMax, counter.ceiling}};
+        for (const auto& c : cases) {
+            auto bytes = ProgressFile::write(playedRecord(), "en");
+            putInt32(bytes, counter.offset, c.stored);
+            ProgressRecord loaded;
+            const auto result = readInto(bytes, loaded);
+            EXPECT_EQ(loaded.*counter.field, c.expected) << "offset " << counter.offset << " stored " << c.stored;
+            EXPECT_EQ(result.clampedCounters, c.stored == c.expected ? 0 : 1) << "stored " << c.stored;
+            EXPECT_EQ(result.rejectedFields, 0);
+        }
+    }
 }
 
 TEST(ProgressFileTest, RandomBytesNeverGrowAListBeyondTheFile) {
