@@ -1,7 +1,7 @@
 #include "play/GameScene.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string>
 
 #include "board/MTile.h"
@@ -37,17 +37,10 @@
 
 namespace {
 
-constexpr float kTapSlop = 100.0f;          // points a touch may travel and still be a tap
-constexpr float kPinchFactor = 0.0015f;     // scale change per point of finger spread
-constexpr float kMinZoomFloor = 0.35f;      // zoom-out limit unless the preview was smaller
-constexpr float kPanMargin = 0.2f;          // share of the board that may leave the screen
-constexpr float kWheelSpread = 40.0f;       // finger spread one wheel notch or key press stands for
 constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
 constexpr int kPulseTag = 7301;
 constexpr const char* kNoLevelMessage = "The levels of this game cannot be read. Please install the game again.";
 constexpr float kNoLevelFontSize = 64.0f;
-constexpr float kBoardShareOfWidth = 0.80f;   // whole tiles stay clear of the thermometer
-constexpr float kBoardShareOfHeight = 0.82f;  // and inside the play area below the header
 
 const lx::Color3B kBarGreen(0, 255, 0);
 const lx::Color3B kBarYellow(255, 255, 0);
@@ -63,10 +56,6 @@ GameInfo* store() {
 
 I18n* texts() {
     return I18n::getInstance();
-}
-
-float distance(const lx::Vec2& a, const lx::Vec2& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // The level that failed to start last, so that going home to it again does not loop forever.
@@ -106,6 +95,7 @@ bool GameScene::init() {
     board = lx::Sprite::create();
     board->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     addChild(board);
+    camera.attach(board, visibleSize);
     createGameInterface();
     createShopInterface();
     startBoard();
@@ -149,20 +139,13 @@ void GameScene::startBoard() {
     }
 }
 
-// The board's fit spans the tile centres only, so a small layout (a few columns and rows) comes
-// out so large that its outer tiles hang off the screen and under the thermometer and the hint
-// button. Such a board is shrunk until whole tiles fit; a large layout keeps its fit.
 void GameScene::keepTilesOnScreen() {
     const auto& tiles = MTilesManager::getInstance()->getTiles();
     if (tiles.empty() || tiles.front()->getBody() == nullptr) {
         return;
     }
-    const lx::Size tile = tiles.front()->getBody()->getContentSize();
-    const lx::Size span(board->getContentSize().width + tile.width, board->getContentSize().height + tile.height);
-    const float playHeight = visibleSize.height - header->getContentSize().height;
-    const float widthFit = visibleSize.width * kBoardShareOfWidth / span.width;
-    const float heightFit = playHeight * kBoardShareOfHeight / span.height;
-    board->setScale(std::min({board->getScale(), widthFit, heightFit}));
+    camera.fitWholeTiles(tiles.front()->getBody()->getContentSize(),
+                         visibleSize.height - header->getContentSize().height);
 }
 
 void GameScene::leaveBrokenLevel() {
@@ -356,14 +339,14 @@ void GameScene::addDesktopListeners() {
                 pauseCallback(nullptr);
             }
         } else if (!paused && (key == lx::KeyCode::Plus || key == lx::KeyCode::Minus)) {
-            zoomBoard((key == lx::KeyCode::Plus ? kWheelSpread : -kWheelSpread) * kPinchFactor);
+            camera.zoomBySteps(key == lx::KeyCode::Plus ? 1.0f : -1.0f);
         }
     };
     dispatcher->addEventListenerWithFixedPriority(keyListener.get(), 1);
     wheelListener = lx::EventListenerMouse::create();
     wheelListener->onMouseScroll = [this](lx::EventMouse* event) {
         if (!paused) {
-            zoomBoard(event->getScrollY() * kWheelSpread * kPinchFactor);
+            camera.zoomBySteps(event->getScrollY());
         }
     };
     dispatcher->addEventListenerWithFixedPriority(wheelListener.get(), 1);
@@ -419,12 +402,10 @@ void GameScene::onTouchesBegan(const std::vector<lx::Touch*>& touches, lx::Event
     if (paused) {
         return;
     }
-    if (touches.size() == 1) {
-        touchStart = touches.front()->getLocation();
-        tapPending = true;
-        if (hintPanelOpen && !hintPanel->getBoundingBox().containsPoint(touchStart)) {
-            closeHintPanel();
-        }
+    camera.touchesBegan(touches);
+    if (touches.size() == 1 && hintPanelOpen &&
+        !hintPanel->getBoundingBox().containsPoint(touches.front()->getLocation())) {
+        closeHintPanel();
     }
     idleSeconds = 0;
     stopHintPulse();
@@ -434,46 +415,20 @@ void GameScene::onTouchesMoved(const std::vector<lx::Touch*>& touches, lx::Event
     if (paused) {
         return;
     }
-    if (touches.size() == 1) {
-        const lx::Touch* touch = touches.front();
-        const float travelled = std::trunc(distance(touchStart, touch->getLocation()));
-        if (travelled > kTapSlop * lx::Director::getInstance()->getContentScaleFactor()) {
-            panBoard(touch->getDelta());
-            tapPending = false;
-        }
-    } else if (touches.size() == 2) {
-        const float before = distance(touches[0]->getPreviousLocation(), touches[1]->getPreviousLocation());
-        const float now = distance(touches[0]->getLocation(), touches[1]->getLocation());
-        zoomBoard((now - before) * kPinchFactor);
-    }
+    camera.touchesMoved(touches);
 }
 
 void GameScene::onTouchesEnded(const std::vector<lx::Touch*>& touches, lx::Event* /*event*/) {
-    if (paused || touches.size() != 1) {
+    if (paused) {
         return;
     }
-    touchEnd = touches.front()->getLocation();
-    if (tapPending) {
-        tapPending = false;
-        MTilesManager::getInstance()->selectTileInPosition(board->convertToNodeSpace(touchEnd));
+    if (const std::optional<lx::Vec2> tap = camera.touchesEnded(touches)) {
+        MTilesManager::getInstance()->selectTileInPosition(*tap);
     }
 }
 
 float GameScene::minBoardScale() const {
-    return std::min(MTilesManager::getInstance()->getPreviewScale(), kMinZoomFloor);
-}
-
-void GameScene::zoomBoard(float scaleChange) {
-    const float scale = std::clamp(board->getScale() + scaleChange, minBoardScale(), kMaxBoardScale);
-    board->setScale(scale);
-}
-
-void GameScene::panBoard(const lx::Vec2& delta) {
-    const lx::Size span = board->getContentSize() * board->getScale();
-    lx::Vec2 place = board->getPosition() + delta;
-    place.x = std::clamp(place.x, -kPanMargin * span.width, visibleSize.width + kPanMargin * span.width);
-    place.y = std::clamp(place.y, -kPanMargin * span.height, visibleSize.height + kPanMargin * span.height);
-    board->setPosition(place);
+    return camera.minScale();
 }
 
 void GameScene::setMenusEnabled(bool enabled) {

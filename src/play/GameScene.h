@@ -6,6 +6,7 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
+#include "play/BoardCamera.h"
 #include "play/PausableScreen.h"
 
 #include "engine/EventListener.h"
@@ -23,7 +24,7 @@ class Touch;
 class MyMenuItem;
 
 // The play screen: background, header with the clock and the pause button, the board of tiles
-// (panned and zoomed by touches), the hint button with its panel and the draining time bar. It
+// (panned and zoomed by its BoardCamera), the hint button with its panel and the draining time bar. It
 // starts the stored level's board and leads into the pause, help and end-of-level dialogs.
 class GameScene : public lx::Layer, public PausableScreen {
 public:
@@ -76,7 +77,7 @@ public:
     lx::Sprite* getHintPanel() const { return hintPanel; }
     // The zoom limits a pinch, the wheel and the +/- keys keep to.
     float minBoardScale() const;
-    static constexpr float kMaxBoardScale = 2.0f;
+    static constexpr float kMaxBoardScale = BoardCamera::kMaxScale;
 
     // Name of the message shown when no level can be started.
     static constexpr const char* kNoLevelMessageName = "GameScene.noLevel";
@@ -107,9 +108,6 @@ private:
     void stopHintPulse();
     void startBarRun();
     void refreshTimeLabel();
-    // Scales the board about its centre within the zoom limits.
-    void zoomBoard(float scaleChange);
-    void panBoard(const lx::Vec2& delta);
     void playEffect(const char* file) const;
 
     bool paused = false;
@@ -121,7 +119,6 @@ private:
     lx::RefPtr<lx::EventListenerTouchAllAtOnce> touchListener;
     lx::RefPtr<lx::EventListenerKeyboard> keyListener;
     lx::RefPtr<lx::EventListenerMouse> wheelListener;
-    bool tapPending = false;
     bool levelComplete = false;
     bool boardStarted = false;
     lx::Menu* pauseMenu = nullptr;
@@ -135,6 +132,5 @@ private:
     bool hintPanelOpen = false;
     lx::Menu* buyMenu = nullptr;
     lx::Sprite* hintPanel = nullptr;
-    lx::Vec2 touchStart;
-    lx::Vec2 touchEnd;
+    BoardCamera camera;
 };

@@ -1,0 +1,91 @@
+#include "play/BoardCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/MTilesManager.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Touch.h"
+
+namespace {
+
+constexpr float kTapSlop = 100.0f;            // points a touch may travel and still be a tap
+constexpr float kPinchFactor = 0.0015f;       // scale change per point of finger spread
+constexpr float kMinZoomFloor = 0.35f;        // zoom-out limit unless the preview was smaller
+constexpr float kPanMargin = 0.2f;            // share of the board that may leave the screen
+constexpr float kStepSpread = 40.0f;          // finger spread one wheel notch or key press stands for
+constexpr float kBoardShareOfWidth = 0.80f;   // whole tiles stay clear of the thermometer
+constexpr float kBoardShareOfHeight = 0.82f;  // and inside the play area below the header
+
+float distance(const lx::Vec2& a, const lx::Vec2& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+void BoardCamera::attach(lx::Node* boardNode, const lx::Size& visible) {
+    board = boardNode;
+    visibleSize = visible;
+}
+
+float BoardCamera::minScale() const {
+    return std::min(MTilesManager::getInstance()->getPreviewScale(), kMinZoomFloor);
+}
+
+// The board's fit spans the tile centres only, so a small layout (a few columns and rows) comes
+// out so large that its outer tiles hang off the screen and under the thermometer and the hint
+// button. Such a board is shrunk until whole tiles fit; a large layout keeps its fit.
+void BoardCamera::fitWholeTiles(const lx::Size& tileSize, float playHeight) {
+    const lx::Size span(board->getContentSize().width + tileSize.width,
+                        board->getContentSize().height + tileSize.height);
+    const float widthFit = visibleSize.width * kBoardShareOfWidth / span.width;
+    const float heightFit = playHeight * kBoardShareOfHeight / span.height;
+    board->setScale(std::min({board->getScale(), widthFit, heightFit}));
+}
+
+void BoardCamera::touchesBegan(const std::vector<lx::Touch*>& touches) {
+    if (touches.size() == 1) {
+        touchStart = touches.front()->getLocation();
+        tapPending = true;
+    }
+}
+
+void BoardCamera::touchesMoved(const std::vector<lx::Touch*>& touches) {
+    if (touches.size() == 1) {
+        const lx::Touch* touch = touches.front();
+        const float travelled = std::trunc(distance(touchStart, touch->getLocation()));
+        if (travelled > kTapSlop * lx::Director::getInstance()->getContentScaleFactor()) {
+            pan(touch->getDelta());
+            tapPending = false;
+        }
+    } else if (touches.size() == 2) {
+        const float before = distance(touches[0]->getPreviousLocation(), touches[1]->getPreviousLocation());
+        const float now = distance(touches[0]->getLocation(), touches[1]->getLocation());
+        zoom((now - before) * kPinchFactor);
+    }
+}
+
+std::optional<lx::Vec2> BoardCamera::touchesEnded(const std::vector<lx::Touch*>& touches) {
+    if (touches.size() != 1 || !tapPending) {
+        return std::nullopt;
+    }
+    tapPending = false;
+    return board->convertToNodeSpace(touches.front()->getLocation());
+}
+
+void BoardCamera::zoomBySteps(float steps) {
+    zoom(steps * kStepSpread * kPinchFactor);
+}
+
+void BoardCamera::zoom(float scaleChange) {
+    board->setScale(std::clamp(board->getScale() + scaleChange, minScale(), kMaxScale));
+}
+
+void BoardCamera::pan(const lx::Vec2& delta) {
+    const lx::Size span = board->getContentSize() * board->getScale();
+    lx::Vec2 place = board->getPosition() + delta;
+    place.x = std::clamp(place.x, -kPanMargin * span.width, visibleSize.width + kPanMargin * span.width);
+    place.y = std::clamp(place.y, -kPanMargin * span.height, visibleSize.height + kPanMargin * span.height);
+    board->setPosition(place);
+}
