@@ -139,6 +139,19 @@ void MBoard::destroyTileByID(int id, bool deal) {
     }
 }
 
+void MBoard::restoreTileByID(int id) {
+    assert(links_.size() == tiles_.size() && "initActive() links the tiles before play");
+    const auto index = static_cast<size_t>(id);
+    MTileState* tile = tiles_.at(index);
+    tile->setDestroy(false, false);
+    tile->setActive(isFreeLinked(index, false), false);
+    const Links& links = links_[index];
+    for (uint8_t i = 0; i < links.affectCount; ++i) {
+        const auto neighbourId = static_cast<size_t>(links.affects[i]);
+        tiles_[neighbourId]->setActive(isFreeLinked(neighbourId, false), false);
+    }
+}
+
 void MBoard::sync() {
     for (MTileState* tile : tiles_) {
         if (tile->destroyed) {

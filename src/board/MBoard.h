@@ -50,6 +50,8 @@ public:
     bool checkTile(int x, int y, int z, bool deal) const;
     // Removes the tile in the chosen copy and re-evaluates the neighbours it may have freed.
     void destroyTileByID(int id, bool deal);
+    // Puts a tile removed in play back and re-evaluates the neighbours it may block again.
+    void restoreTileByID(int id);
     // Restarts the deal copy from the play copy: tiles removed in play are removed there too and
     // keep their match ids.
     void sync();

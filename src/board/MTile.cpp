@@ -128,3 +128,21 @@ void MTile::runDeleteAnimation(const lx::Vec2& target) {
     active = false;
     destroyed = true;
 }
+
+void MTile::putBack() {
+    for (lx::Sprite* sprite : {body.get(), face.get()}) {
+        if (sprite) {
+            sprite->stopAllActions();
+            sprite->setColor(lx::Color3B::WHITE);
+            sprite->setOpacity(255);
+        }
+    }
+    if (body) {
+        body->setScale(1.0f);
+        body->setPosition(home);
+        body->setLocalZOrder(drawOrder(x, y, z));
+    }
+    destroyed = false;
+    selected = false;
+    hinted = false;
+}

@@ -33,6 +33,9 @@ public:
     // Flies to target (board space), drops below the board and fades out; marks the tile removed
     // in the play copy.
     void runDeleteAnimation(const lx::Vec2& target);
+    // Back at its place after a removal, whole and white, neither selected nor hinted; marks the
+    // tile present in the play copy (the board rules set its free flag).
+    void putBack();
 
     // Drawing order of a tile among its siblings: later rows, columns and layers draw on top.
     static int drawOrder(int x, int y, int z);
@@ -43,4 +46,5 @@ public:
 
     lx::RefPtr<lx::Sprite> face;
     lx::RefPtr<lx::Sprite> body;
+    lx::Vec2 home;  // the body's place on the board node
 };

@@ -18,6 +18,8 @@ public:
     uint16_t y = 0;
     uint16_t z = 0;
     int matchId = -1;  // -1 while no face is dealt
+    int faceId = -1;   // the picture shown for the match id; -1 before the tile is placed
+    int variant = 0;   // which of the tile set's bodies it wears
     int id = -1;       // record index = position in the board's tile list
 
     bool getActive(bool deal) const { return deal ? dealActive : active; }

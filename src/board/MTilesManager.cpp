@@ -173,6 +173,7 @@ void MTilesManager::endGame() {
     grid.clear();
     firstSelected.reset();
     secondSelected.reset();
+    history.clear();
     maxX = maxY = shadeLayers = 0;
     gridWidth = gridHeight = gridLayers = 0;
     initMatchID();
@@ -188,9 +189,13 @@ MDealResult MTilesManager::shuffle() {
 }
 
 void MTilesManager::showFace(MTile* tile) {
-    int face = MBoard::chooseFace(tile->matchId, Random::getInstance());
-    if (tile->face) {
-        tile->face->setSpriteFrame(faceFrame(MTilesConfig::getInstance()->tileSet, face));
+    tile->faceId = MBoard::chooseFace(tile->matchId, Random::getInstance());
+    refreshFace(tile);
+}
+
+void MTilesManager::refreshFace(MTile* tile) {
+    if (tile->getFace() != nullptr && tile->faceId >= 0) {
+        tile->getFace()->setSpriteFrame(faceFrame(MTilesConfig::getInstance()->tileSet, tile->faceId));
     }
 }
 
@@ -204,7 +209,9 @@ void MTilesManager::reShuffle() {
         return;
     }
     for (const lx::RefPtr<MTile>& tile : tiles) {
-        showFace(tile.get());
+        if (!tile->destroyed) {
+            showFace(tile.get());
+        }
     }
 }
 
@@ -269,12 +276,7 @@ MTile* MTilesManager::hitTest(const lx::Vec2& point) const {
 void MTilesManager::selectTileInPosition(const lx::Vec2& point) {
     MTile* tile = hitTest(point);
     if (tile == nullptr || !tile->active) {
-        for (lx::RefPtr<MTile>* selection : {&firstSelected, &secondSelected}) {
-            if (*selection) {
-                (*selection)->runUnSelectAnimation();
-            }
-            selection->reset();
-        }
+        clearSelection();
         return;
     }
     playSound("tile_clicked.mp3");
@@ -302,6 +304,23 @@ void MTilesManager::selectTileInPosition(const lx::Vec2& point) {
 void MTilesManager::takePair() {
     lx::RefPtr<MTile> first = firstSelected;
     lx::RefPtr<MTile> second = secondSelected;
+    firstSelected.reset();
+    secondSelected.reset();
+    flyPairOff(first.get(), second.get());
+    MMove move;
+    move.first = first->id;
+    move.second = second->id;
+    history.record(std::move(move));
+    if (redrawTile() && !showHint(false)) {
+        history.latest()->beforeReshuffle = facesLeft();
+        reShuffle();
+        if (!endPending) {
+            history.latest()->afterReshuffle = facesLeft();
+        }
+    }
+}
+
+void MTilesManager::flyPairOff(MTile* first, MTile* second) {
     destroyTileByID(first->id, false);
     destroyTileByID(second->id, false);
     lx::Vec2 a = first->body ? first->body->getPosition() : lx::Vec2();
@@ -309,11 +328,103 @@ void MTilesManager::takePair() {
     lx::Vec2 meeting((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f * 0.75f);
     first->runDeleteAnimation(meeting);
     second->runDeleteAnimation(meeting);
-    firstSelected.reset();
-    secondSelected.reset();
     playSound("tile_destroy.mp3");
-    if (redrawTile() && !showHint(false)) {
-        reShuffle();
+}
+
+std::vector<MTileFace> MTilesManager::facesLeft() const {
+    std::vector<MTileFace> faces;
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (!tile->destroyed) {
+            faces.push_back({tile->id, tile->matchId, tile->faceId});
+        }
+    }
+    return faces;
+}
+
+void MTilesManager::showFaces(const std::vector<MTileFace>& faces) {
+    for (const MTileFace& dealt : faces) {
+        MTile* tile = tiles[static_cast<size_t>(dealt.id)].get();
+        tile->matchId = dealt.matchId;
+        tile->faceId = dealt.face;
+        refreshFace(tile);
+    }
+}
+
+bool MTilesManager::tilesFlying() const {
+    return std::any_of(tiles.begin(), tiles.end(), [](const lx::RefPtr<MTile>& tile) {
+        return tile->destroyed && tile->body && tile->body->getNumberOfRunningActions() > 0;
+    });
+}
+
+bool MTilesManager::canUndo() const {
+    return board != nullptr && !endPending && history.canUndo() && !tilesFlying();
+}
+
+bool MTilesManager::canRedo() const {
+    return board != nullptr && !endPending && history.canRedo() && !tilesFlying();
+}
+
+void MTilesManager::clearSelection() {
+    for (lx::RefPtr<MTile>* selection : {&firstSelected, &secondSelected}) {
+        if (*selection) {
+            (*selection)->runUnSelectAnimation();
+        }
+        selection->reset();
+    }
+}
+
+bool MTilesManager::undo() {
+    if (!canUndo()) {
+        return false;
+    }
+    clearSelection();
+    const MMove& move = *history.undo();
+    showFaces(move.beforeReshuffle);
+    for (int id : {move.second, move.first}) {
+        tiles[static_cast<size_t>(id)]->putBack();
+        grid.restoreTileByID(id);
+    }
+    shadeBlockedTiles();
+    return true;
+}
+
+bool MTilesManager::redo() {
+    if (!canRedo()) {
+        return false;
+    }
+    clearSelection();
+    const MMove& move = *history.redo();
+    flyPairOff(tiles[static_cast<size_t>(move.first)].get(), tiles[static_cast<size_t>(move.second)].get());
+    showFaces(move.afterReshuffle);
+    redrawTile();
+    return true;
+}
+
+lx::Color3B MTilesManager::blockedShade(int layer) const {
+    auto shade = static_cast<uint8_t>((150 / std::max<int>(shadeLayers, 1)) * layer + 105);
+    return lx::Color3B(shade, shade, shade);
+}
+
+// After an undo some tiles are covered again: they take the blocked shade at once, and a hint
+// pulse on a tile that is no longer free stops.
+void MTilesManager::shadeBlockedTiles() {
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (tile->destroyed || !tile->body) {
+            continue;
+        }
+        if (tile->hinted && !tile->active) {
+            tile->runUnHintAnimation();
+        }
+        if (tile->hinted) {
+            continue;
+        }
+        const lx::Color3B colour = tile->active ? lx::Color3B::WHITE : blockedShade(tile->z);
+        for (lx::Sprite* sprite : {tile->getBody(), tile->getFace()}) {
+            if (sprite) {
+                sprite->stopAllActions();
+                sprite->setColor(colour);
+            }
+        }
     }
 }
 
@@ -356,24 +467,31 @@ bool MTilesManager::showHint(bool show) {
 void MTilesManager::setTilesPosition() {
     shuffle();
     MTilesConfig* config = MTilesConfig::getInstance();
+    if (reseedFromClock) {
+        Random::getInstance().seedFromClock();
+    }
+    Random& random = Random::getInstance();
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        tile->faceId = MBoard::chooseFace(tile->matchId, random);
+        tile->variant = random.nextBelow(config->bodyVariants);
+    }
+    placeTiles();
+}
+
+void MTilesManager::placeTiles() {
+    MTilesConfig* config = MTilesConfig::getInstance();
     lx::Size visible = lx::Director::getInstance()->getVisibleSize();
     lx::Node* parent = board->getParent();
     lx::Node* header = parent ? parent->getChildByName("game_menu") : nullptr;
     float playHeight = visible.height - (header ? header->getContentSize().height : 0.0f);
     float parentWidth = parent ? parent->getContentSize().width : visible.width;
-    if (reseedFromClock) {
-        Random::getInstance().seedFromClock();
-    }
-    Random& random = Random::getInstance();
     std::string set = Utils::intToStr(config->tileSet);
     std::vector<lx::Vec2> places;
     places.reserve(tiles.size());
     for (const lx::RefPtr<MTile>& tile : tiles) {
-        int face = MBoard::chooseFace(tile->matchId, random);
-        int variant = random.nextBelow(config->bodyVariants);
         lx::Sprite* body =
-            lx::Sprite::createWithSpriteFrameName("tiles_" + set + "_" + Utils::intToStr(variant) + ".png");
-        lx::Sprite* faceSprite = lx::Sprite::createWithSpriteFrameName(faceFrame(config->tileSet, face));
+            lx::Sprite::createWithSpriteFrameName("tiles_" + set + "_" + Utils::intToStr(tile->variant) + ".png");
+        lx::Sprite* faceSprite = lx::Sprite::createWithSpriteFrameName(faceFrame(config->tileSet, tile->faceId));
         body->addChild(faceSprite);
         faceSprite->setPosition(config->tileWidth * 0.5f, body->getContentSize().height - config->tileHeight * 0.5f);
         tile->setSprites(body, faceSprite);
@@ -384,15 +502,15 @@ void MTilesManager::setTilesPosition() {
         places.emplace_back(px, py);
         board->addChild(body, MTile::drawOrder(tile->x, tile->y, tile->z));
         if (!tile->active) {
-            auto shade = static_cast<uint8_t>((150 / shadeLayers) * tile->z + 105);
-            body->setColor(lx::Color3B(shade, shade, shade));
-            faceSprite->setColor(lx::Color3B(shade, shade, shade));
+            body->setColor(blockedShade(tile->z));
+            faceSprite->setColor(blockedShade(tile->z));
         }
     }
     lx::Size size(config->tileWidth * maxX * 0.5f, config->tileHeight * maxY * 0.5f);
     board->setContentSize(size);
     for (size_t k = 0; k < tiles.size(); ++k) {
-        tiles[k]->body->setPosition(places[k].x, size.height - places[k].y);
+        tiles[k]->home = lx::Vec2(places[k].x, size.height - places[k].y);
+        tiles[k]->body->setPosition(tiles[k]->home);
     }
     board->setScale(std::min(parentWidth * kBoardFill / size.width, playHeight * kBoardFill / size.height));
     board->setPosition(parentWidth * 0.5f, playHeight * 0.5f);

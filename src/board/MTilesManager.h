@@ -1,7 +1,9 @@
 #pragma once
 
 #include "board/MBoard.h"
+#include "board/MHistory.h"
 #include "board/MTile.h"
+#include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/RefPtr.h"
 
@@ -59,6 +61,17 @@ public:
     // Whether a free matching pair exists; with show true also starts its hint pulse.
     bool showHint(bool show);
 
+    // Puts the last pair back as it was before, with the faces from before the reshuffle that
+    // followed it; false (nothing done) without a move to undo, or while tiles are flying.
+    bool undo();
+    // Takes the last undone pair again, with the faces its reshuffle dealt; false as for undo.
+    bool redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    // A removed tile has not finished its flight yet.
+    bool tilesFlying() const;
+    const MHistory& getHistory() const { return history; }
+
     // Deals, creates and places the sprites of the game being started, and fits the board.
     void setTilesPosition();
     // A miniature of the layout levelName, added to parent and returned; switches the tile set
@@ -107,7 +120,16 @@ private:
     void buildTiles(const MLayout& layout);
     MTile* hitTest(const lx::Vec2& point) const;
     void takePair();
+    void flyPairOff(MTile* first, MTile* second);
+    void clearSelection();
+    // Creates and places the sprites of every tile from its face and body variant; fits the board.
+    void placeTiles();
     void showFace(MTile* tile);
+    void refreshFace(MTile* tile);
+    std::vector<MTileFace> facesLeft() const;
+    void showFaces(const std::vector<MTileFace>& faces);
+    void shadeBlockedTiles();
+    lx::Color3B blockedShade(int layer) const;
     void playSound(const char* file) const;
     void takeRestAndEnd();
     void callEndCallback();
@@ -118,4 +140,5 @@ private:
     bool endPending = false;
     bool reseedFromClock = true;
     std::function<bool()> soundCheck;
+    MHistory history;
 };

@@ -87,6 +87,31 @@ protected:
     // Taps the centre of a tile's body, in the board's space.
     void tap(int id) { manager()->selectTileInPosition(tile(id)->getBody()->getPosition()); }
     size_t sounds(const char* name) { return harness_->audio().playCount(name); }
+    // Every free matching pair left on the board, in tile order.
+    std::vector<std::pair<MTile*, MTile*>> freePairs() {
+        std::vector<std::pair<MTile*, MTile*>> pairs;
+        const auto& tiles = manager()->getTiles();
+        auto takeable = [](const MTile* t) { return t->active && !t->destroyed; };
+        for (size_t a = 0; a < tiles.size(); ++a) {
+            for (size_t b = a + 1; b < tiles.size() && takeable(tiles[a].get()); ++b) {
+                if (takeable(tiles[b].get()) && tiles[a]->matchId == tiles[b]->matchId) {
+                    pairs.emplace_back(tiles[a].get(), tiles[b].get());
+                }
+            }
+        }
+        return pairs;
+    }
+    // Taps the two centres of a free pair the player picks; false when the board offers none.
+    bool tapRandomPair(Random& player) {
+        const auto pairs = freePairs();
+        if (pairs.empty()) {
+            return false;
+        }
+        auto [first, second] = pairs[static_cast<size_t>(player.nextBelow(static_cast<int>(pairs.size())))];
+        manager()->selectTileInPosition(first->getBody()->getPosition());
+        manager()->selectTileInPosition(second->getBody()->getPosition());
+        return true;
+    }
 
     std::filesystem::path folder_;
     std::unique_ptr<lx::TestHarness> harness_;

@@ -189,6 +189,7 @@ TEST_F(BoardEngineTest, ABoardThatCanNoLongerBeDealtEndsTheLevel) {
     // The stack flies off like a pair, and the level ends only once the board is seen empty.
     EXPECT_EQ(ends_, 0);
     EXPECT_TRUE(manager()->isEndPending());
+    EXPECT_FALSE(manager()->undo());
     EXPECT_TRUE(tile(0)->destroyed && tile(1)->destroyed);
     EXPECT_EQ(tile(1)->getBody()->getLocalZOrder(), MTile::kRemovedDrawOrder);
     harness_->advance(MTile::kRemovalSeconds * 0.5f);
@@ -249,37 +250,6 @@ TEST_F(BoardEngineTest, AWholeGamePlaysByTapsToTheEndCallback) {
     EXPECT_TRUE(manager()->getTiles().empty());
 }
 
-namespace {
-
-// A player who taps the two centres of a random free matching pair until the game ends; the
-// number of pairs taken, or -1 when the board offered none before the end.
-int playByTaps(MTilesManager* manager, lx::TestHarness& harness, Random& player, const int& ends) {
-    int pairsTaken = 0;
-    while (ends == 0) {
-        std::vector<std::pair<MTile*, MTile*>> pairs;
-        const auto& tiles = manager->getTiles();
-        for (size_t a = 0; a < tiles.size(); ++a) {
-            for (size_t b = a + 1; b < tiles.size(); ++b) {
-                if (tiles[a]->active && !tiles[a]->destroyed && tiles[b]->active && !tiles[b]->destroyed &&
-                    tiles[a]->matchId == tiles[b]->matchId) {
-                    pairs.emplace_back(tiles[a].get(), tiles[b].get());
-                }
-            }
-        }
-        if (pairs.empty()) {
-            return manager->isEndPending() ? pairsTaken : -1;
-        }
-        auto [first, second] = pairs[static_cast<size_t>(player.nextBelow(static_cast<int>(pairs.size())))];
-        manager->selectTileInPosition(first->getBody()->getPosition());
-        manager->selectTileInPosition(second->getBody()->getPosition());
-        ++pairsTaken;
-        harness.step();
-    }
-    return pairsTaken;
-}
-
-}  // namespace
-
 // The odd tile the deal leaves without a face shows as a flower and may be taken in play; later
 // reshuffles must not count or see it any more.
 TEST_F(BoardEngineTest, OddBoardsReshuffleToTheEndWithoutGivingUp) {
@@ -295,7 +265,11 @@ TEST_F(BoardEngineTest, OddBoardsReshuffleToTheEndWithoutGivingUp) {
         ends_ = 0;
         ASSERT_TRUE(start(layout));
         Random player(seed);
-        const int pairs = playByTaps(manager(), *harness_, player, ends_);
+        int pairs = 0;
+        while (ends_ == 0 && tapRandomPair(player)) {
+            ++pairs;
+            harness_->step();
+        }
         EXPECT_FALSE(manager()->hasGivenUp()) << "seed " << seed;
         EXPECT_EQ(pairs, 71) << "seed " << seed;
         EXPECT_EQ(ends_, 1) << "seed " << seed;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+// The face a tile was dealt: its match id and the picture that shows it.
+struct MTileFace {
+    int id = -1;
+    int matchId = -1;
+    int face = -1;
+
+    bool operator==(const MTileFace&) const = default;
+};
+
+// One pair the player took, and the faces around the reshuffle that followed it, if one did:
+// what an undo needs to put the board back and a redo to take the pair again.
+struct MMove {
+    int first = -1;
+    int second = -1;
+    std::vector<MTileFace> beforeReshuffle;  // the tiles left and their faces; empty without a reshuffle
+    std::vector<MTileFace> afterReshuffle;   // the faces the reshuffle dealt them
+
+    bool operator==(const MMove&) const = default;
+};
