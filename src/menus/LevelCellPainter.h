@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+
+// Draws one level cell of the level table (the frame, the miniature of the layout with all its
+// tiles, and the badge) once into an off-screen texture, so that the table holds one sprite per
+// level and the miniature's nodes go at once.
+class LevelCellPainter {
+public:
+    // What a cell shows besides its frame and miniature.
+    enum class Look {
+        // Open and never finished, or just bought: no badge.
+        Open,
+        // Open and finished: the star badge of its stored stars.
+        Finished,
+        // Closed: darkened, with the price badge.
+        Closed,
+    };
+
+    // Darkening of closed cells, their miniature tiles and unavailable chooser items.
+    static constexpr unsigned char kClosedTint[3] = {143, 102, 3};
+
+    // The look the stored progress gives level `level` of `complexity`.
+    static Look lookOf(int complexity, int level);
+    // The cell's picture, stored upside down as off-screen drawing leaves it.
+    static lx::RefPtr<lx::Texture2D> paint(int complexity, int level, Look look);
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "dialogs/BaseDialog.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+#include "engine/Touch.h"
+#include "menus/AppearanceChooser.h"
+#include "menus/LevelTable.h"
+#include "menus/SelectGameTutorial.h"
+#include "ui/MyMenuItem.h"
+
+// The road into every game, opened by the main menu's play button: the player's coins, the
+// complexity tabs with the level table, the background and tile-set choosers and the play
+// button; on the very first run a tutorial guides through it. Play hands the choices to the
+// progress store and the tile-set configuration and fades to the play screen; the buy and
+// add-coins buttons close the dialog and open the shop through `openShop`.
+class SelectGameDialog : public BaseDialog {
+public:
+    LX_CREATE(SelectGameDialog)
+
+    SelectGameDialog() = default;
+    ~SelectGameDialog() override;
+
+    bool init() override;
+
+    bool onTouchBegan(lx::Touch* touch, lx::Event* event);
+    void onTouchMoved(lx::Touch* touch, lx::Event* event);
+    void onTouchEnded(lx::Touch* touch, lx::Event* event);
+
+    // Title, coin icon and coin count.
+    void createTitle();
+    // The two choosers, the play button and the add-coins button.
+    void createAppearanceInterface();
+    // Slide a chooser to an item and record it in the store (not saved).
+    void updateBG(int background);
+    void updateTiles(int tileSet);
+    void createTutorial();
+
+    // Close button.
+    void backCallback(lx::Ref* sender);
+    // Play: starts the chosen level, or shakes the chooser that shows an unavailable item.
+    void playCallback(lx::Ref* sender);
+    // Add-coins and the choosers' buy buttons: close, then the shop 0.4 s later.
+    void buyCallback(lx::Ref* sender);
+    void scheduleBuyCallback(float elapsed);
+
+    // Set by the owner after create: opens the shop over the owner's screen.
+    std::function<void()> openShop;
+
+    LevelTable* getLevelTable() const { return levelTable; }
+    AppearanceChooser* getBackgroundChooser() const { return bgChooser; }
+    AppearanceChooser* getTileSetChooser() const { return tileChooser; }
+    SelectGameTutorial* getTutorial() const { return tutorial; }
+    lx::Label* getCoinLabel() const { return coinLabel; }
+    MyMenuItem* getPlayItem() const { return playItem; }
+    lx::Menu* getPlayMenu() const { return playMenu; }
+    lx::Menu* getBackMenu() const { return backMenu; }
+    lx::Menu* getAddCoinsMenu() const { return addCoinsMenu; }
+    const std::vector<lx::Vec2>& getTutorialPoints() const { return tutorialPoints; }
+    bool isTutorialOn() const { return tutorial != nullptr && tutorial->isOn(); }
+
+    // Extra tile sheets a tile set needs before its game starts.
+    static const char* extraSheetFor(int tileSet);
+
+private:
+    void createBackButton();
+    void createFill();
+    void createPlayButtons();
+    void refreshCoinLabel();
+    // Play takes taps only while the shown complexity has a level.
+    void refreshPlayItem();
+    // Hands the choices over and fades to the play screen.
+    void startGame();
+
+    lx::Size boardSize;
+    lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;
+    lx::Label* coinLabel = nullptr;
+    lx::RefPtr<lx::Texture2D> fillTexture;
+    std::vector<uint8_t> fillPixels;
+    MyMenuItem* playItem = nullptr;
+    std::vector<lx::Vec2> tutorialPoints;
+    SelectGameTutorial* tutorial = nullptr;
+    // The touch the tutorial took: its moves and end are not the table's.
+    int tutorialTouchId = -1;
+    lx::Menu* backMenu = nullptr;
+    lx::Menu* addCoinsMenu = nullptr;
+    lx::Menu* playMenu = nullptr;
+    LevelTable* levelTable = nullptr;
+    AppearanceChooser* bgChooser = nullptr;
+    AppearanceChooser* tileChooser = nullptr;
+    bool gameStarting = false;
+};

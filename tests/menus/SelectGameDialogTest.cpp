@@ -1,0 +1,154 @@
+#include "menus/SelectGameDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "SelectGameWorld.h"
+#include "board/MTilesConfig.h"
+#include "engine/SpriteFrameCache.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+void returningPlayer(GameInfo& info) {
+    info.firstRun = false;
+}
+
+TEST(SelectGameDialog, FreshInstallShowsTheEasyRowWithFourOpenLevelsAndTheTutorial) {
+    SelectGameWorld w;
+    ASSERT_TRUE(w.world.progressFileBytes().empty());
+    LevelTable* table = w.table();
+    EXPECT_EQ(table->getShownComplexity(), 0);
+    EXPECT_EQ(table->getComplexityMarker()->getPosition(), table->getTab(0)->getPosition());
+    EXPECT_TRUE(table->isRowBuilt(0));
+    EXPECT_FALSE(table->isRowBuilt(1));
+    EXPECT_FALSE(table->isRowBuilt(2));
+
+    const auto& cells = table->getCells(0);
+    ASSERT_EQ(static_cast<int>(cells.size()), w.info().getLevelCount(0));
+    ASSERT_GT(cells.size(), 4u);
+    // Only the closed levels carry a buy button, tagged with their level.
+    std::vector<int> buyTags;
+    for (const lx::Node* button : table->getBuyMenu(0)->getChildren()) {
+        buyTags.push_back(button->getTag());
+    }
+    ASSERT_EQ(buyTags.size(), cells.size() - 4);
+    EXPECT_EQ(buyTags.front(), 4);
+    EXPECT_EQ(buyTags.back(), static_cast<int>(cells.size()) - 1);
+    EXPECT_EQ(table->getLevelMarker(0)->getPosition(), cells[0]->getPosition());
+    EXPECT_EQ(table->getSelectedLevel(), 0);
+    // The row starts showing its first cells, in the window.
+    EXPECT_FLOAT_EQ(table->getRow(0)->getPositionX(), table->getMaxRowX());
+    EXPECT_NEAR(table->getRow(0)->getPositionY(), 0.0f, 0.01f);
+
+    ASSERT_TRUE(w.dialog()->isTutorialOn());
+    EXPECT_EQ(w.dialog()->getTutorial()->getStep(), 0);
+    EXPECT_EQ(w.dialog()->getCoinLabel()->getString(), "0");
+    EXPECT_TRUE(w.harness().logLines().empty()) << w.harness().logLines().front();
+}
+
+TEST(SelectGameDialog, StoredHardLevelSevenIsMarkedAndPlayedWithoutTouchingAnything) {
+    SelectGameWorld w([](GameInfo& info) {
+        info.firstRun = false;
+        info.complexity = 2;
+        info.lastLevel[2] = 7;
+        info.buyLevel(2, 7);
+    });
+    LevelTable* table = w.table();
+    EXPECT_EQ(table->getShownComplexity(), 2);
+    EXPECT_EQ(table->getComplexityMarker()->getPosition(), table->getTab(2)->getPosition());
+    EXPECT_TRUE(table->isRowBuilt(2));
+    EXPECT_FALSE(table->isRowBuilt(0));
+    EXPECT_FALSE(table->isRowBuilt(1));
+    EXPECT_EQ(table->getLevelMarker(2)->getPosition(), table->getCells(2)[7]->getPosition());
+    EXPECT_NEAR(table->getRow(2)->getPositionY(), 0.0f, 0.01f);
+
+    w.info().complexity = 0;
+    w.info().lastLevel[2] = 0;
+    w.tap(w.dialog()->getPlayItem());
+    w.harness().advance(0.5f);
+    EXPECT_EQ(w.playScenes, 1);
+    EXPECT_NE(w.harness().findByName("PlayStandIn"), nullptr);
+    GameInfo& saved = w.reloadedInfo();
+    EXPECT_EQ(saved.complexity, 2);
+    EXPECT_EQ(saved.lastLevel[2], 7);
+}
+
+TEST(SelectGameDialog, PlayHandsTheChoicesOverAndRegistersTheTileSetsExtraSheet) {
+    const struct {
+        int tileSet;
+        int background;
+        const char* sheet;
+    } cases[] = {{0, 0, nullptr}, {2, 5, "tile2.plist"}, {4, 6, "tile4.plist"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tileSet);
+        SelectGameWorld w([&c](GameInfo& info) {
+            info.firstRun = false;
+            info.tileSet = c.tileSet;
+            info.background = c.background;
+        });
+        w.tap(w.dialog()->getPlayItem());
+        auto* cache = lx::SpriteFrameCache::getInstance();
+        EXPECT_EQ(cache->isSheetLoaded("tile2.plist"), c.tileSet == 2);
+        EXPECT_EQ(cache->isSheetLoaded("tile4.plist"), c.tileSet == 4);
+        EXPECT_EQ(MTilesConfig::getInstance()->tileSet, c.tileSet);
+        EXPECT_EQ(MTilesConfig::getInstance()->background, c.background);
+        EXPECT_EQ(w.info().gameComplexity, 0);
+        EXPECT_EQ(w.info().level, 0);
+        w.harness().advance(0.5f);
+        EXPECT_EQ(w.playScenes, 1);
+        GameInfo& saved = w.reloadedInfo();
+        EXPECT_EQ(saved.tileSet, c.tileSet);
+        EXPECT_EQ(saved.background, c.background);
+    }
+}
+
+TEST(SelectGameDialog, AddCoinsClosesAndOpensTheShopATenthBeforeTheClosingCallback) {
+    SelectGameWorld w(returningPlayer);
+    const double tappedAt = w.harness().now();
+    w.tap(w.dialog()->getAddCoinsMenu()->getChildren().front());
+    w.harness().advance(0.35f);
+    EXPECT_EQ(w.shopOpenings, 0);
+    w.harness().advance(0.3f);
+    ASSERT_EQ(w.shopOpenings, 1);
+    ASSERT_EQ(w.closings, 1);
+    EXPECT_NEAR(w.shopOpenedAt - tappedAt, 0.4, 0.05);
+    EXPECT_NEAR(w.closedAt - w.shopOpenedAt, 0.1, 0.04);
+    EXPECT_EQ(w.playScenes, 0);
+}
+
+TEST(SelectGameDialog, CloseButtonClosesWithoutShopOrGame) {
+    SelectGameWorld w(returningPlayer);
+    w.tap(w.dialog()->getBackMenu()->getChildren().front());
+    w.harness().advance(0.7f);
+    EXPECT_EQ(w.closings, 1);
+    EXPECT_EQ(w.shopOpenings, 0);
+    EXPECT_EQ(w.playScenes, 0);
+}
+
+TEST(SelectGameDialog, ComplexityWithoutLayoutsShowsAnEmptyRowAndRefusesPlay) {
+    SelectGameWorld w([](GameInfo& info) {
+        info.firstRun = false;
+        info.complexity = 1;
+        info.lastLevel[1] = 5;
+        info.levelCounts[1] = 0;
+    });
+    LevelTable* table = w.table();
+    EXPECT_TRUE(table->getCells(1).empty());
+    EXPECT_FALSE(table->getLevelMarker(1)->isVisible());
+    EXPECT_FALSE(w.dialog()->getPlayItem()->isEnabled());
+    EXPECT_EQ(w.harness().logLines().size(), 1u);
+    EXPECT_TRUE(w.harness().logContains("LevelTable: no layout files for complexity 1"));
+
+    w.dialog()->playCallback(w.dialog()->getPlayItem());
+    w.harness().advance(0.5f);
+    EXPECT_EQ(w.playScenes, 0);
+
+    // Another tab brings play back; the empty row is not built twice.
+    w.tap(table->getTab(0));
+    EXPECT_TRUE(w.dialog()->getPlayItem()->isEnabled());
+    w.tap(table->getTab(1));
+    w.tap(table->getTab(0));
+    EXPECT_EQ(w.harness().logLines().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "menus/SelectGameTutorial.h"
+
+#include <gtest/gtest.h>
+
+#include "SelectGameWorld.h"
+#include "i18n/I18n.h"
+#include "progress/GameInfo.h"
+
+namespace {
+
+TEST(SelectGameTutorial, FourTapsWalkTheCircleRoundAndTheLastOneHandsPlayBack) {
+    SelectGameWorld w;
+    SelectGameDialog* dialog = w.dialog();
+    SelectGameTutorial* tutorial = dialog->getTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    const auto& points = dialog->getTutorialPoints();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], dialog->getCoinLabel()->getPosition());
+    EXPECT_EQ(points[2], dialog->getTileSetChooser()->getPosition());
+    EXPECT_EQ(points[3], dialog->getPlayItem()->getPosition());
+    EXPECT_EQ(tutorial->getCircle()->getPosition(), points[0]);
+    I18n* i18n = I18n::getInstance();
+    EXPECT_EQ(tutorial->getLabel()->getString(), i18n->getTranslate("tutorial_msg0"));
+    for (lx::Menu* off : {dialog->getPlayMenu(), dialog->getBackgroundChooser()->getArrowsMenu(),
+                          dialog->getTileSetChooser()->getArrowsMenu()}) {
+        EXPECT_FALSE(off->isEnabled());
+    }
+    EXPECT_FALSE(dialog->getBackMenu()->isVisible());
+    EXPECT_FALSE(dialog->getAddCoinsMenu()->isVisible());
+
+    // Taps on the medium tab: the tutorial takes them, the table does not change.
+    const lx::Vec2 tab = w.centreOf(w.table()->getTab(1));
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        w.harness().tap(tab);
+        EXPECT_EQ(tutorial->getStep(), step);
+        EXPECT_EQ(tutorial->getLabel()->getString(), i18n->getTranslate("tutorial_msg" + std::to_string(step)));
+        // A tap while the circle moves does not advance.
+        w.harness().advance(0.1f);
+        w.harness().tap(tab);
+        EXPECT_EQ(tutorial->getStep(), step);
+        w.harness().advance(0.3f);
+        EXPECT_LT(tutorial->getCircle()->getPosition().distance(points[static_cast<size_t>(step)]), 0.01f);
+    }
+    EXPECT_EQ(w.table()->getShownComplexity(), 0);
+
+    w.harness().tap(tab);
+    EXPECT_FALSE(dialog->isTutorialOn());
+    EXPECT_EQ(w.table()->getShownComplexity(), 0);
+    for (lx::Menu* on : {dialog->getPlayMenu(), dialog->getBackgroundChooser()->getArrowsMenu(),
+                         dialog->getTileSetChooser()->getArrowsMenu()}) {
+        EXPECT_TRUE(on->isEnabled());
+    }
+    for (lx::Menu* gone : {dialog->getBackMenu(), dialog->getAddCoinsMenu()}) {
+        EXPECT_FALSE(gone->isVisible());
+        EXPECT_FALSE(gone->isEnabled());
+    }
+    w.harness().advance(0.5f);
+    const float boardWidth = dialog->getContentSize().width;
+    EXPECT_FLOAT_EQ(tutorial->getCharacter()->getPositionX(), -2.0f * boardWidth);
+    EXPECT_FLOAT_EQ(tutorial->getCircle()->getPositionX(), -2.0f * boardWidth);
+
+    // The store's flag stays: the play screen clears it.
+    w.tap(dialog->getPlayItem());
+    EXPECT_TRUE(w.info().firstRun);
+    w.harness().advance(0.5f);
+    EXPECT_EQ(w.playScenes, 1);
+}
+
+TEST(SelectGameTutorial, BuyButtonsStillWorkDuringTheTutorial) {
+    SelectGameWorld w([](GameInfo& info) { info.coins = 3; });
+    for (lx::Node* button : w.table()->getBuyMenu(0)->getChildren()) {
+        if (button->getTag() == 4) {
+            w.tap(button);
+        }
+    }
+    EXPECT_TRUE(w.info().isLevelBought(0, 4));
+    EXPECT_EQ(w.dialog()->getTutorial()->getStep(), 0);
+}
+
+}  // namespace
