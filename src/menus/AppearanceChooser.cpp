@@ -1,12 +1,12 @@
 #include "menus/AppearanceChooser.h"
 
+#include "common/Utils.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/DrawNode.h"
 #include "engine/EaseActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "menus/LevelCellPainter.h"
-#include "shell/Utils.h"
 #include "ui/MyMenuItem.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "board/MTilesManager.h"
+#include "common/Utils.h"
 #include "engine/Color.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
 #include "progress/GameInfo.h"
-#include "shell/Utils.h"
 
 namespace {
 

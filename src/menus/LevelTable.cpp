@@ -11,10 +11,10 @@
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "menus/LevelCellPainter.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"
-#include "ui/TranslatedLabel.h"
 
 namespace {
 

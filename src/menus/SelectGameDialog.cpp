@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "board/MTilesConfig.h"
-#include "dialogs/SceneRoutes.h"
+#include "common/Utils.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/SpriteFrameCache.h"
 #include "i18n/I18n.h"
+#include "i18n/TranslatedLabel.h"
 #include "progress/GameInfo.h"
-#include "shell/Utils.h"
-#include "ui/TranslatedLabel.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -284,7 +284,7 @@ void SelectGameDialog::startGame() {
 
     gameStarting = true;
     disableMenus(holder);
-    SceneRoutes::fadeTo(SceneRoutes::playScene());
+    SceneRouter::goToPlay();
 }
 
 void SelectGameDialog::buyCallback(lx::Ref* /*sender*/) {

@@ -1,12 +1,12 @@
 #include "menus/SelectGameTutorial.h"
 
+#include "common/Utils.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/EaseActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/SkeletonNode.h"
 #include "i18n/I18n.h"
-#include "shell/Utils.h"
-#include "ui/TranslatedLabel.h"
+#include "i18n/TranslatedLabel.h"
 
 namespace {
 

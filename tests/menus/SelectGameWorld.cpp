@@ -1,6 +1,6 @@
 #include "SelectGameWorld.h"
 
-#include "dialogs/SceneRoutes.h"
+#include "ui/SceneRouter.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/GameInfo.h"
@@ -12,7 +12,7 @@ SelectGameWorld::SelectGameWorld(const std::function<void(GameInfo&)>& prepare, 
     if (prepare) {
         prepare(world.info());
     }
-    SceneRoutes::setPlaySceneMaker([this] {
+    SceneRouter::setPlayMaker([this] {
         ++playScenes;
         lx::Scene* scene = lx::Scene::create();
         scene->setName("PlayStandIn");
@@ -33,7 +33,7 @@ SelectGameWorld::SelectGameWorld(const std::function<void(GameInfo&)>& prepare, 
 }
 
 SelectGameWorld::~SelectGameWorld() {
-    SceneRoutes::setPlaySceneMaker(nullptr);
+    SceneRouter::setPlayMaker(nullptr);
 }
 
 lx::Vec2 SelectGameWorld::centreOf(const lx::Node* node) {
