@@ -48,7 +48,12 @@ void MTilesManager::destroyInstance() {
 }
 
 MTilesManager::MTilesManager() {
-    grid.setLog([](const std::string& line) { lx::log("%s", line.c_str()); });
+    grid.setLog([this](const std::string& line) {
+        if (!dealRestartLogged) {
+            dealRestartLogged = true;
+            lx::log("MTilesManager: %s", line.c_str());
+        }
+    });
 }
 
 bool MTilesManager::init() {
@@ -183,7 +188,11 @@ MDealResult MTilesManager::shuffle() {
     if (matchIds.size() != MBoard::kMatchIdCount) {
         initMatchID();
     }
+    dealRestartLogged = false;
     MDealResult result = grid.shuffle(matchIds, Random::getInstance());
+    if (result.restarts > 1) {
+        lx::log("MTilesManager: the deal started over %d times", result.restarts);
+    }
     gaveUp = gaveUp || result.gaveUp;
     return result;
 }

@@ -138,6 +138,8 @@ private:
     int reshuffleCount = 0;
     bool gaveUp = false;
     bool endPending = false;
+    // A deal that starts over logs that once, however often it starts over.
+    bool dealRestartLogged = false;
     bool reseedFromClock = true;
     std::function<bool()> soundCheck;
     MHistory history;

@@ -4,6 +4,7 @@
 #include "BoardFixtures.h"
 #include "engine/Layer.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -185,7 +186,10 @@ TEST_F(BoardEngineTest, ABoardThatCanNoLongerBeDealtEndsTheLevel) {
     tap(3);
     EXPECT_TRUE(manager()->hasGivenUp());
     EXPECT_TRUE(harness_->logContains("MTilesManager: the remaining 2 tiles can no longer be dealt"));
-    EXPECT_TRUE(harness_->logContains("shuffle bug!"));
+    // The deal starts over two hundred times; the log says so in two lines, not two hundred.
+    const auto& lines = harness_->logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MTilesManager: shuffle bug!"), 1);
+    EXPECT_TRUE(harness_->logContains("MTilesManager: the deal started over"));
     // The stack flies off like a pair, and the level ends only once the board is seen empty.
     EXPECT_EQ(ends_, 0);
     EXPECT_TRUE(manager()->isEndPending());
