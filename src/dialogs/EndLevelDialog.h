@@ -24,7 +24,7 @@ public:
 
     // Where a share points and the picture it shows are settings (ServiceSettings).
     static constexpr const char* kShareTitle = "Lumarix";
-    static constexpr const char* kShareText = "Lumarix. Hi! Look at my new hight score! #lumarix";
+    static constexpr const char* kShareText = "Lumarix. Hi! Look at my new high score! #lumarix";
 
     ~EndLevelDialog() override;
     // Grades the game, changes and saves the progress, builds the board.

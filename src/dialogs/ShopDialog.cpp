@@ -19,6 +19,9 @@ namespace {
 // The background the shop's third offer makes available.
 constexpr int kShopBackground = 3;
 constexpr float kTitleOrnamentDrop = 1.25f;
+// The list window reaches down to the board's edge; rows are cut this share of the board's
+// height higher, on the wood, so a row scrolled half out does not hang over the brass frame.
+constexpr float kFrameBorderShare = 0.035f;
 const lx::Color4B kBrown(107, 46, 2, 255);
 const lx::Color4B kSand(247, 212, 148, 255);
 
@@ -109,12 +112,13 @@ void ShopDialog::createShopInterface() {
 
     viewSize = lx::Size(dialogSize.width * 0.94f, dialogSize.height * 0.821f);
     const float scale = lx::Director::getInstance()->getContentScaleFactor();
+    const float border = dialogSize.height * kFrameBorderShare;
     const int pixelsWide = std::max(1, static_cast<int>(viewSize.width * scale));
-    const int pixelsHigh = std::max(1, static_cast<int>(viewSize.height * scale));
+    const int pixelsHigh = std::max(1, static_cast<int>((viewSize.height - border) * scale));
     stencilPixels.assign(static_cast<size_t>(pixelsWide) * pixelsHigh * 4, 255);
     stencilTexture = lx::Texture2D::createWithData(stencilPixels.data(), pixelsWide, pixelsHigh);
     lx::Sprite* stencil = lx::Sprite::createWithTexture(stencilTexture.get());
-    stencil->setPosition(lx::Vec2::ZERO);
+    stencil->setPosition(0.0f, border * 0.5f);
     lx::ClippingNode* window = lx::ClippingNode::create(stencil);
     window->setAlphaThreshold(0.07f);
     window->setPosition(dialogSize.width * 0.5f, dialogSize.height * 0.429f);
@@ -233,8 +237,12 @@ void ShopDialog::freeCallback(lx::Ref* sender) {
         return;
     }
     const std::string& name = button->getName();
-    if (name == "item0" || name == "freeitem3" || name == "item11") {
-        ServicePlugins::adColony().show(name);
+    for (const ShopRow& row : kRows) {
+        if (name == row.buttonName) {
+            AdColonyService& videos = ServicePlugins::adColony();
+            videos.setVideoTitle(name, I18n::getInstance()->getTranslate(row.textKey));
+            videos.show(name);
+        }
     }
 }
 

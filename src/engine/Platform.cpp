@@ -32,6 +32,17 @@ std::string languageFrom(const char* value) {
     return code;
 }
 
+struct Clipboard {
+    Platform::ClipboardHooks hooks;
+    std::string text;
+    bool systemHolds = false;
+};
+
+Clipboard& clipboard() {
+    static Clipboard board;
+    return board;
+}
+
 }  // namespace
 
 std::string Platform::getCurrentLanguageCode() {
@@ -54,6 +65,23 @@ void Platform::setLanguageOverride(const std::string& code) {
 double Platform::getMonotonicSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Platform::setClipboardText(const std::string& text) {
+    Clipboard& board = clipboard();
+    board.text = text;
+    board.systemHolds = board.hooks.set && board.hooks.set(text);
+}
+
+std::string Platform::getClipboardText() {
+    Clipboard& board = clipboard();
+    return board.systemHolds && board.hooks.get ? board.hooks.get() : board.text;
+}
+
+void Platform::setClipboardHooks(ClipboardHooks hooks) {
+    Clipboard& board = clipboard();
+    board.hooks = std::move(hooks);
+    board.systemHolds = false;
 }
 
 }  // namespace lx

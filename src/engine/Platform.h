@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the device.
+#include <functional>
 #include <string>
 
 namespace lx {
@@ -13,6 +14,18 @@ public:
     static void setLanguageOverride(const std::string& code);
     // Seconds since an arbitrary start, monotonic.
     static double getMonotonicSeconds();
+
+    // The text clipboard. A backend with a system clipboard routes it there; without one (tests,
+    // tools, a failing system) the text is kept in this process, so a paste here still finds it.
+    static void setClipboardText(const std::string& text);
+    static std::string getClipboardText();
+    struct ClipboardHooks {
+        // Answers whether the system took the text.
+        std::function<bool(const std::string&)> set;
+        std::function<std::string()> get;
+    };
+    // Empty hooks go back to the in-process clipboard.
+    static void setClipboardHooks(ClipboardHooks hooks);
 };
 
 }  // namespace lx

@@ -16,4 +16,6 @@ public:
     virtual AdColonyListener* getListener() const = 0;
     // Plays the video of that name; a video that cannot be shown gives no callback at all.
     virtual void show(const std::string& name) = 0;
+    // The offer's title in the player's language, for services that show the video themselves.
+    virtual void setVideoTitle(const std::string& /*name*/, const std::string& /*title*/) {}
 };

@@ -31,9 +31,12 @@ void DesktopAdColony::show(const std::string& name) {
         return;
     }
     lx::Scene* scene = lx::Director::getInstance()->getRunningScene();
+    // A video nobody gave a title to still says which one it stands for.
+    const auto title = titles_.find(name);
+    const std::string shown = title != titles_.end() ? title->second : name;
     VideoStandIn* video = scene == nullptr
                               ? nullptr
-                              : VideoStandIn::create(name, ServiceSettings::current().videoSeconds,
+                              : VideoStandIn::create(shown, ServiceSettings::current().videoSeconds,
                                                      [this, name, paid = *amount] { videoWatched(name, paid); });
     if (video == nullptr) {
         lx::log("DesktopAdColony: no scene to play \"%s\" in", name.c_str());

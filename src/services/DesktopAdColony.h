@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/RefPtr.h"
@@ -18,6 +19,7 @@ public:
     AdColonyListener* getListener() const override { return listener_; }
     // Unknown names and a second video while one plays are logged and give no callback.
     void show(const std::string& name) override;
+    void setVideoTitle(const std::string& name, const std::string& title) override { titles_[name] = title; }
 
     // The stand-in now on screen, if any.
     VideoStandIn* playingVideo() const;
@@ -27,4 +29,5 @@ private:
 
     AdColonyListener* listener_ = nullptr;
     lx::RefPtr<VideoStandIn> playing_;
+    std::map<std::string, std::string> titles_;
 };

@@ -4,6 +4,8 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
+#include "services/CopiedNote.h"
 #include "services/FacebookListener.h"
 #include "services/ServiceQueue.h"
 
@@ -54,7 +56,15 @@ std::string DesktopFacebook::shareRecord(const FacebookShareInfo& info) {
            "\ntext: " + oneLine(info.text) + "\nimage: " + oneLine(info.image) + "\n\n";
 }
 
+std::string DesktopFacebook::clipboardText(const FacebookShareInfo& info) {
+    return info.link.empty() ? info.text : info.text + " " + info.link;
+}
+
+// A desktop has no network to post to: the text and the link go to the clipboard for the
+// player to paste wherever they like, and a note says so.
 void DesktopFacebook::share(const FacebookShareInfo& info) {
+    lx::Platform::setClipboardText(clipboardText(info));
+    CopiedNote::show();
     const std::string path = sharesFilePath();
     std::ofstream out(path, std::ios::app | std::ios::binary);
     out << shareRecord(info);

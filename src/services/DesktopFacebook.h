@@ -4,8 +4,9 @@
 
 #include "services/FacebookService.h"
 
-// The desktop's social network: login and sharing always succeed, and each share is appended as
-// a record to "shares.txt" in the writable folder instead of going to a network.
+// The desktop's social network: login and sharing always succeed; a share's text and link go to
+// the clipboard (with a note saying so), and each share is appended as a record to "shares.txt"
+// in the writable folder instead of going to a network.
 class DesktopFacebook : public FacebookService {
 public:
     static constexpr const char* kSharesFileName = "shares.txt";
@@ -22,6 +23,8 @@ public:
     static std::string sharesFilePath();
     // The record a share writes: one "field: value" line each, values on one line, a blank line after.
     static std::string shareRecord(const FacebookShareInfo& info);
+    // What a share puts on the clipboard: its text, then its link.
+    static std::string clipboardText(const FacebookShareInfo& info);
 
 private:
     FacebookListener* listener_ = nullptr;

@@ -16,15 +16,15 @@ constexpr float kBarHeight = 40.0f;
 
 }  // namespace
 
-VideoStandIn* VideoStandIn::create(const std::string& videoName, float seconds, std::function<void()> onWatched) {
-    return lx::create<VideoStandIn>(videoName, seconds, std::move(onWatched));
+VideoStandIn* VideoStandIn::create(const std::string& title, float seconds, std::function<void()> onWatched) {
+    return lx::create<VideoStandIn>(title, seconds, std::move(onWatched));
 }
 
 VideoStandIn::~VideoStandIn() {
     unblockInput();
 }
 
-bool VideoStandIn::init(const std::string& videoName, float seconds, std::function<void()> onWatched) {
+bool VideoStandIn::init(const std::string& title, float seconds, std::function<void()> onWatched) {
     const lx::Size visible = lx::Director::getInstance()->getVisibleSize();
     if (!lx::LayerColor::initWithColor(kBackdrop, visible.width, visible.height)) {
         return false;
@@ -33,9 +33,9 @@ bool VideoStandIn::init(const std::string& videoName, float seconds, std::functi
     duration = std::max(0.0f, seconds);
     watchedCallback = std::move(onWatched);
 
-    lx::Label* title = TranslatedLabel::createWithText("Rewarded video \"" + videoName + "\"", 90.0f);
-    title->setPosition(visible.width * 0.5f, visible.height * 0.68f);
-    addChild(title);
+    lx::Label* heading = TranslatedLabel::createWithText(title, 90.0f);
+    heading->setPosition(visible.width * 0.5f, visible.height * 0.68f);
+    addChild(heading);
     countdown = TranslatedLabel::createWithText(std::to_string(secondsLeft()), 260.0f);
     countdown->setTextColor(kBarFill);
     countdown->setPosition(visible.width * 0.5f, visible.height * 0.47f);

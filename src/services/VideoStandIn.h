@@ -9,7 +9,7 @@
 #include "engine/LayerColor.h"
 #include "engine/RefPtr.h"
 
-// The desktop's rewarded "video": a dark full-screen layer with the offer's name, a countdown
+// The desktop's rewarded "video": a dark full-screen layer with the offer's title, a countdown
 // and a filling bar. It takes every touch and every key (the back key too) while it runs; when the
 // countdown ends it calls onWatched and removes itself.
 class VideoStandIn : public lx::LayerColor {
@@ -17,10 +17,10 @@ public:
     // Name of the layer in its scene.
     static constexpr const char* kNodeName = "VideoStandIn";
 
-    static VideoStandIn* create(const std::string& videoName, float seconds, std::function<void()> onWatched);
+    static VideoStandIn* create(const std::string& title, float seconds, std::function<void()> onWatched);
 
     ~VideoStandIn() override;
-    bool init(const std::string& videoName, float seconds, std::function<void()> onWatched);
+    bool init(const std::string& title, float seconds, std::function<void()> onWatched);
     void update(float dt) override;
 
     // Whole seconds still to run, as the countdown shows them.

@@ -213,7 +213,7 @@ TEST_F(EndLevelDialogTest, ShareLogsInFirstAndGoesOnWhenTheLoginEnds) {
     EXPECT_EQ(services.calls, std::vector<std::string>{"login"});
     services.listener->onLogin(true, "");
     EXPECT_EQ(services.calls, (std::vector<std::string>{"login", "permissions publish_actions", "share"}));
-    EXPECT_EQ(services.shared.text, "Lumarix. Hi! Look at my new hight score! #lumarix");
+    EXPECT_EQ(services.shared.text, "Lumarix. Hi! Look at my new high score! #lumarix");
     EXPECT_EQ(services.shared.title, "Lumarix");
     EXPECT_EQ(services.shared.type, 1);
 

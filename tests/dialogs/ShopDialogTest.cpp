@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "DialogTestTools.h"
 #include "ServiceTestWorld.h"
+#include "engine/ClippingNode.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "i18n/I18n.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
 #include "services/DesktopAdColony.h"
@@ -169,6 +174,17 @@ TEST_F(ShopDialogTest, WatchingTheHintsVideoAddsThirtyHints) {
     VideoStandIn* video = ServicePlugins::desktopAdColony().playingVideo();
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->secondsLeft(), 3);
+    // It names the offer as the shop's row does, not by the video's internal name.
+    std::vector<std::string> texts;
+    for (lx::Node* child : video->getChildren()) {
+        if (auto* label = dynamic_cast<lx::Label*>(child)) {
+            texts.push_back(label->getString());
+        }
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), I18n::getInstance()->getTranslate("shop_item3")), texts.end());
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("freeitem3"), std::string::npos) << text;
+    }
     // The video takes the screen: a tap on the close button underneath does nothing.
     h.tap(shop->convertToWorldSpace(lx::Vec2(shop->getContentSize().width, shop->getContentSize().height)));
     EXPECT_EQ(world.info().hints, hints);
@@ -218,3 +234,16 @@ TEST_F(ShopDialogTest, ThePlayScreensHookOpensTheShopOnceTheServicesStart) {
 }
 
 }  // namespace
+
+TEST_F(ShopDialogTest, RowsAreCutOnTheWoodNotOverTheBoardsFrame) {
+    ShopDialog* shop = open();
+    auto* window = dynamic_cast<lx::ClippingNode*>(shop->getScrollContainer()->getParent());
+    ASSERT_NE(window, nullptr);
+    lx::Node* board = window->getParent();
+    const lx::Rect cut = window->getStencil()->getBoundingBox();
+    const float bottom = board->convertToNodeSpace(window->convertToWorldSpace(lx::Vec2(0.0f, cut.getMinY()))).y;
+    const float top = board->convertToNodeSpace(window->convertToWorldSpace(lx::Vec2(0.0f, cut.getMaxY()))).y;
+    const float boardHeight = board->getContentSize().height;
+    EXPECT_GE(bottom, boardHeight * 0.03f);
+    EXPECT_LE(top, boardHeight);
+}

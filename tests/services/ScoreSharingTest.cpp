@@ -8,7 +8,11 @@
 #include "ServiceTestWorld.h"
 #include "dialogs/EndLevelDialog.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Platform.h"
+#include "i18n/I18n.h"
 #include "progress/GameInfo.h"
+#include "services/CopiedNote.h"
 #include "services/FacebookListener.h"
 #include "ui/MyMenuItem.h"
 
@@ -73,10 +77,21 @@ TEST_F(ScoreSharingTest, LoggedOutTheFirstPressLogsInAndTheShareFollowsByItself)
 
     EXPECT_EQ(sharesFile(),
               "type: 1\nlink: https://example.org/lumarix\ntitle: Lumarix\n"
-              "text: Lumarix. Hi! Look at my new hight score! #lumarix\n"
+              "text: Lumarix. Hi! Look at my new high score! #lumarix\n"
               "image: https://example.org/lumarix.png\n\n");
     EXPECT_FALSE(dialog->getShareMenu()->isVisible());
     EXPECT_FALSE(dialog->getShareMenu()->isEnabled());
+
+    // On the desktop the text and link wait on the clipboard, and a translated note says so
+    // for a moment.
+    EXPECT_EQ(lx::Platform::getClipboardText(),
+              "Lumarix. Hi! Look at my new high score! #lumarix https://example.org/lumarix");
+    auto* note = dynamic_cast<lx::Label*>(world.harness().findByName(CopiedNote::kNodeName));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), I18n::getInstance()->getTranslate("share_copied"));
+    EXPECT_TRUE(world.harness().isShown(note));
+    world.harness().advance(CopiedNote::kSeconds + 0.1f);
+    EXPECT_EQ(world.harness().findByName(CopiedNote::kNodeName), nullptr);
 }
 
 TEST_F(ScoreSharingTest, ACancelledShareKeepsTheButtonForAnotherTry) {

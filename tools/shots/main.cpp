@@ -18,6 +18,7 @@
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
+#include "dialogs/ShopDialog.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -109,6 +110,7 @@ const std::vector<Shot>& shots() {
              finishLevel(45, 0);
              showDialog<EndLevelDialog>(scene);
          }},
+        {"shop", [](lx::Scene* scene) { showDialog<ShopDialog>(scene); }},
         {"buttons", addButtonGrid},
     };
     return list;

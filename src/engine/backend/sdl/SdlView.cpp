@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 namespace lx {
 
@@ -48,13 +49,34 @@ bool SdlView::open(const std::string& title, const WindowOptions& options) {
         return false;
     }
     currentView = this;
+    installClipboard();
     refreshFrameSize();
     Director::getInstance()->setRenderer(&renderer_);
     return true;
 }
 
+// The system clipboard lives as long as SDL's video part, that is, as long as the window.
+void SdlView::installClipboard() {
+    Platform::ClipboardHooks hooks;
+    hooks.set = [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            log("SdlView: the clipboard did not take the text (%s)", SDL_GetError());
+            return false;
+        }
+        return true;
+    };
+    hooks.get = [] {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text != nullptr ? text : "";
+        SDL_free(text);
+        return copy;
+    };
+    Platform::setClipboardHooks(std::move(hooks));
+}
+
 SdlView::~SdlView() {
     if (currentView == this) {
+        Platform::setClipboardHooks({});
         currentView = nullptr;
         if (Director::getInstance()->getRenderer() == &renderer_) {
             Director::getInstance()->setRenderer(nullptr);

@@ -35,6 +35,8 @@ public:
 private:
     SdlView() = default;
     bool open(const std::string& title, const WindowOptions& options);
+    // Routes the engine's clipboard to the system's.
+    static void installClipboard();
 
     SdlWindow window_;
     GlRenderer renderer_;
