@@ -126,6 +126,15 @@ bool MTilesConfig::readSettings(const tinyxml2::XMLDocument& document, const std
                 fileName.c_str());
         return false;
     }
+    // No tile or layer step can be wider than the whole design screen; within that bound every
+    // grid position times a step stays far inside an int.
+    for (int geometry : {values[4], values[5], values[6], values[7]}) {
+        if (geometry > kMaxGeometry || geometry < -kMaxGeometry) {
+            lx::log("MTilesConfig: %s has a tile size or layer shift beyond %d points; the tile set keeps its values",
+                    fileName.c_str(), kMaxGeometry);
+            return false;
+        }
+    }
     spare1 = values[0];
     bodyVariants = values[1];
     spare2 = values[2];

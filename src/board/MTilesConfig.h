@@ -14,6 +14,9 @@ class XMLDocument;
 // set's "tile_conf" + number + ".xml".
 class MTilesConfig {
 public:
+    // Largest tile size or layer shift a tile set may have, in points: the design screen's width.
+    static constexpr int kMaxGeometry = 2048;
+
     static MTilesConfig* getInstance();
     static void destroyInstance();
 

@@ -65,6 +65,18 @@ TEST_F(BoardEngineTest, ADamagedConfigLogsAndKeepsThePreviousValues) {
         {"<a><b>1</b><b>0</b><b>3</b><b>4</b><b>5</b><b>6</b><b>7</b><b>8</b><c r='1' g='2' b='3'/>"
          "<c r='1' g='2' b='3'/></a>",
          "body count or tile size below 1"},
+        {"<a><b>1</b><b>1</b><b>3</b><b>4</b><b>2147483647</b><b>6</b><b>7</b><b>8</b><c r='1' g='2' b='3'/>"
+         "<c r='1' g='2' b='3'/></a>",
+         "beyond 2048 points"},
+        {"<a><b>1</b><b>1</b><b>3</b><b>4</b><b>5</b><b>2049</b><b>7</b><b>8</b><c r='1' g='2' b='3'/>"
+         "<c r='1' g='2' b='3'/></a>",
+         "beyond 2048 points"},
+        {"<a><b>1</b><b>1</b><b>3</b><b>4</b><b>5</b><b>6</b><b>-2049</b><b>8</b><c r='1' g='2' b='3'/>"
+         "<c r='1' g='2' b='3'/></a>",
+         "beyond 2048 points"},
+        {"<a><b>1</b><b>1</b><b>3</b><b>4</b><b>5</b><b>6</b><b>7</b><b>99999</b><c r='1' g='2' b='3'/>"
+         "<c r='1' g='2' b='3'/></a>",
+         "beyond 2048 points"},
     };
     MTilesConfig* config = MTilesConfig::getInstance();
     config->tileSet = 1;
