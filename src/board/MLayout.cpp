@@ -58,6 +58,15 @@ std::vector<std::string> MLayout::problems() const {
         found.push_back("holds no tiles");
         return found;
     }
+    if (records.size() < 2) {
+        found.push_back("holds a single tile: there is no pair to take, so the level could never end");
+        return found;
+    }
+    if (records.size() > kMaxTiles) {
+        found.push_back("holds " + std::to_string(records.size()) + " tiles, more than the " +
+                        std::to_string(kMaxTiles) + " a layout may have");
+        return found;
+    }
     std::unordered_set<uint64_t> taken;
     taken.reserve(records.size() * 2);
     for (size_t k = 0; k < records.size(); ++k) {
@@ -128,6 +137,15 @@ uint16_t MLayout::maxY() const {
         best = std::max(best, r.y);
     }
     return best;
+}
+
+int MLayout::drawOrder(int x, int y, int z) {
+    // Unsigned arithmetic wraps like the 32-bit sum it stands for, without overflow faults.
+    auto ux = static_cast<uint32_t>(x);
+    auto uy = static_cast<uint32_t>(y);
+    auto uz = static_cast<uint32_t>(z);
+    uint32_t order = ((ux + 1) * (uy + 1) + (ux + 2) * (ux + 2) + (uy + 2) * (uy + 2)) * (uz * uz + 1) + 1;
+    return static_cast<int>(order);
 }
 
 uint16_t MLayout::shadeLayers() const {

@@ -21,6 +21,9 @@ public:
     // Cells of the board grid ((W + 4) x (H + 4) x L) beyond which a layout is refused, so a
     // damaged header can never make the board allocate gigabytes.
     static constexpr uint64_t kMaxGridCells = 1u << 22;
+    // Tiles beyond which a layout is refused: ten times the largest real layout, so that the
+    // deal and the hint search (which grow with the square of the count) stay instant.
+    static constexpr size_t kMaxTiles = 4096;
 
     uint16_t width = 0;       // W: grid extent in half-tile columns
     uint16_t height = 0;      // H: grid extent in half-tile rows
@@ -31,8 +34,9 @@ public:
     // Reads header and records; false (with the reason) only when the data is shorter than the
     // header. A trailing fragment shorter than a record is ignored.
     bool read(const uint8_t* data, size_t size, std::string* error = nullptr);
-    // The reasons this layout cannot be played (empty when it can): a record outside the grid,
-    // two tiles of one layer overlapping, all x or all y zero, an oversized grid.
+    // The reasons this layout cannot be played (empty when it can): fewer than two tiles (no
+    // pair to take), more than kMaxTiles, a record outside the grid, two tiles of one layer
+    // overlapping, all x or all y zero, an oversized grid.
     std::vector<std::string> problems() const;
     // read() and problems() together; error holds the first reason.
     bool load(const uint8_t* data, size_t size, std::string* error = nullptr);
@@ -43,4 +47,8 @@ public:
     uint16_t maxY() const;
     // z of the last record plus 1: the layer count used to shade blocked tiles.
     uint16_t shadeLayers() const;
+
+    // Drawing order of a tile among its siblings: later rows, columns and layers draw on top.
+    // The board and every picture of a layout draw in this order.
+    static int drawOrder(int x, int y, int z);
 };

@@ -42,15 +42,6 @@ void MTile::setSprites(lx::Sprite* bodySprite, lx::Sprite* faceSprite) {
     face = faceSprite;
 }
 
-int MTile::drawOrder(int x, int y, int z) {
-    // Unsigned arithmetic wraps like the 32-bit sum it stands for, without overflow faults.
-    auto ux = static_cast<uint32_t>(x);
-    auto uy = static_cast<uint32_t>(y);
-    auto uz = static_cast<uint32_t>(z);
-    uint32_t order = ((ux + 1) * (uy + 1) + (ux + 2) * (ux + 2) + (uy + 2) * (uy + 2)) * (uz * uz + 1) + 1;
-    return static_cast<int>(order);
-}
-
 void MTile::runSelectAnimation() {
     const lx::Color3B& colour = MTilesConfig::getInstance()->selectColor;
     if (body) {

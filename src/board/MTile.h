@@ -37,8 +37,6 @@ public:
     // tile present in the play copy (the board rules set its free flag).
     void putBack();
 
-    // Drawing order of a tile among its siblings: later rows, columns and layers draw on top.
-    static int drawOrder(int x, int y, int z);
     // How long a removed tile flies and fades before it is out of sight.
     static constexpr float kRemovalSeconds = 0.55f;
     // Drawing order of a tile that is flying away, above every other tile.

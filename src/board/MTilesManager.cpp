@@ -509,7 +509,7 @@ void MTilesManager::placeTiles() {
         float py =
             static_cast<float>(tile->y * config->tileHeight) * 0.5f - static_cast<float>(tile->z * config->layerShiftY);
         places.emplace_back(px, py);
-        board->addChild(body, MTile::drawOrder(tile->x, tile->y, tile->z));
+        board->addChild(body, MLayout::drawOrder(tile->x, tile->y, tile->z));
         if (!tile->active) {
             body->setColor(blockedShade(tile->z));
             faceSprite->setColor(blockedShade(tile->z));
@@ -543,7 +543,7 @@ lx::Node* MTilesManager::createPreview(const std::string& levelName, lx::Node* p
         for (const MLayoutRecord& r : layout.records) {
             lx::Sprite* mini = lx::Sprite::createWithSpriteFrameName("t_mini.png");
             mini->setPosition(r.x * stepX - r.z * shiftX, size.height - (r.y * stepY - r.z * shiftY));
-            preview->addChild(mini, MTile::drawOrder(r.x, r.y, r.z));
+            preview->addChild(mini, MLayout::drawOrder(r.x, r.y, r.z));
         }
         if (parent) {
             const lx::Size& room = parent->getContentSize();

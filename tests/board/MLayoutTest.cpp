@@ -87,6 +87,8 @@ TEST(MLayout, ValidityRules) {
         {"all x zero", {{0, 0, 0}, {0, 2, 0}}, 4, 4, 1, "every tile has x = 0"},
         {"all y zero", {{0, 0, 0}, {2, 0, 0}}, 4, 4, 1, "every tile has y = 0"},
         {"grid too large", {{0, 0, 0}, {2, 2, 0}}, 60000, 60000, 2, "too large"},
+        {"a single tile can never be taken", {{2, 2, 0}}, 4, 4, 1, "single tile"},
+        {"three tiles: one pair, then a lone tile", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, 4, 4, 1, nullptr},
     };
     for (const Case& c : cases) {
         MLayout layout;
@@ -100,6 +102,26 @@ TEST(MLayout, ValidityRules) {
         } else {
             ASSERT_FALSE(problems.empty()) << c.what;
             EXPECT_NE(problems[0].find(c.problem), std::string::npos) << c.what << ": " << problems[0];
+        }
+    }
+}
+
+TEST(MLayout, TheTileLimitIsAllowedAndOneMoreIsRefused) {
+    for (const size_t count : {MLayout::kMaxTiles, MLayout::kMaxTiles + 1, size_t(522000)}) {
+        MLayout layout;
+        layout.width = 1024;
+        layout.height = 1024;
+        layout.layers = 3;  // a grid within its own limit: only the count is wrong
+        for (size_t k = 0; k < count; ++k) {
+            layout.records.push_back({static_cast<uint16_t>(2 * (k % 500)), static_cast<uint16_t>(2 * (k / 500 % 500)),
+                                      static_cast<uint16_t>(k / 250000)});
+        }
+        const std::vector<std::string> problems = layout.problems();
+        if (count <= MLayout::kMaxTiles) {
+            EXPECT_TRUE(problems.empty()) << count << ": " << (problems.empty() ? "" : problems[0]);
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << count;
+            EXPECT_NE(problems[0].find("more than the 4096 a layout may have"), std::string::npos) << problems[0];
         }
     }
 }

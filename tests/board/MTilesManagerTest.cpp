@@ -29,6 +29,18 @@ TEST_F(BoardEngineTest, StartRefusesMissingShortAndInvalidLayouts) {
          }()},
         {"level_flat", layoutOf({{0, 0, 0}, {2, 0, 0}}).toBytes()},
         {"level_stacked", layoutOf({{2, 2, 0}, {2, 2, 1}}).toBytes()},
+        {"level_single", layoutOf({{2, 2, 0}}).toBytes()},
+        {"level_beyond_the_tile_limit",
+         [] {
+             MLayout l = layoutOf({{0, 0, 0}, {2, 2, 0}});
+             l.records.clear();
+             for (size_t k = 0; k <= MLayout::kMaxTiles; ++k) {
+                 l.records.push_back({static_cast<uint16_t>(2 * (k % 100)), static_cast<uint16_t>(2 * (k / 100)), 0});
+             }
+             l.width = 200;
+             l.height = 100;
+             return l.toBytes();
+         }()},
     };
     for (const auto& [name, bytes] : files) {
         writeBytes(name, bytes);
@@ -64,8 +76,8 @@ TEST_F(BoardEngineTest, PlacesTilesByGridLayerAndDrawingOrder) {
     EXPECT_FLOAT_EQ(tile(0)->getBody()->getPositionX(), 417.0f);
     EXPECT_FLOAT_EQ(tile(0)->getBody()->getPositionY(), boardHeight - 304.0f);
     EXPECT_EQ(tile(0)->getBody()->getLocalZOrder(), 135);
-    EXPECT_EQ(MTile::drawOrder(0, 0, 0), 10);
-    EXPECT_EQ(MTile::drawOrder(2, 1, 1), 63);
+    EXPECT_EQ(MLayout::drawOrder(0, 0, 0), 10);
+    EXPECT_EQ(MLayout::drawOrder(2, 1, 1), 63);
     EXPECT_EQ(tile(1)->getBody()->getColor(), lx::Color3B(105, 105, 105));  // layer 0, covered
     EXPECT_EQ(tile(1)->getFace()->getColor(), lx::Color3B(105, 105, 105));
     EXPECT_EQ(tile(2)->getBody()->getColor(), lx::Color3B(195, 195, 195));  // layer 3, covered

@@ -1,5 +1,7 @@
 #include "LevelTool.h"
 
+#include "board/MLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,6 +82,54 @@ TEST_F(LevelToolTest, CheckNamesEveryBadFileAndFails) {
     EXPECT_NE(check.out.find("missing.umm: INVALID cannot read the file"), std::string::npos);
 }
 
+// A readable layout of one layer holding columns x rows whole tiles side by side.
+std::string tileBlockText(int columns, int rows) {
+    std::string text = "target 60\nlayer\n";
+    for (int row = 0; row < 2 * rows; ++row) {
+        text += std::string(static_cast<size_t>(2 * columns), '#') + "\n";
+    }
+    return text;
+}
+
+TEST_F(LevelToolTest, LayoutsTheGameCannotPlayAreRefusedByBuildAndCheck) {
+    const struct {
+        const char* what;
+        int columns, rows;
+        const char* reason;  // nullptr: accepted
+    } cases[] = {
+        {"one tile", 1, 1, "holds a single tile"},
+        {"a square of four", 2, 2, nullptr},
+        {"the tile limit", 64, 64, nullptr},
+        {"one row beyond the limit", 64, 65, "holds 4160 tiles, more than the 4096 a layout may have"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = write("layout.txt", tileBlockText(c.columns, c.rows));
+        ToolRun build = tool({"build", source, "-o", path("layout.umm")});
+        if (c.reason == nullptr) {
+            EXPECT_EQ(build.status, 0) << c.what << ": " << build.err;
+            EXPECT_EQ(tool({"check", path("layout.umm")}).status, 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(build.status, 1) << c.what;
+        EXPECT_NE(build.err.find(c.reason), std::string::npos) << c.what << ": " << build.err;
+
+        // The same layout as a file written by another tool: check refuses it too.
+        MLayout layout;
+        layout.width = static_cast<uint16_t>(2 * c.columns);
+        layout.height = static_cast<uint16_t>(2 * c.rows);
+        layout.layers = 1;
+        for (int k = 0; k < c.columns * c.rows; ++k) {
+            layout.records.push_back(
+                {static_cast<uint16_t>(2 * (k % c.columns)), static_cast<uint16_t>(2 * (k / c.columns)), 0});
+        }
+        const std::vector<uint8_t> bytes = layout.toBytes();
+        const std::string file = write("written.umm", std::string(bytes.begin(), bytes.end()));
+        ToolRun check = tool({"check", file});
+        EXPECT_EQ(check.status, 1) << c.what;
+        EXPECT_NE(check.out.find(file + ": INVALID " + c.reason), std::string::npos) << c.what << ": " << check.out;
+    }
+}
+
 TEST_F(LevelToolTest, BuildErrorsNameFileLineAndColumn) {
     std::string source = write("bad.txt", "target 60\nlayer\n###.\n###.\n");
     ToolRun build = tool({"build", source, "-o", path("bad.umm")});
@@ -138,6 +188,43 @@ TEST_F(LevelToolTest, PreviewWritesAPng) {
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// Width and height from a PNG file's header.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto big = [&](int at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               header[at + 3];
+    };
+    return {big(16), big(20)};
+}
+
+TEST_F(LevelToolTest, PreviewOfAFarLiftedLayerStaysWithinItsCanvasBound) {
+    // Valid for check: a tile on the very top of 65535 layers over a 4 x 4 grid.
+    MLayout layout;
+    layout.width = 4;
+    layout.height = 4;
+    layout.layers = 65535;
+    layout.records = {{0, 0, 0}, {2, 2, 65534}};
+    const std::vector<uint8_t> bytes = layout.toBytes();
+    const std::string file = write("lifted.umm", std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(tool({"check", file}).status, 0);
+    const std::string png = path("lifted.png");
+    ToolRun preview = tool({"preview", file, "-o", png, "--scale", "4"});
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    EXPECT_NE(preview.err.find("to stay within 4096 pixels a side"), std::string::npos) << preview.err;
+    const auto [width, height] = pngSize(png);
+    EXPECT_LE(width, 4096u);
+    EXPECT_LE(height, 4096u);
+    EXPECT_GT(width, 1000u) << "drawn as large as the bound allows";
+
+    // A layout that fits is drawn at the scale asked for, without a word.
+    ToolRun turtlePreview = tool({"preview", turtle(), "-o", png, "--scale", "0.5"});
+    EXPECT_TRUE(turtlePreview.err.empty()) << turtlePreview.err;
+    EXPECT_LT(pngSize(png).first, 4096u);
 }
 
 TEST_F(LevelToolTest, BadArgumentsAndDamagedFilesFailWithAMessage) {

@@ -16,7 +16,10 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <ostream>
+#include <unordered_map>
 
 namespace {
 
@@ -51,6 +54,40 @@ void provideTileFrames() {
     }
 }
 
+using TilePair = std::pair<MTile*, MTile*>;
+
+// A random free pair of equal match ids, drawn as from the list of every such pair in scan order
+// (first tile before second, both in tile order), without building that list: the free tiles
+// are grouped by match id, so a turn costs one pass over the tiles, not one over all pairs.
+std::optional<TilePair> pickFreePair(const std::vector<lx::RefPtr<MTile>>& tiles, Random& player) {
+    std::unordered_map<int, std::vector<MTile*>> groups;
+    std::vector<std::pair<MTile*, size_t>> free;  // each free tile and its place in its group
+    for (const auto& tile : tiles) {
+        if (tile->active && !tile->destroyed) {
+            std::vector<MTile*>& group = groups[tile->matchId];
+            free.emplace_back(tile.get(), group.size());
+            group.push_back(tile.get());
+        }
+    }
+    long long pairCount = 0;
+    for (const auto& [matchId, group] : groups) {
+        pairCount += static_cast<long long>(group.size()) * static_cast<long long>(group.size() - 1) / 2;
+    }
+    if (pairCount == 0 || pairCount > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    long long remaining = player.nextBelow(static_cast<int>(pairCount));
+    for (const auto& [tile, place] : free) {
+        const std::vector<MTile*>& group = groups[tile->matchId];
+        const auto later = static_cast<long long>(group.size() - place - 1);
+        if (remaining < later) {
+            return TilePair(tile, group[place + 1 + static_cast<size_t>(remaining)]);
+        }
+        remaining -= later;
+    }
+    return std::nullopt;
+}
+
 struct GameOutcome {
     int pairs = 0;
     int reshuffles = 0;
@@ -69,20 +106,12 @@ GameOutcome playGame(const std::string& levelName, size_t tileCount, lx::TestHar
         return outcome;
     }
     for (size_t turn = 0; ends == 0; ++turn) {
-        const auto& tiles = manager->getTiles();
-        std::vector<std::pair<MTile*, MTile*>> pairs;
-        for (size_t a = 0; a < tiles.size(); ++a) {
-            for (size_t b = a + 1; b < tiles.size() && tiles[a]->active && !tiles[a]->destroyed; ++b) {
-                if (tiles[b]->active && !tiles[b]->destroyed && tiles[a]->matchId == tiles[b]->matchId) {
-                    pairs.emplace_back(tiles[a].get(), tiles[b].get());
-                }
-            }
-        }
-        if (pairs.empty() || turn > tileCount) {
+        const std::optional<TilePair> pair = pickFreePair(manager->getTiles(), player);
+        if (!pair || turn > tileCount) {
             outcome.error = "the board offers no free pair and the game did not end";
             break;
         }
-        auto [first, second] = pairs[static_cast<size_t>(player.nextBelow(static_cast<int>(pairs.size())))];
+        auto [first, second] = *pair;
         manager->selectTileInPosition(first->getBody()->getPosition());
         manager->selectTileInPosition(second->getBody()->getPosition());
         if (!first->destroyed || !second->destroyed) {

@@ -329,7 +329,11 @@ int LevelTool::preview(const Options& options) {
         return 1;
     }
     PreviewImage image;
-    image.render(layout, scale);
+    const float drawn = image.render(layout, scale);
+    if (drawn < scale) {
+        err_ << "lumarix-level: the preview is drawn at scale " << drawn << " to stay within " << PreviewImage::kMaxSide
+             << " pixels a side\n";
+    }
     std::string error;
     if (!image.writePng(output->second, &error)) {
         err_ << "lumarix-level: " << error << "\n";

@@ -15,27 +15,32 @@ constexpr float kLayerShift = 12.0f;
 constexpr int kMargin = 8;
 
 int drawOrder(const MLayoutRecord& r) {
-    int x = r.x;
-    int y = r.y;
-    int z = r.z;
-    return ((x + 1) * (y + 1) + (x + 2) * (x + 2) + (y + 2) * (y + 2)) * (z * z + 1) + 1;
+    return MLayout::drawOrder(r.x, r.y, r.z);
+}
+
+// The layout's extent in points at scale 1, tiles and layer lift together.
+double pointsAcross(double cells, double step, int topLayer) {
+    return (cells + 2) * step * 0.5 + kLayerShift * topLayer;
 }
 }  // namespace
 
-void PreviewImage::render(const MLayout& layout, float scale) {
+float PreviewImage::render(const MLayout& layout, float scale) {
     scale = std::clamp(scale, 0.01f, 4.0f);
-    const float stepX = kTileWidth * 0.5f * scale;
-    const float stepY = kTileHeight * 0.5f * scale;
-    const float shift = kLayerShift * scale;
     int topLayer = 0;
     for (const MLayoutRecord& r : layout.records) {
         topLayer = std::max<int>(topLayer, r.z);
     }
+    // A layout whose picture would pass the pixel budget is drawn smaller instead.
+    const double across = pointsAcross(layout.maxX(), kTileWidth, topLayer);
+    const double down = pointsAcross(layout.maxY(), kTileHeight, topLayer);
+    const double room = kMaxSide - 2 * kMargin - 1;
+    scale = static_cast<float>(std::min<double>({scale, room / across, room / down}));
+    const float stepX = kTileWidth * 0.5f * scale;
+    const float stepY = kTileHeight * 0.5f * scale;
+    const float shift = kLayerShift * scale;
     const float lift = shift * static_cast<float>(topLayer);
-    width_ = static_cast<int>(std::ceil((layout.maxX() + 2) * stepX + lift)) + 2 * kMargin;
-    height_ = static_cast<int>(std::ceil((layout.maxY() + 2) * stepY + lift)) + 2 * kMargin;
-    width_ = std::min(width_, 16384);
-    height_ = std::min(height_, 16384);
+    width_ = static_cast<int>(std::ceil(across * scale)) + 2 * kMargin;
+    height_ = static_cast<int>(std::ceil(down * scale)) + 2 * kMargin;
     rgba_.assign(size_t(width_) * size_t(height_) * 4, 0);
     for (size_t i = 0; i < rgba_.size(); i += 4) {
         rgba_[i] = 38, rgba_[i + 1] = 70, rgba_[i + 2] = 52, rgba_[i + 3] = 255;
@@ -52,6 +57,7 @@ void PreviewImage::render(const MLayout& layout, float scale) {
         fillTile(left + shift * 0.5f, top + shift * 0.5f, 2 * stepX, 2 * stepY, 5 * scale, 70);
         fillTile(left, top, 2 * stepX - 1, 2 * stepY - 1, 5 * scale, static_cast<uint8_t>(shade));
     }
+    return scale;
 }
 
 void PreviewImage::fillTile(float left, float top, float w, float h, float radius, uint8_t shade) {

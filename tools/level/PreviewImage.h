@@ -10,8 +10,13 @@
 // higher layers lighter and shifted up and to the left like the game's board.
 class PreviewImage {
 public:
-    // Draws the layout at scale points-to-pixels (1.0 = the shipped tile set's point size).
-    void render(const MLayout& layout, float scale);
+    // Pixels a side of the picture may hold (at most 64 MB of RGBA): a layout larger than that
+    // at the asked scale is drawn at a smaller one.
+    static constexpr int kMaxSide = 4096;
+
+    // Draws the layout at scale points-to-pixels (1.0 = the shipped tile set's point size), or
+    // smaller to stay within kMaxSide; returns the scale drawn at.
+    float render(const MLayout& layout, float scale);
     // Writes the picture as an RGBA PNG; false with a reason when the file cannot be written.
     bool writePng(const std::string& path, std::string* error) const;
 
