@@ -1,5 +1,6 @@
 #include "board/MTile.h"
 
+#include "board/MLayout.h"
 #include "board/MTilesConfig.h"
 #include "engine/EaseActions.h"
 #include "engine/IntervalActions.h"
@@ -131,7 +132,7 @@ void MTile::putBack() {
     if (body) {
         body->setScale(1.0f);
         body->setPosition(home);
-        body->setLocalZOrder(drawOrder(x, y, z));
+        body->setLocalZOrder(MLayout::drawOrder(x, y, z));
     }
     destroyed = false;
     selected = false;
