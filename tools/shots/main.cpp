@@ -1,5 +1,5 @@
 // lumarix-shots: draws every dialog and every button kind over a plain background, at
-// 1024 x 768 and 2048 x 1536, in English, Japanese and Arabic, and saves each frame as a PNG
+// 1024 x 768, 2048 x 1536 and 1920 x 1080, in English, Japanese and Arabic, and saves each frame as a PNG
 // for review.
 //
 //   lumarix-shots [OUTPUT_FOLDER]        (default: shots)
@@ -29,6 +29,7 @@
 #include "engine/View.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "i18n/I18n.h"
+#include "menus/SelectGameDialog.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"
 
@@ -90,6 +91,25 @@ void addButtonGrid(lx::Scene* scene) {
     scene->addChild(menu);
 }
 
+// A player some way in: crowns on the first easy levels, two more bought, coins to spend, and the
+// locked background 3 in its chooser.
+void progressedPlayer() {
+    GameInfo* info = GameInfo::getInstance();
+    info->firstRun = false;
+    info->coins = 14;
+    info->background = 3;
+    info->tileSet = 2;
+    const int stars[] = {3, 2, 0, 1};
+    for (int level = 0; level < 4; ++level) {
+        info->setLevelBestTime(0, level, 60 + level);
+        info->setLevelStars(0, level, stars[level]);
+    }
+    info->coins += 2 * GameInfo::kLevelPrice;
+    info->buyLevel(0, 4);
+    info->buyLevel(0, 5);
+    info->lastLevel[0] = 2;
+}
+
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> list = {
         {"base", [](lx::Scene* scene) { showDialog<BaseDialog>(scene); }},
@@ -112,6 +132,12 @@ const std::vector<Shot>& shots() {
          }},
         {"shop", [](lx::Scene* scene) { showDialog<ShopDialog>(scene); }},
         {"buttons", addButtonGrid},
+        {"selectgame-fresh", [](lx::Scene* scene) { showDialog<SelectGameDialog>(scene); }},
+        {"selectgame-progressed",
+         [](lx::Scene* scene) {
+             progressedPlayer();
+             showDialog<SelectGameDialog>(scene);
+         }},
     };
     return list;
 }
@@ -193,7 +219,7 @@ int main(int argc, char** argv) {
     const struct {
         int width;
         int height;
-    } sizes[] = {{1024, 768}, {2048, 1536}};
+    } sizes[] = {{1024, 768}, {2048, 1536}, {1920, 1080}};
     int failures = 0;
     for (const auto& size : sizes) {
         lx::FileUtils::getInstance()->setResourceRoot(programFolder(argv[0]) + "/../assets/");
