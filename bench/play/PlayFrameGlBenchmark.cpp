@@ -59,6 +59,7 @@ struct Stage {
         }
         view = lx::SdlView::current();
         SDL_GL_SetSwapInterval(0);
+        lx::Director::getInstance()->setDrawEveryFrame(true);  // the drawing is what is measured
         frames(2.0f);
         GameInfo* info = GameInfo::getInstance();
         info->firstRun = false;

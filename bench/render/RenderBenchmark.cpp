@@ -88,7 +88,8 @@ struct Stage {
         created->setDesignResolutionSize(2048, 1536, ResolutionPolicy::FIXED_WIDTH);
         director->setContentScaleFactor(1.0f);
         view = SdlView::current();
-        SDL_GL_SetSwapInterval(0);  // measure the work, not the display's refresh
+        SDL_GL_SetSwapInterval(0);          // measure the work, not the display's refresh
+        director->setDrawEveryFrame(true);  // the drawing is what is measured
         director->runWithScene(makeScene());
         for (int i = 0; i < 3; ++i) {
             director->mainLoop(1.0f / 60.0f);  // uploads and first rasterising happen here

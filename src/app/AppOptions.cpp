@@ -27,7 +27,7 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 const char* AppOptions::usage() {
     return "usage: lumarix [--window WxH] [--fullscreen] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE.png] [--script FILE] [--fixed-step] [--showcase] [--timing]\n"
-           "               [--version] [--help]\n"
+           "               [--draw-every-frame] [--version] [--help]\n"
            "  --window WxH       window size in pixels (default 1280x960)\n"
            "  --fullscreen       fill the screen\n"
            "  --data-dir DIR     the folder of the progress file (default ~/.local/share/lumarix/)\n"
@@ -37,6 +37,7 @@ const char* AppOptions::usage() {
            "  --fixed-step       advance exactly 1/60 s per frame, whatever the wall clock says\n"
            "  --showcase         show the engine showcase instead of the game\n"
            "  --timing           print the time to the first frame and the mean frame time\n"
+           "  --draw-every-frame draw every frame whole, even when nothing on screen changed\n"
            "  --version          print the version and exit\n"
            "  --help, -h         print this help and exit\n"
            "keys:\n"
@@ -97,6 +98,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             options.showcase = true;
         } else if (flag == "--timing") {
             options.timing = true;
+        } else if (flag == "--draw-every-frame") {
+            options.drawEveryFrame = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else if (flag == "--version") {

@@ -11,13 +11,14 @@ struct AppOptions {
     int windowWidth = 1280;
     int windowHeight = 960;
     bool fullscreen = false;
-    std::string dataDir;     // the writable folder; empty = the platform's default
-    int frames = -1;         // quit after this many frames; -1 = run until closed
-    std::string screenshot;  // PNG of the last frame
-    std::string script;      // timed input events
-    bool fixedStep = false;  // every frame advances exactly 1/60 s
-    bool showcase = false;   // the engine showcase even when the game is built in
-    bool timing = false;     // print the time to the first frame and the mean frame time at exit
+    std::string dataDir;          // the writable folder; empty = the platform's default
+    int frames = -1;              // quit after this many frames; -1 = run until closed
+    std::string screenshot;       // PNG of the last frame
+    std::string script;           // timed input events
+    bool fixedStep = false;       // every frame advances exactly 1/60 s
+    bool showcase = false;        // the engine showcase even when the game is built in
+    bool timing = false;          // print the time to the first frame and the mean frame time at exit
+    bool drawEveryFrame = false;  // draw frames whose picture did not change too
     bool help = false;
     bool version = false;
 

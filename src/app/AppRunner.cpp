@@ -254,7 +254,8 @@ void AppRunner::saveScreenshot(const std::string& path) {
 }
 
 int AppRunner::run(Application& application) {
-    const auto startTime = std::chrono::steady_clock::now();
+    runStart_ = std::chrono::steady_clock::now();
+    const auto startTime = runStart_;
     Director* director = Director::getInstance();
     if (!application.applicationDidFinishLaunching()) {
         log("AppRunner: the game did not start");
@@ -265,6 +266,8 @@ int AppRunner::run(Application& application) {
         log("AppRunner: no window could be opened");
         return 1;
     }
+    director->setDrawEveryFrame(options_.drawEveryFrame);
+    FramePacer pacer(director->getAnimationInterval(), secondsSince(startTime));
     int frames = 0;
     double scriptClock = 0.0;
     auto last = std::chrono::steady_clock::now();
@@ -276,47 +279,66 @@ int AppRunner::run(Application& application) {
         const double wall = std::chrono::duration<double>(now - last).count();
         last = now;
         const double dt = options_.fixedStep ? kFrameSeconds : std::clamp(wall, 0.0, kLongestStep);
-        const bool drawing = director->isAnimating();
+        const bool animating = director->isAnimating();
+        const bool lastFrame = animating && ((options_.frames > 0 && frames + 1 >= options_.frames) || quit_);
+        if (!pendingShots_.empty() || (lastFrame && !options_.screenshot.empty())) {
+            director->noteSceneChange();  // a screenshot needs this frame drawn
+        }
         director->mainLoop(static_cast<float>(dt));
         if (auto* audio = dynamic_cast<SdlAudio*>(AudioEngine::getBackend())) {
             audio->update();
         }
         scriptClock = options_.fixedStep ? scriptClock + kFrameSeconds : secondsSince(startTime);
-        if (!drawing) {
+        if (!animating) {
             // Stopped in the background: nothing to draw, so wait for the window to come back
             // (briefly under --fixed-step, where the script's clock runs on loop turns).
             SDL_WaitEventTimeout(nullptr, options_.fixedStep ? 1 : 50);
             continue;
         }
         ++frames;
-        const bool lastFrame = (options_.frames > 0 && frames >= options_.frames) || quit_;
-        for (const std::string& shot : pendingShots_) {
-            saveScreenshot(shot);
-        }
-        pendingShots_.clear();
-        if (lastFrame && !options_.screenshot.empty()) {
-            saveScreenshot(options_.screenshot);
-        }
-        view_->swapBuffers();
-        if (firstFrameSeconds_ < 0) {
-            firstFrameSeconds_ = secondsSince(startTime);
-        } else {
-            frameSecondsTotal_ += secondsSince(now);
-            ++framesTimed_;
-        }
+        presentFrame(lastFrame, pacer, now);
         if (lastFrame) {
             break;
         }
         if (!options_.fixedStep) {
-            // Vsync normally paces the loop; where the driver ignores it, sleep out the interval.
-            const double spent = secondsSince(now);
-            const double interval = director->getAnimationInterval();
-            if (spent < interval - 0.002) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent - 0.001));
+            const double wait = pacer.waitBefore(secondsSince(startTime));
+            if (wait > 0.0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             }
         }
     }
     return exitCode_;
+}
+
+double AppRunner::secondsRunning() const {
+    return secondsSince(runStart_);
+}
+
+void AppRunner::presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::steady_clock::time_point frameStart) {
+    const bool drawn = Director::getInstance()->lastFrameDrawn();
+    for (const std::string& shot : pendingShots_) {
+        saveScreenshot(shot);
+    }
+    pendingShots_.clear();
+    if (lastFrame && !options_.screenshot.empty()) {
+        saveScreenshot(options_.screenshot);
+    }
+    if (drawn && pacer.measuring()) {
+        view_->renderer().finish();
+    }
+    const auto swapStart = std::chrono::steady_clock::now();
+    if (drawn) {
+        view_->swapBuffers();
+        ++framesDrawn_;
+    }
+    const double swapSeconds = secondsSince(swapStart);
+    pacer.frameEnded(secondsSince(runStart_), drawn, swapSeconds);
+    if (firstFrameSeconds_ < 0) {
+        firstFrameSeconds_ = secondsSince(runStart_);
+    } else {
+        frameSecondsTotal_ += secondsSince(frameStart);
+        ++framesTimed_;
+    }
 }
 
 }  // namespace lx

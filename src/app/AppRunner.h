@@ -1,10 +1,12 @@
 #pragma once
 // The desktop main loop: opens the window through the application's launch, feeds SDL's input
 // and the script's events to the engine, steps and draws frames, takes screenshots.
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/FramePacer.h"
 #include "app/InputScript.h"
 #include "engine/Geometry.h"
 #include "engine/KeyCode.h"
@@ -30,8 +32,14 @@ public:
 
     // Seconds from the start of run() to the end of the first swapped frame.
     double firstFrameSeconds() const { return firstFrameSeconds_; }
-    // Mean wall time of a frame (events, update, draw, swap) after the first one.
+    // Mean wall time of a frame's work (events, update, draw, swap; not the wait for the next
+    // tick) after the first one.
     double meanFrameSeconds() const { return framesTimed_ > 0 ? frameSecondsTotal_ / framesTimed_ : 0.0; }
+    // Frames that were drawn and presented (a frame with nothing changed is not), and all of them.
+    int framesDrawn() const { return framesDrawn_; }
+    int framesRun() const { return framesTimed_ + (firstFrameSeconds_ < 0 ? 0 : 1); }
+    // Seconds from the start of run() to now.
+    double secondsRunning() const;
 
 private:
     void pollWindowEvents(Application& application);
@@ -40,6 +48,7 @@ private:
     void touch(int phase, int id, const Vec2& design);
     Vec2 windowToDesign(float pixelX, float pixelY) const;
     void saveScreenshot(const std::string& path);
+    void presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::steady_clock::time_point frameStart);
     void goBackground(Application& application);
     void goForeground(Application& application);
 
@@ -56,6 +65,8 @@ private:
     double firstFrameSeconds_ = -1.0;
     double frameSecondsTotal_ = 0.0;
     int framesTimed_ = 0;
+    int framesDrawn_ = 0;
+    std::chrono::steady_clock::time_point runStart_;
     int exitCode_ = 0;
 };
 

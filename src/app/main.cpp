@@ -68,8 +68,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<lx::Application> application = makeApplication(options->showcase);
         status = runner.run(*application);
         if (options->timing) {
-            std::fprintf(stderr, "lumarix: first frame after %.1f ms, then %.2f ms per frame\n",
-                         runner.firstFrameSeconds() * 1000.0, runner.meanFrameSeconds() * 1000.0);
+            std::fprintf(stderr,
+                         "lumarix: first frame after %.1f ms, then %.2f ms of work per frame; %d frames in %.2f s, "
+                         "%d drawn\n",
+                         runner.firstFrameSeconds() * 1000.0, runner.meanFrameSeconds() * 1000.0, runner.framesRun(),
+                         runner.secondsRunning(), runner.framesDrawn());
         }
         runner.shutdown();
     }

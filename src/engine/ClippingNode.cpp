@@ -32,6 +32,7 @@ bool ClippingNode::init(Node* stencil) {
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil_.get() == stencil)
         return;
+    noteChange();
     if (stencilIsSeparate() && running_) {
         stencil_->onExitTransitionDidStart();
         stencil_->onExit();

@@ -18,9 +18,9 @@ public:
     // shows as well).
     void setStencil(Node* stencil);
     Node* getStencil() const { return stencil_.get(); }
-    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+    void setAlphaThreshold(float threshold) { change(alphaThreshold_, threshold); }
     float getAlphaThreshold() const { return alphaThreshold_; }
-    void setInverted(bool inverted) { inverted_ = inverted; }
+    void setInverted(bool inverted) { change(inverted_, inverted); }
     bool isInverted() const { return inverted_; }
 
     void onEnter() override;

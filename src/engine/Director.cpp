@@ -60,10 +60,25 @@ void Director::reset() {
     d->totalFrames_ = 0;
     d->totalTime_ = 0.0;
     d->clearColor_ = Color4B(0, 0, 0, 255);
+    d->sceneChanged_ = true;
+    d->drawEveryFrame_ = false;
+    d->lastFrameDrawn_ = false;
+    d->lastFrameChanged_ = false;
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    sceneChanged_ = true;
+}
+
+void Director::setClearColor(const Color4B& color) {
+    clearColor_ = color;
+    sceneChanged_ = true;
 }
 
 void Director::setOpenGLView(View* view) {
     view_ = view;
+    sceneChanged_ = true;
 }
 
 Size Director::getWinSize() const {
@@ -83,8 +98,10 @@ Vec2 Director::getVisibleOrigin() const {
 }
 
 void Director::setContentScaleFactor(float scale) {
-    if (scale > 0.0f)
+    if (scale > 0.0f && scale != contentScaleFactor_) {
         contentScaleFactor_ = scale;
+        sceneChanged_ = true;
+    }
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -107,6 +124,7 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     nextScene_ = nullptr;
+    sceneChanged_ = true;
     auto* transition = dynamic_cast<TransitionFade*>(next.get());
     RefPtr<Scene> old = runningScene_;
     runningScene_ = next;
@@ -133,6 +151,7 @@ void Director::finishTransition(Scene* transition, Scene* inScene) {
     transition->retain();
     transition->autorelease();
     runningScene_ = inScene;
+    sceneChanged_ = true;
     transition->onExit();
     transition->cleanup();
 }
@@ -143,6 +162,7 @@ void Director::stopAnimation() {
 
 void Director::startAnimation() {
     animating_ = true;
+    sceneChanged_ = true;  // what was on screen may be gone (a hidden window, a lost surface)
 }
 
 void Director::queueInput(std::function<void()> work) {
@@ -151,6 +171,8 @@ void Director::queueInput(std::function<void()> work) {
 }
 
 void Director::mainLoop(float dt) {
+    lastFrameDrawn_ = false;
+    lastFrameChanged_ = false;
     if (!animating_) {
         AutoreleasePool::getInstance().clear();
         return;
@@ -168,7 +190,14 @@ void Director::mainLoop(float dt) {
     actionManager_->update(dt * scheduler_->getTimeScale());
     if (nextScene_ && !runningScene_)
         setNextScene();
-    drawScene();
+    if (dynamic_cast<TransitionFade*>(runningScene_.get()))
+        sceneChanged_ = true;  // the fade draws by its own clock
+    lastFrameChanged_ = sceneChanged_;
+    if ((sceneChanged_ || drawEveryFrame_) && renderer_) {
+        sceneChanged_ = false;
+        drawScene();
+        lastFrameDrawn_ = true;
+    }
     ++totalFrames_;
     totalTime_ += dt;
     AutoreleasePool::getInstance().clear();
@@ -187,8 +216,6 @@ void Director::drawScene() {
         runningScene_->visit(context, Mat4::IDENTITY, true);
     }
     renderer_->endFrame();
-    if (view_)
-        view_->swapBuffers();
 }
 
 }  // namespace lx

@@ -4,8 +4,14 @@
 //
 // One frame (mainLoop(dt)), in order: a scene replacement asked for earlier takes effect;
 // queued input is dispatched; timers and per-frame updates run with dt, then actions step;
-// the scene is drawn into the renderer; the autorelease pool is drained. While the
-// animation is stopped, mainLoop only drains the pool.
+// the scene is drawn into the renderer, unless nothing visible changed since the frame drawn
+// last; the autorelease pool is drained. While the animation is stopped, mainLoop only drains
+// the pool.
+//
+// Whatever changes the picture notes it (noteSceneChange): nodes added, removed, moved, turned,
+// scaled, tinted, faded, shown or hidden, a sprite's frame or a label's text, new texture pixels,
+// an off-screen pass, a scene change or a running transition, a resize. A frame with no note
+// keeps what is on screen and costs only its timers, actions and input.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,13 +70,23 @@ public:
     void startAnimation();
     bool isAnimating() const { return animating_; }
     void mainLoop(float dt);
+    // Something visible changed: the next frame is drawn.
+    void noteSceneChange() { sceneChanged_ = true; }
+    // Whether the last mainLoop drew (and the backend should present the frame), and whether
+    // anything had been noted as changed for it (false for a frame drawn only because every
+    // frame is drawn).
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    bool lastFrameChanged() const { return lastFrameChanged_; }
+    // Draw every frame whole, changed or not (tests and benchmarks of the drawing itself).
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
     // Frames drawn so far and the total time stepped.
     unsigned int getTotalFrames() const { return totalFrames_; }
     double getTotalTime() const { return totalTime_; }
     // The renderer frames are drawn into (not owned). Null: frames are not drawn.
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
-    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    void setClearColor(const Color4B& color);
     // Input and other work run at the start of the next frame, on the main thread. Safe to call
     // from any thread (plug-in services deliver their callbacks this way).
     void queueInput(std::function<void()> work);
@@ -104,6 +120,10 @@ private:
     float animationInterval_ = 1.0f / 60.0f;
     bool animating_ = true;
     bool endRequested_ = false;
+    bool sceneChanged_ = true;
+    bool drawEveryFrame_ = false;
+    bool lastFrameDrawn_ = false;
+    bool lastFrameChanged_ = false;
     unsigned int totalFrames_ = 0;
     double totalTime_ = 0.0;
 };

@@ -31,6 +31,7 @@ bool DrawNode::init() {
 }
 
 void DrawNode::drawTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color) {
+    noteChange();
     triangles_.push_back({a, color});
     triangles_.push_back({b, color});
     triangles_.push_back({c, color});
@@ -98,6 +99,8 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, int segments, c
 }
 
 void DrawNode::clear() {
+    if (!triangles_.empty())
+        noteChange();
     triangles_.clear();
 }
 

@@ -62,7 +62,10 @@ public:
     Label();
 
 protected:
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        dirty_ = true;
+        noteChange();
+    }
     void updateTexture() const;
 
     std::string text_;

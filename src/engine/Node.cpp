@@ -76,6 +76,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawsBefore), child);
+    noteChange();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -92,6 +93,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
+    noteChange();
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -166,6 +168,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawsBefore), child);
+    noteChange();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -183,15 +186,15 @@ std::vector<Node*> Node::getChildrenInDrawOrder() const {
 // --- geometry ---
 
 void Node::setPosition(const Vec2& position) {
-    position_ = position;
+    change(position_, position);
 }
 
 void Node::setPositionZ(float z) {
-    positionZ_ = z;
+    change(positionZ_, z);
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    anchor_ = anchor;
+    change(anchor_, anchor);
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -203,15 +206,17 @@ void Node::setContentSize(const Size& size) {
     if (size == contentSize_)
         return;
     contentSize_ = size;
+    noteChange();
     onContentSizeChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    ignoreAnchor_ = ignore;
+    change(ignoreAnchor_, ignore);
 }
 
 void Node::setScale(float scale) {
-    scaleX_ = scaleY_ = scale;
+    change(scaleX_, scale);
+    change(scaleY_, scale);
 }
 
 void Node::setScale(float scaleX, float scaleY) {
@@ -220,23 +225,23 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
+    change(scaleX_, scaleX);
 }
 
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
+    change(scaleY_, scaleY);
 }
 
 void Node::setRotation(float degrees) {
-    rotationZ_ = degrees;
+    change(rotationZ_, degrees);
 }
 
 void Node::setRotationX(float degrees) {
-    rotationX_ = degrees;
+    change(rotationX_, degrees);
 }
 
 void Node::setRotationY(float degrees) {
-    rotationY_ = degrees;
+    change(rotationY_, degrees);
 }
 
 Rect Node::getBoundingBox() const {
@@ -328,15 +333,20 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 // --- look ---
 
 void Node::setVisible(bool visible) {
-    visible_ = visible;
+    change(visible_, visible);
 }
 
 void Node::setOpacity(uint8_t opacity) {
-    opacity_ = opacity;
+    change(opacity_, opacity);
 }
 
 void Node::setColor(const Color3B& color) {
-    color_ = color;
+    change(color_, color);
+}
+
+void Node::noteChange() const {
+    if (running_)
+        Director::getInstance()->noteSceneChange();
 }
 
 uint8_t Node::getDisplayedOpacity() const {
@@ -360,6 +370,7 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::onEnter() {
     running_ = true;
+    noteChange();
     std::vector<Node*> copy = children_;
     for (Node* child : copy) {
         if (child->parent_ == this)
@@ -384,6 +395,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    noteChange();
     running_ = false;
     std::vector<Node*> copy = children_;
     for (Node* child : copy) {

@@ -188,6 +188,16 @@ public:
 protected:
     // Called when the content size changed (sprites and labels lay out their quads).
     virtual void onContentSizeChanged() {}
+    // Tells the director the picture changed, when this node is on screen.
+    void noteChange() const;
+    // Sets a drawn property, noting a change only when the value differs.
+    template <typename T>
+    void change(T& property, const T& value) {
+        if (!(property == value)) {
+            property = value;
+            noteChange();
+        }
+    }
     void visitChildren(DrawContext& context, const Mat4& transform, bool before);
 
     Node* parent_ = nullptr;

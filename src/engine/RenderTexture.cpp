@@ -63,6 +63,8 @@ void RenderTexture::end() {
     context_->renderer().endRenderTarget();
     delete context_;
     context_ = nullptr;
+    // New pixels in the texture: whatever shows it must be drawn again.
+    Director::getInstance()->noteSceneChange();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

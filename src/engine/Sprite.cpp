@@ -95,6 +95,8 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame)
         return;
+    if (frame_.get() != frame)
+        noteChange();
     frame_ = frame;
     setContentSize(frame->getOriginalSize());
 }
@@ -109,11 +111,11 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::setFlippedX(bool flipped) {
-    flippedX_ = flipped;
+    change(flippedX_, flipped);
 }
 
 void Sprite::setFlippedY(bool flipped) {
-    flippedY_ = flipped;
+    change(flippedY_, flipped);
 }
 
 void Sprite::draw(DrawContext& context, const Mat4& transform) {

@@ -24,6 +24,10 @@ void Texture2D::setDestroyHook(std::function<void(Texture2D*)> hook) {
     destroyHook() = std::move(hook);
 }
 
+void Texture2D::noteNewPixels() {
+    Director::getInstance()->noteSceneChange();
+}
+
 Texture2D* Texture2D::createWithImage(const Image& image) {
     if (!image.isValid())
         return nullptr;

@@ -34,6 +34,7 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() {
         ++version_;
+        noteNewPixels();
         return pixels_;
     }
     // RGBA of one pixel (x from the left, y from the first row); 0 when out of range or freed.
@@ -58,6 +59,7 @@ public:
 
 private:
     Texture2D() = default;
+    static void noteNewPixels();
     int width_ = 0;
     int height_ = 0;
     float contentScale_ = 1.0f;

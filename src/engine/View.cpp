@@ -1,5 +1,7 @@
 #include "engine/View.h"
 
+#include "engine/Director.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,6 +62,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 void View::updateDesignResolution() {
+    Director::getInstance()->noteSceneChange();
     if (frameSize_.width <= 0 || frameSize_.height <= 0 || requestedDesignSize_.width <= 0 ||
         requestedDesignSize_.height <= 0) {
         return;

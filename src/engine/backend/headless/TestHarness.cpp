@@ -1,5 +1,6 @@
 #include "engine/backend/headless/TestHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +33,7 @@ void TestHarness::setUp(const Options& options) {
     d->setOpenGLView(view);
     d->setContentScaleFactor(options.contentScaleFactor);
     d->setRenderer(&renderer_);
+    d->setDrawEveryFrame(true);
     auto audio = std::make_unique<RecordingAudio>();
     audio_ = audio.get();
     AudioEngine::setBackend(std::move(audio));
@@ -85,6 +87,48 @@ void TestHarness::advance(float seconds) {
 void TestHarness::step(float dt) {
     Director::getInstance()->mainLoop(dt);
     time_ += dt;
+    checkChangesWereNoted();
+}
+
+namespace {
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.clipDepth == b.clipDepth && a.stencil == b.stencil &&
+           a.alphaThreshold == b.alphaThreshold && a.inverted == b.inverted &&
+           std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), sameVertex);
+}
+
+// What a frame shows on the screen: off-screen passes leave their mark through their textures.
+std::vector<DrawCommand> screenCommands(const std::vector<DrawCommand>& commands) {
+    std::vector<DrawCommand> screen;
+    for (const DrawCommand& command : commands) {
+        const bool offScreen = command.targetDepth > 0 || command.kind == DrawCommand::Kind::BeginTarget ||
+                               command.kind == DrawCommand::Kind::EndTarget;
+        if (!offScreen)
+            screen.push_back(command);
+    }
+    return screen;
+}
+
+}  // namespace
+
+void TestHarness::checkChangesWereNoted() {
+    const Director* d = Director::getInstance();
+    if (!d->lastFrameDrawn() || renderer_.framesDrawn() == previousFrameNumber_)
+        return;
+    std::vector<DrawCommand> frame = screenCommands(renderer_.commands());
+    const bool comparable = previousFrameNumber_ > 0 && previousFrameNumber_ + 1 == renderer_.framesDrawn();
+    if (comparable && !d->lastFrameChanged() &&
+        !std::equal(frame.begin(), frame.end(), previousFrame_.begin(), previousFrame_.end(), sameCommand)) {
+        if (unnotedChanges_++ == 0)
+            log("TestHarness: the picture changed with no change noted (frame %u)", renderer_.framesDrawn());
+    }
+    previousFrame_ = std::move(frame);
+    previousFrameNumber_ = renderer_.framesDrawn();
 }
 
 void TestHarness::frames(int count) {

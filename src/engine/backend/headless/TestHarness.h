@@ -9,6 +9,10 @@
 //   h.advance(0.5f);                           // 30 frames
 //   h.tap(1024, 768);                          // down + up (one frame each)
 //   EXPECT_EQ(h.audio().playCount("btn_clicked.mp3"), 1u);
+//
+// Every frame is drawn whole, and each one is checked: a frame whose drawing differs from the
+// frame before although nothing was noted as changed (the program would have left the old
+// picture on screen) logs "TestHarness: the picture changed with no change noted".
 #include <string>
 #include <vector>
 
@@ -111,13 +115,20 @@ public:
     // The first node in the running scene (depth first) with that name.
     Node* findByName(const std::string& name);
 
+    // Frames whose picture changed with no change noted so far (each one a missed redraw).
+    int unnotedChanges() const { return unnotedChanges_; }
+
 private:
     void setUp(const Options& options);
+    void checkChangesWereNoted();
     RecordingRenderer renderer_;
     RecordingAudio* audio_ = nullptr;
     Application* app_ = nullptr;
     LogCapture* log_ = nullptr;
     double time_ = 0.0;
+    std::vector<DrawCommand> previousFrame_;
+    unsigned int previousFrameNumber_ = 0;
+    int unnotedChanges_ = 0;
 };
 
 }  // namespace lx

@@ -1,0 +1,164 @@
+// Frames are drawn only when something visible changed: which changes count, which do not, and
+// the harness's check that catches a change nobody noted.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/RenderTexture.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+#include "engine/TransitionFade.h"
+#include "engine/View.h"
+#include "engine/backend/headless/TestHarness.h"
+
+namespace {
+
+// A running scene with a sprite, a label and a drawing, settled so that nothing is pending.
+struct Stage {
+    lx::TestHarness h;
+    lx::Scene* scene = lx::Scene::create();
+    lx::Sprite* sprite = lx::Sprite::createWithTexture(lx::Texture2D::placeholder());
+    lx::Label* label = lx::Label::create();
+    lx::DrawNode* drawing = lx::DrawNode::create();
+    lx::Node* offStage = lx::Node::create();
+
+    Stage() {
+        h.director().setDrawEveryFrame(false);
+        scene->addChild(sprite);
+        scene->addChild(label);
+        scene->addChild(drawing);
+        offStage->retain();
+        h.runScene(scene);
+        h.step();
+    }
+    ~Stage() { offStage->release(); }
+    bool frameDrawn() {
+        h.step();
+        return h.director().lastFrameDrawn();
+    }
+};
+
+TEST(Redraw, AFrameIsDrawnOnlyAfterAVisibleChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [](Stage&) {}, false},
+        {"moved", [](Stage& s) { s.sprite->setPosition(10, 0); }, true},
+        {"moved to where it is", [](Stage& s) { s.sprite->setPosition(s.sprite->getPosition()); }, false},
+        {"raised", [](Stage& s) { s.sprite->setPositionZ(5); }, true},
+        {"turned", [](Stage& s) { s.sprite->setRotation(15); }, true},
+        {"tilted", [](Stage& s) { s.sprite->setRotationX(15); }, true},
+        {"scaled", [](Stage& s) { s.sprite->setScale(2); }, true},
+        {"scaled to its scale", [](Stage& s) { s.sprite->setScale(1); }, false},
+        {"tinted", [](Stage& s) { s.sprite->setColor(lx::Color3B(255, 0, 0)); }, true},
+        {"faded", [](Stage& s) { s.sprite->setOpacity(100); }, true},
+        {"hidden", [](Stage& s) { s.sprite->setVisible(false); }, true},
+        {"anchor moved", [](Stage& s) { s.sprite->setAnchorPoint(lx::Vec2(0, 0)); }, true},
+        {"resized", [](Stage& s) { s.sprite->setContentSize(lx::Size(10, 10)); }, true},
+        {"flipped", [](Stage& s) { s.sprite->setFlippedX(true); }, true},
+        {"another frame",
+         [](Stage& s) { s.sprite->setSpriteFrame(lx::SpriteFrame::createWithTexture(lx::Texture2D::placeholder())); },
+         true},
+        {"brought to the front", [](Stage& s) { s.sprite->setLocalZOrder(3); }, true},
+        {"child added", [](Stage& s) { s.scene->addChild(lx::Node::create()); }, true},
+        {"child removed", [](Stage& s) { s.sprite->removeFromParent(); }, true},
+        {"label text", [](Stage& s) { s.label->setString("12:00"); }, true},
+        {"label colour", [](Stage& s) { s.label->setTextColor(lx::Color4B(1, 2, 3, 255)); }, true},
+        {"drawing added to",
+         [](Stage& s) {
+             s.drawing->drawSolidRect({0, 0}, {5, 5}, lx::Color4B::WHITE);
+         },
+         true},
+        {"empty drawing cleared", [](Stage& s) { s.drawing->clear(); }, false},
+        {"new texture pixels", [](Stage&) { lx::Texture2D::placeholder()->mutablePixels(); }, true},
+        {"off-screen pass",
+         [](Stage&) {
+             auto* target = lx::RenderTexture::create(8, 8);
+             target->beginWithClear(0, 0, 0, 0);
+             target->end();
+         },
+         true},
+        {"window resized", [](Stage& s) { s.h.director().getOpenGLView()->setFrameSize(1024, 768); }, true},
+        {"clear colour", [](Stage& s) { s.h.director().setClearColor(lx::Color4B(9, 9, 9, 255)); }, true},
+        {"a node not on stage moved", [](Stage& s) { s.offStage->setPosition(5, 5); }, false},
+        {"another scene", [](Stage& s) { s.h.director().replaceScene(lx::Scene::create()); }, true},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        c.change(stage);
+        EXPECT_EQ(stage.frameDrawn(), c.drawn) << c.what;
+        EXPECT_FALSE(stage.frameDrawn()) << c.what << ": the frame after it has nothing new";
+        EXPECT_EQ(stage.h.unnotedChanges(), 0) << c.what;
+    }
+}
+
+TEST(Redraw, RunningActionsDrawEachFrameTheyChangeSomething) {
+    Stage stage;
+    stage.sprite->runAction(lx::Sequence::create(lx::MoveBy::create(0.1f, lx::Vec2(60, 0)), lx::DelayTime::create(1),
+                                                 lx::FadeOut::create(0.05f)));
+    int drawn = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        drawn += stage.frameDrawn() ? 1 : 0;
+    }
+    // Six frames of moving and three of fading; the second of waiting in between draws nothing.
+    EXPECT_EQ(drawn, 9);
+}
+
+TEST(Redraw, AFadeBetweenScenesDrawsEveryFrame) {
+    Stage stage;
+    stage.h.director().replaceScene(lx::TransitionFade::create(0.5f, lx::Scene::create()));
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_TRUE(stage.frameDrawn()) << "frame " << frame;
+    }
+    stage.h.step();
+    EXPECT_FALSE(stage.frameDrawn()) << "the new scene stands still";
+}
+
+TEST(Redraw, DrawingEveryFrameDrawsUnchangedFramesToo) {
+    Stage stage;
+    stage.h.director().setDrawEveryFrame(true);
+    const unsigned before = stage.h.renderer().framesDrawn();
+    EXPECT_TRUE(stage.frameDrawn());
+    EXPECT_FALSE(stage.h.director().lastFrameChanged());
+    EXPECT_EQ(stage.h.renderer().framesDrawn(), before + 1);
+}
+
+// Draws from a member of its own that changes with no note: what the harness must catch.
+class Sneaky : public lx::Node {
+public:
+    LX_CREATE(Sneaky)
+    void draw(lx::DrawContext& context, const lx::Mat4& transform) override {
+        lx::Sprite::createWithTexture(lx::Texture2D::placeholder())
+            ->visit(context, transform * lx::Mat4::translation(x, 0, 0));
+    }
+    float x = 0;
+};
+
+TEST(Redraw, TheHarnessCatchesAPictureThatChangedWithNoChangeNoted) {
+    lx::TestHarness h;
+    auto* scene = lx::Scene::create();
+    auto* sneaky = Sneaky::create();
+    scene->addChild(sneaky);
+    h.runScene(scene);
+    h.step();
+    EXPECT_EQ(h.unnotedChanges(), 0);
+    sneaky->x = 40;
+    h.step();
+    EXPECT_EQ(h.unnotedChanges(), 1);
+    EXPECT_TRUE(h.logContains("TestHarness: the picture changed with no change noted"));
+}
+
+}  // namespace
