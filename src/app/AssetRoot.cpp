@@ -14,6 +14,20 @@ std::string AssetRoot::forProgram(const std::string& programPath, const std::str
     return (folder.parent_path() / "assets").string() + "/";
 }
 
+std::string AssetRoot::firstMissingFolder(const std::string& root, const std::vector<std::string>& folders) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        return root;
+    }
+    for (const std::string& folder : folders) {
+        const std::filesystem::path path = std::filesystem::path(root) / folder;
+        if (!std::filesystem::is_directory(path, error)) {
+            return path.string();
+        }
+    }
+    return "";
+}
+
 std::string AssetRoot::runningProgram(const char* argv0) {
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);

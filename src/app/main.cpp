@@ -56,8 +56,19 @@ int main(int argc, char** argv) {
         }
         script = std::move(*events);
     }
-    lx::FileUtils::getInstance()->setResourceRoot(
-        lx::AssetRoot::forProgram(lx::AssetRoot::runningProgram(argv[0]), LUMARIX_INSTALLED_ASSETS));
+    const std::string assets =
+        lx::AssetRoot::forProgram(lx::AssetRoot::runningProgram(argv[0]), LUMARIX_INSTALLED_ASSETS);
+    // Without its assets the game could only show an empty screen; better to say why and stop.
+    const std::string missing = lx::AssetRoot::firstMissingFolder(
+        assets, std::vector<std::string>(AppDelegate::kAssetFolders.begin(), AppDelegate::kAssetFolders.end()));
+    if (!missing.empty()) {
+        std::fprintf(stderr,
+                     "lumarix: the game's assets are missing: %s is not a folder (build the lumarix target, "
+                     "which builds them, or install the game again)\n",
+                     missing.c_str());
+        return 1;
+    }
+    lx::FileUtils::getInstance()->setResourceRoot(assets);
 
     lx::AppRunner runner(*options, std::move(script));
     if (!runner.start()) {

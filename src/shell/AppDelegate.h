@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/Application.h"
@@ -15,6 +16,9 @@ public:
     static constexpr const char* kTitle = "Lumarix";
     static constexpr float kDesignWidth = 2048;
     static constexpr float kDesignHeight = 1536;
+    // The asset folders a launch reads from, below the resource root: both art scales, sounds,
+    // translations and levels.
+    static constexpr std::array<const char*, 5> kAssetFolders{"HDR", "HD", "sounds", "i18n", "levels"};
     // Frames wider than this many pixels take the full-size art.
     static constexpr float kHighResolutionAbove = 1024;
 

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace lx {
 namespace {
@@ -32,6 +35,21 @@ TEST_F(AssetRootTest, BuildTreeWithoutAnInstalledFolderUsesAssets) {
     fs::create_directories(root_ / "assets");
     EXPECT_EQ(AssetRoot::forProgram(program(), "../share/lumarix"), (root_ / "assets").string() + "/");
     EXPECT_EQ(AssetRoot::forProgram(program(), ""), (root_ / "assets").string() + "/");
+}
+
+TEST_F(AssetRootTest, NamesTheFirstMissingFolderOrNone) {
+    const std::string root = (root_ / "assets").string() + "/";
+    const std::vector<std::string> folders{"HD", "sounds", "levels"};
+    EXPECT_EQ(AssetRoot::firstMissingFolder(root, folders), root);
+    fs::create_directories(root_ / "assets" / "HD");
+    fs::create_directories(root_ / "assets" / "levels");
+    EXPECT_EQ(AssetRoot::firstMissingFolder(root, folders), (root_ / "assets" / "sounds").string());
+    // A file where a folder belongs is as good as missing.
+    std::ofstream(root_ / "assets" / "sounds") << "not a folder";
+    EXPECT_EQ(AssetRoot::firstMissingFolder(root, folders), (root_ / "assets" / "sounds").string());
+    fs::remove(root_ / "assets" / "sounds");
+    fs::create_directories(root_ / "assets" / "sounds");
+    EXPECT_EQ(AssetRoot::firstMissingFolder(root, folders), "");
 }
 
 TEST(AssetRoot, RunningProgramIsThisTestProgram) {

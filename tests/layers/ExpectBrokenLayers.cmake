@@ -1,0 +1,17 @@
+# Runs the include check on TREE and expects it to fail on services -> ui and board -> i18n only.
+execute_process(COMMAND ${PYTHON} ${CHECK} ${TREE} RESULT_VARIABLE status ERROR_VARIABLE report OUTPUT_VARIABLE out)
+if(NOT status EQUAL 1)
+    message(FATAL_ERROR "the check should fail with status 1, got ${status}:\n${report}")
+endif()
+foreach(expected IN ITEMS "services/ReachesUp.h:4: services may not include ui"
+                          "board/Sideways.h:3: board may not include i18n")
+    string(FIND "${report}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the report lacks \"${expected}\":\n${report}")
+    endif()
+endforeach()
+string(REGEX MATCHALL "\n" lines "${report}")
+list(LENGTH lines count)
+if(NOT count EQUAL 2)
+    message(FATAL_ERROR "the report should have two lines:\n${report}")
+endif()

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "i18n/I18n.h"
