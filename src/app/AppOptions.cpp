@@ -41,7 +41,10 @@ const char* AppOptions::usage() {
            "  --version          print the version and exit\n"
            "  --help, -h         print this help and exit\n"
            "keys:\n"
-           "  Escape             pause; close a dialog\n"
+           "  Tab, Shift+Tab     move the ring between the buttons of a dialog\n"
+           "  arrows             move the ring to the next button that way\n"
+           "  Enter, Space       press the button under the ring\n"
+           "  Escape             pause; close a dialog (the pause board resumes)\n"
            "  +, -, mouse wheel  zoom\n";
 }
 

@@ -57,12 +57,27 @@ bool AppRunner::start() {
     return true;
 }
 
-KeyCode AppRunner::keyFromName(const std::string& name) {
+KeyCode AppRunner::keyFromName(const std::string& name, KeyModifiers* modifiers) {
     auto lower = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
         return text;
     };
-    const std::string wanted = lower(name);
+    std::string wanted = lower(name);
+    KeyModifiers held;
+    for (bool found = true; found;) {
+        found = false;
+        for (auto [prefix, flag] : {std::pair{"ctrl+", &held.ctrl}, {"shift+", &held.shift}, {"alt+", &held.alt}}) {
+            const std::string text = prefix;
+            if (wanted.size() > text.size() && wanted.compare(0, text.size(), text) == 0) {
+                *flag = true;
+                wanted.erase(0, text.size());
+                found = true;
+            }
+        }
+    }
+    if (modifiers != nullptr) {
+        *modifiers = held;
+    }
     for (int code = static_cast<int>(KeyCode::Unknown) + 1; code <= static_cast<int>(KeyCode::F12); ++code) {
         if (lower(keyCodeName(static_cast<KeyCode>(code))) == wanted) {
             return static_cast<KeyCode>(code);
@@ -131,6 +146,11 @@ void AppRunner::deliver(const InputEvent& event, Application& application) {
         case InputEvent::Kind::TouchEnded:
             touch(kEnded, event.touchId, windowToDesign(event.x, event.y));
             break;
+        case InputEvent::Kind::Hover: {
+            const Vec2 at = windowToDesign(event.x, event.y);
+            director->queueInput([director, at] { director->getEventDispatcher()->mouseMoved(at); });
+            break;
+        }
         case InputEvent::Kind::Wheel: {
             int x = 0;
             int y = 0;
@@ -144,9 +164,10 @@ void AppRunner::deliver(const InputEvent& event, Application& application) {
         }
         case InputEvent::Kind::Key: {
             const KeyCode key = event.key;
-            director->queueInput([director, key] {
-                director->getEventDispatcher()->keyPressed(key);
-                director->getEventDispatcher()->keyReleased(key);
+            const KeyModifiers modifiers = event.modifiers;
+            director->queueInput([director, key, modifiers] {
+                director->getEventDispatcher()->keyPressed(key, modifiers);
+                director->getEventDispatcher()->keyReleased(key, modifiers);
             });
             break;
         }
@@ -222,7 +243,7 @@ void AppRunner::playScript(double now, Application& application) {
             case Kind::Key: {
                 InputEvent key;
                 key.kind = InputEvent::Kind::Key;
-                key.key = keyFromName(event.text);
+                key.key = keyFromName(event.text, &key.modifiers);
                 deliver(key, application);
                 break;
             }

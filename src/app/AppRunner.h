@@ -27,8 +27,9 @@ public:
     int run(Application& application);
     void shutdown();
 
-    // A script's key name ("back", "plus", "f1", "a"): the engine's key names, any letter case.
-    static KeyCode keyFromName(const std::string& name);
+    // A script's key name ("back", "plus", "f1", "a"): the engine's key names, any letter case,
+    // after any of the prefixes "ctrl+", "shift+" and "alt+" (which fill `modifiers`, when given).
+    static KeyCode keyFromName(const std::string& name, KeyModifiers* modifiers = nullptr);
 
     // Seconds from the start of run() to the end of the first swapped frame.
     double firstFrameSeconds() const { return firstFrameSeconds_; }

@@ -79,6 +79,7 @@ void BaseDialog::hideEnd() {
     hiddenCallback = nullptr;
     removeAllChildren();
     holder = board = leftRope = rightRope = nullptr;
+    keyFocus = nullptr;
     if (callback) {
         callback();
     }
@@ -116,6 +117,13 @@ lx::Label* BaseDialog::addTitle(const std::string& key, float ornamentDrop) {
         board->addChild(ornament);
     }
     return title;
+}
+
+void BaseDialog::enableKeys(const std::function<void()>& back, lx::MenuItem* defaultItem) {
+    keyFocus = lx::MenuFocus::create();
+    keyFocus->setBackAction(back);
+    keyFocus->setDefaultItem(defaultItem);
+    addChild(keyFocus);
 }
 
 void BaseDialog::disableMenus(lx::Node* node) {

@@ -7,6 +7,8 @@
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/MenuFocus.h"
+#include "engine/MenuItem.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 
@@ -48,6 +50,9 @@ protected:
     lx::Label* addTitle(const std::string& key, float ornamentDrop);
     // Turns off every button container under `node`: a closing dialog takes no more taps.
     static void disableMenus(lx::Node* node);
+    // The keyboard for the dialog's buttons: Tab, Shift+Tab and the arrows move the ring, Enter
+    // presses (the default button until one has the ring), Escape runs `back` (its close button).
+    void enableKeys(const std::function<void()>& back, lx::MenuItem* defaultItem = nullptr);
     // Forgets the closing function: for a way out that replaces the whole scene.
     void dropHiddenCallback() { hiddenCallback = nullptr; }
 
@@ -58,6 +63,8 @@ protected:
     lx::Sprite* leftRope = nullptr;
     lx::Sprite* rightRope = nullptr;
     std::function<void()> hiddenCallback;
+    // Set by enableKeys(); gone with the dialog's content at the end of the fly-out.
+    lx::MenuFocus* keyFocus = nullptr;
     // Audio id of the opening sound, or the engine's invalid id when none was started.
     int soundId = lx::AudioEngine::INVALID_AUDIO_ID;
 

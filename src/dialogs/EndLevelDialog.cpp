@@ -77,6 +77,7 @@ bool EndLevelDialog::init() {
     const lx::Size closeSize = close->getContentSize();
     close->setPosition(boardSize.width - closeSize.width * 0.9f, boardSize.height - closeSize.height * 0.72f);
     addMenuOn(board, close);
+    enableKeys([this] { menuCallback(nullptr); });
 
     const int stars = gradeGame();
     createEndLevelInterface();
@@ -122,6 +123,9 @@ void EndLevelDialog::createEndLevelInterface() {
     share->setPosition(boardSize.width * 0.5f, nextSize.height * 1.1f);
     addMenuOn(board, next);
     shareMenu = addMenuOn(board, share);
+    if (keyFocus != nullptr) {
+        keyFocus->setDefaultItem(next);  // Enter goes on to the next level
+    }
 }
 
 void EndLevelDialog::createStars(int stars) {

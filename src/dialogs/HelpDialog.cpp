@@ -25,6 +25,8 @@ bool HelpDialog::init() {
     lx::Menu* menu = lx::Menu::create(closeItem, okItem);
     menu->setPosition(lx::Vec2::ZERO);
     board->addChild(menu);
+    // Enter or Space goes on with the game, as the OK button does.
+    enableKeys([this] { backCallback(nullptr); }, okItem);
 
     createHelpInterface();
     return true;

@@ -4,6 +4,7 @@
 #include "dialogs/DialogMotion.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/MenuFocus.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"
 
@@ -81,8 +82,16 @@ void PauseDialog::addButtons() {
         }
         item->setPosition(boardSize.width * 0.5f, boardSize.height * row.y);
         menu->addChild(item);
+        if (row.kind == PauseBack) {
+            backItem = item;
+        }
     }
     board->addChild(menu);
+    // Escape, like Enter before any other button has the ring, goes back to the game.
+    lx::MenuFocus* focus = lx::MenuFocus::create();
+    focus->setBackAction([this] { unpauseCallback(nullptr); });
+    focus->setDefaultItem(backItem);
+    addChild(focus);
 }
 
 void PauseDialog::show() {
@@ -108,6 +117,7 @@ void PauseDialog::hideEnd() {
     removeAllChildren();
     holder = board = leftRope = rightRope = nullptr;
     menu = nullptr;
+    backItem = nullptr;
 }
 
 void PauseDialog::leaveWith(std::function<void()> action) {

@@ -54,5 +54,6 @@ private:
     void leaveWith(std::function<void()> action);
 
     lx::Menu* menu = nullptr;
+    lx::MenuItem* backItem = nullptr;
     bool hiding = false;
 };

@@ -92,6 +92,7 @@ bool ShopDialog::init() {
     const lx::Size closeSize = close->getContentSize();
     close->setPosition(dialogSize.width - closeSize.width * 0.9f, dialogSize.height - closeSize.height * 0.72f);
     backMenu = lx::Menu::create(close);
+    enableKeys([this] { backCallback(nullptr); });
     backMenu->setPosition(lx::Vec2::ZERO);
     board->addChild(backMenu);
 

@@ -53,6 +53,7 @@ public:
 
     lx::Node* getScrollContainer() const { return scrollContainer; }
     lx::Menu* getItemMenu() const { return itemMenu; }
+    lx::Menu* getBackMenu() const { return backMenu; }
     const lx::Size& getViewSize() const { return viewSize; }
     const std::vector<bool>& getRowFlags() const { return rowFlags; }
     float getScrollSpeed() const { return scrollSpeed; }

@@ -45,26 +45,36 @@ private:
 
 class EventKeyboard : public Event {
 public:
-    EventKeyboard(KeyCode code, bool pressed) : Event(Type::Keyboard), code_(code), pressed_(pressed) {}
+    EventKeyboard(KeyCode code, bool pressed, KeyModifiers modifiers = {})
+        : Event(Type::Keyboard), code_(code), pressed_(pressed), modifiers_(modifiers) {}
     KeyCode getKeyCode() const { return code_; }
     bool isPressed() const { return pressed_; }
+    const KeyModifiers& getModifiers() const { return modifiers_; }
 
 private:
     KeyCode code_;
     bool pressed_;
+    KeyModifiers modifiers_;
 };
 
-// The mouse wheel (the game zooms with it). scrollY > 0: wheel turned away from the user.
+// The mouse wheel (the game zooms with it; scrollY > 0: wheel turned away from the user), or
+// the pointer moving with no button held (hover highlights; a mouse move hides keyboard rings).
 class EventMouse : public Event {
 public:
+    enum class MouseEventType { Scroll, Move };
     EventMouse(float scrollX, float scrollY, const Vec2& location)
         : Event(Type::Mouse), scrollX_(scrollX), scrollY_(scrollY), location_(location) {}
+    // A pointer move to `location`.
+    explicit EventMouse(const Vec2& location)
+        : Event(Type::Mouse), mouseType_(MouseEventType::Move), scrollX_(0), scrollY_(0), location_(location) {}
+    MouseEventType getMouseEventType() const { return mouseType_; }
     float getScrollX() const { return scrollX_; }
     float getScrollY() const { return scrollY_; }
     // Pointer position in design points.
     Vec2 getLocation() const { return location_; }
 
 private:
+    MouseEventType mouseType_ = MouseEventType::Scroll;
     float scrollX_;
     float scrollY_;
     Vec2 location_;

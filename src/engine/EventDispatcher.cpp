@@ -363,14 +363,19 @@ void EventDispatcher::forgetTouch(const Touch* touch) {
 
 // --- keys and wheel ---
 
-void EventDispatcher::keyPressed(KeyCode code) {
-    EventKeyboard event(code, true);
+void EventDispatcher::keyPressed(KeyCode code, KeyModifiers modifiers) {
+    EventKeyboard event(code, true, modifiers);
     dispatchEvent(event, EventListener::Type::Keyboard);
 }
 
-void EventDispatcher::keyReleased(KeyCode code) {
-    EventKeyboard event(code, false);
+void EventDispatcher::keyReleased(KeyCode code, KeyModifiers modifiers) {
+    EventKeyboard event(code, false, modifiers);
     dispatchEvent(event, EventListener::Type::Keyboard);
+}
+
+void EventDispatcher::mouseMoved(const Vec2& location) {
+    EventMouse event(location);
+    dispatchEvent(event, EventListener::Type::Mouse);
 }
 
 void EventDispatcher::mouseScrolled(float scrollX, float scrollY, const Vec2& location) {
@@ -396,8 +401,12 @@ void EventDispatcher::dispatchEvent(Event& event, EventListener::Type type) {
                 k->onKeyReleased(e.getKeyCode(), &event);
         } else if (type == EventListener::Type::Mouse) {
             auto* m = static_cast<EventListenerMouse*>(l);
-            if (m->onMouseScroll)
-                m->onMouseScroll(static_cast<EventMouse*>(&event));
+            auto* mouse = static_cast<EventMouse*>(&event);
+            const bool move = mouse->getMouseEventType() == EventMouse::MouseEventType::Move;
+            if (!move && m->onMouseScroll)
+                m->onMouseScroll(mouse);
+            if (move && m->onMouseMove)
+                m->onMouseMove(mouse);
         }
         if (event.isStopped())
             break;

@@ -44,9 +44,11 @@ public:
     void touchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& locations);
     void touchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& locations);
     void cancelAllTouches();
-    void keyPressed(KeyCode code);
-    void keyReleased(KeyCode code);
+    void keyPressed(KeyCode code, KeyModifiers modifiers = {});
+    void keyReleased(KeyCode code, KeyModifiers modifiers = {});
     void mouseScrolled(float scrollX, float scrollY, const Vec2& location);
+    // The pointer moved with no button held.
+    void mouseMoved(const Vec2& location);
     size_t activeTouchCount() const { return touches_.size(); }
 
 private:

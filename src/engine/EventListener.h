@@ -86,6 +86,8 @@ class EventListenerMouse : public EventListener {
 public:
     static EventListenerMouse* create();
     std::function<void(EventMouse*)> onMouseScroll;
+    // The pointer moved with no button held (desktop only).
+    std::function<void(EventMouse*)> onMouseMove;
 
 private:
     EventListenerMouse() : EventListener(Type::Mouse) {}

@@ -73,6 +73,15 @@ enum class KeyCode {
     F12,
 };
 
+// The modifier keys held down with a key: Ctrl+Z undoes, Shift+Tab goes back, Alt+Enter fills the screen.
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool none() const { return !shift && !ctrl && !alt; }
+    bool operator==(const KeyModifiers&) const = default;
+};
+
 // "Back", "A", "F1", ... for logs and scripts.
 const char* keyCodeName(KeyCode code);
 // The inverse of keyCodeName; Unknown for an unknown name.

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/FocusRing.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
 
@@ -16,6 +17,9 @@ Menu::~Menu() {
     if (listener_) {
         Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
         listener_->release();
+    }
+    if (mouseListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(mouseListener_.get());
     }
 }
 
@@ -49,7 +53,15 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
     listener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchCancelled(t); };
+    mouseListener_ = EventListenerMouse::create();
+    mouseListener_->onMouseMove = [this](EventMouse* event) { onMouseMove(event->getLocation()); };
     return true;
+}
+
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled)
+        hover(nullptr);
 }
 
 void Menu::addChild(Node* child, int localZOrder, int tag) {
@@ -76,13 +88,19 @@ bool Menu::acceptsChild(const Node* child) const {
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child == selectedItem_)
         selectedItem_ = nullptr;
+    if (child == hoveredItem_)
+        hover(nullptr);
     Layer::removeChild(child, cleanup);
 }
 
 void Menu::onEnter() {
     Layer::onEnter();
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (!listener_->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        dispatcher->addEventListenerWithSceneGraphPriority(listener_, this);
+    }
+    if (!mouseListener_->isRegistered()) {
+        dispatcher->addEventListenerWithSceneGraphPriority(mouseListener_.get(), this);
     }
 }
 
@@ -91,7 +109,9 @@ void Menu::onExit() {
         selectedItem_->unselected();
         selectedItem_ = nullptr;
     }
+    hover(nullptr);
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    Director::getInstance()->getEventDispatcher()->removeEventListener(mouseListener_.get());
     Layer::onExit();
 }
 
@@ -104,18 +124,40 @@ bool Menu::isReallyVisible() const {
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
+    return itemAt(touch->getLocation());
+}
+
+MenuItem* Menu::itemAt(const Vec2& screenPoint) const {
     const auto& items = getChildren();
     // Topmost first.
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         auto* item = static_cast<MenuItem*>(*it);
         if (!item->isVisible() || !item->isEnabled())
             continue;
-        Vec2 local = item->convertToNodeSpace(touch->getLocation());
+        Vec2 local = item->convertToNodeSpace(screenPoint);
         const Size& size = item->getContentSize();
         if (Rect(Vec2::ZERO, size).containsPoint(local))
             return item;
     }
     return nullptr;
+}
+
+void Menu::onMouseMove(const Vec2& screenPoint) {
+    hover(enabled_ && isReallyVisible() ? itemAt(screenPoint) : nullptr);
+}
+
+void Menu::hover(MenuItem* item) {
+    if (item == hoveredItem_)
+        return;
+    hoveredItem_ = item;
+    if (hoverRing_)
+        hoverRing_->removeFromParent();
+    if (!item)
+        return;
+    if (!hoverRing_)
+        hoverRing_ = FocusRing::create(FocusRing::Style::Hover);
+    item->addChild(hoverRing_.get(), FocusRing::kZOrder - 1);
+    hoverRing_->surround(Rect(Vec2::ZERO, item->getContentSize()));
 }
 
 bool Menu::onTouchBegan(Touch* touch) {

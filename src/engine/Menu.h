@@ -3,15 +3,19 @@
 // fixed-priority listeners (topmost menu first) and keeps a touch it takes from them. Its
 // opacity and colour pass on to its buttons. Like a layer it fills the window; it is placed
 // at the window's centre, so items are positioned relative to it (setPosition(Vec2::ZERO)
-// makes item positions screen positions).
+// makes item positions screen positions). On the desktop the button under the mouse pointer
+// wears a pale ring while the menu is enabled.
 #include <vector>
 
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
+#include "engine/RefPtr.h"
 
 namespace lx {
 
+class EventListenerMouse;
 class EventListenerTouchOneByOne;
+class FocusRing;
 
 class Menu : public Layer {
 public:
@@ -25,7 +29,7 @@ public:
     bool init() override;
     bool initWithArray(const std::vector<MenuItem*>& items);
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
@@ -42,6 +46,8 @@ public:
     void onExit() override;
     // The pressed item (while a finger is down on it).
     MenuItem* getSelectedItem() const { return selectedItem_; }
+    // The button under the mouse pointer, wearing the hover ring.
+    MenuItem* getHoveredItem() const { return hoveredItem_; }
 
 public:
     Menu();
@@ -53,6 +59,9 @@ protected:
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
     MenuItem* itemForTouch(Touch* touch) const;
+    MenuItem* itemAt(const Vec2& screenPoint) const;
+    void onMouseMove(const Vec2& screenPoint);
+    void hover(MenuItem* item);
     bool isReallyVisible() const;
     // Buttons only; anything else is refused with a log line.
     bool acceptsChild(const Node* child) const;
@@ -60,6 +69,9 @@ protected:
     bool enabled_ = true;
     MenuItem* selectedItem_ = nullptr;
     EventListenerTouchOneByOne* listener_ = nullptr;
+    RefPtr<EventListenerMouse> mouseListener_;
+    MenuItem* hoveredItem_ = nullptr;
+    RefPtr<FocusRing> hoverRing_;
 };
 
 }  // namespace lx

@@ -8,6 +8,7 @@
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
 #include "engine/Label.h"
+#include "engine/MenuFocus.h"
 #include "engine/RefPtr.h"
 #include "progress/GameInfo.h"
 #include "ui/AudioID.h"
@@ -184,6 +185,43 @@ TEST_F(EndLevelDialogTest, NextGoesToTheNextOpenLevelWithoutTheClosingFunction) 
     world.harness().advance(1.0f);
     EXPECT_EQ(world.harness().runningScene()->getName(), "play");
     EXPECT_EQ(closed, 0);
+}
+
+// Enter goes on to the next level as the next button does; Escape closes as the close button does.
+TEST_F(EndLevelDialogTest, EnterGoesToTheNextLevelAndEscapeCloses) {
+    finishGame(60);
+    world.info().level = 1;
+    open();
+    world.harness().key(lx::KeyCode::Back);
+    world.harness().advance(1.0f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(world.info().level, 1);
+
+    open();
+    world.harness().key(lx::KeyCode::Enter);
+    world.harness().advance(1.0f);
+    EXPECT_EQ(world.harness().runningScene()->getName(), "play");
+    EXPECT_EQ(world.info().level, 2);
+    EXPECT_EQ(closed, 1);
+}
+
+// Tab goes round the three buttons in reading order: close at the top, then share and next below.
+TEST_F(EndLevelDialogTest, TabReachesEveryButton) {
+    finishGame(60);
+    EndLevelDialog* dialog = open();
+    auto* focus = dynamic_cast<lx::MenuFocus*>(dialog->getChildByName(lx::MenuFocus::kNodeName));
+    ASSERT_NE(focus, nullptr);
+    std::vector<lx::MenuItem*> seen;
+    for (int press = 0; press < 4; ++press) {
+        world.harness().key(lx::KeyCode::Tab);
+        seen.push_back(focus->getFocusedItem());
+    }
+    const std::vector<lx::MenuItem*> expected = {button(dialog, 1), button(dialog, 0), button(dialog, 2),
+                                                 button(dialog, 1)};
+    EXPECT_EQ(seen, expected) << "the ring starts on next, the default";
+    world.harness().key(lx::KeyCode::Enter);
+    world.harness().advance(1.0f);
+    EXPECT_EQ(world.harness().runningScene()->getName(), "play");
 }
 
 // The next level is locked (after level 3) or does not exist (after the last one).

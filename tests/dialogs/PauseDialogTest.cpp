@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
@@ -53,6 +54,38 @@ TEST_F(PauseDialogTest, EachButtonRunsItsActionAtOnceWhileTheBoardFliesOut) {
         world.harness().advance(0.3f);
         EXPECT_EQ(dialog->getChildrenCount(), 0u);
         EXPECT_EQ(dialog->getParent(), world.scene()) << "the empty layer stays";
+        dialog->removeFromParent();
+    }
+}
+
+// Escape and Enter go back to the game at once; Tab and the arrows reach the other two buttons.
+TEST_F(PauseDialogTest, KeysDriveEveryButtonAndEscapeGoesBackToTheGame) {
+    using lx::KeyCode;
+    struct Case {
+        std::vector<KeyCode> keys;
+        const char* ran;
+    };
+    for (const Case& c : {
+             Case{{KeyCode::Back}, "back "}, Case{{KeyCode::Enter}, "back "},
+             Case{{KeyCode::Tab, KeyCode::Space}, "back "},
+             Case{{KeyCode::Tab, KeyCode::Tab, KeyCode::Enter}, "restart "},
+             Case{{KeyCode::Down, KeyCode::Down, KeyCode::Down, KeyCode::Enter}, "exit "},
+             Case{{KeyCode::Up, KeyCode::Up, KeyCode::Enter}, "exit "},  // round from the top
+         }) {
+        SCOPED_TRACE(testing::Message() << c.ran << c.keys.size());
+        ran.clear();
+        lx::RefPtr<PauseDialog> dialog = openDialog();
+        world.harness().audio().clearCalls();
+        for (KeyCode key : c.keys) {
+            world.harness().key(key);
+        }
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 1u);
+        world.harness().key(KeyCode::Back);
+        world.harness().key(KeyCode::Enter);
+        EXPECT_EQ(ran, c.ran) << "keys while it flies out do nothing";
+        world.harness().advance(0.6f);
+        EXPECT_EQ(dialog->getChildrenCount(), 0u);
         dialog->removeFromParent();
     }
 }

@@ -10,6 +10,7 @@
 #include "ServiceTestWorld.h"
 #include "engine/ClippingNode.h"
 #include "engine/Label.h"
+#include "engine/MenuFocus.h"
 #include "engine/Sprite.h"
 #include "i18n/I18n.h"
 #include "play/ShopHook.h"
@@ -195,6 +196,35 @@ TEST_F(ShopDialogTest, WatchingTheHintsVideoAddsThirtyHints) {
     EXPECT_FALSE(world.progressFileBytes().empty());
     EXPECT_EQ(h.audio().playCount("btn_clicked.mp3"), 1u);
     EXPECT_EQ(closed, 0);
+}
+
+// Tab reaches the list's buttons after the close button, Enter starts a video as a tap does,
+// and Escape closes the shop.
+TEST_F(ShopDialogTest, KeysReachTheListAndEscapeCloses) {
+    ShopDialog* shop = open();
+    auto* focus = dynamic_cast<lx::MenuFocus*>(shop->getChildByName(lx::MenuFocus::kNodeName));
+    ASSERT_NE(focus, nullptr);
+    lx::TestHarness& h = world.harness();
+    h.key(lx::KeyCode::Tab);
+    ASSERT_NE(focus->getFocusedItem(), nullptr);
+    EXPECT_EQ(focus->getFocusedItem()->getParent(), shop->getBackMenu()) << "the close button comes first";
+    const size_t buttons = focus->focusableItems().size();
+    for (size_t press = 0; press < buttons && focus->getFocusedItem() != button(shop, "freeitem3"); ++press) {
+        h.key(lx::KeyCode::Tab);
+    }
+    ASSERT_EQ(focus->getFocusedItem(), button(shop, "freeitem3"));
+    h.key(lx::KeyCode::Enter);
+    h.step();
+    ASSERT_NE(ServicePlugins::desktopAdColony().playingVideo(), nullptr);
+    h.key(lx::KeyCode::Back);  // the video holds the keys while it plays
+    EXPECT_EQ(closed, 0);
+    h.advance(3.2f);
+    EXPECT_EQ(ServicePlugins::desktopAdColony().playingVideo(), nullptr);
+
+    h.key(lx::KeyCode::Back);
+    h.advance(1.0f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(h.findByName("ShopDialog"), nullptr);
 }
 
 TEST_F(ShopDialogTest, AClosedShopGetsNoReward) {

@@ -43,10 +43,11 @@ SDL_Event window(Uint8 what) {
     return event;
 }
 
-SDL_Event key(SDL_Keycode code) {
+SDL_Event key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = code;
+    event.key.keysym.mod = mod;
     return event;
 }
 
@@ -58,7 +59,8 @@ std::vector<InputEvent> translate(SdlInput& input, const std::vector<SDL_Event>&
     return out;
 }
 
-TEST(SdlInput, MouseIsOneTouchThatDragsOnlyWhilePressed) {
+// Moving with the button up is a hover: buttons light up under the pointer.
+TEST(SdlInput, MouseIsOneTouchThatDragsWhilePressedAndHoversOtherwise) {
     SdlInput input;
     const auto events = translate(input,
                                   {mouseMotion(5, 5), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(30, 40),
@@ -66,15 +68,15 @@ TEST(SdlInput, MouseIsOneTouchThatDragsOnlyWhilePressed) {
                                    mouseButton(SDL_MOUSEBUTTONUP, 1, 1),  // a release without a press
                                    mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)},
                                   2.0f);
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].kind, Kind::TouchBegan);
-    EXPECT_EQ(events[1].kind, Kind::TouchMoved);
-    EXPECT_EQ(events[2].kind, Kind::TouchEnded);
-    for (const InputEvent& event : events) {
-        EXPECT_EQ(event.touchId, 0);
+    const std::vector<Kind> expected = {Kind::Hover, Kind::TouchBegan, Kind::TouchMoved, Kind::TouchEnded, Kind::Hover};
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i]) << i;
+        EXPECT_EQ(events[i].touchId, 0);
     }
-    EXPECT_FLOAT_EQ(events[1].x, 60.0f);  // window points times the drawable's pixel scale
-    EXPECT_FLOAT_EQ(events[1].y, 80.0f);
+    EXPECT_FLOAT_EQ(events[2].x, 60.0f);  // window points times the drawable's pixel scale
+    EXPECT_FLOAT_EQ(events[2].y, 80.0f);
+    EXPECT_FLOAT_EQ(events[4].x, 140.0f);
 }
 
 TEST(SdlInput, FingersAreSeparateTouchesInWindowPixels) {
@@ -106,6 +108,19 @@ TEST(SdlInput, KeysMapToTheEngineCodes) {
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(events[i].kind, Kind::Key);
         EXPECT_EQ(events[i].key, expected[i]) << i;
+    }
+}
+
+TEST(SdlInput, KeysCarryTheModifiersHeldEitherSide) {
+    SdlInput input;
+    const auto events =
+        translate(input, {key(SDLK_z, KMOD_LCTRL), key(SDLK_TAB, KMOD_RSHIFT), key(SDLK_RETURN, KMOD_LALT | KMOD_CAPS),
+                          key(SDLK_q, KMOD_RCTRL | KMOD_LSHIFT), key(SDLK_h, KMOD_NUM)});
+    const std::vector<KeyModifiers> expected = {
+        {false, true, false}, {true, false, false}, {false, false, true}, {true, true, false}, {false, false, false}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(events[i].modifiers, expected[i]) << i;
     }
 }
 

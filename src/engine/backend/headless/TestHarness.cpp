@@ -189,18 +189,23 @@ void TestHarness::pinch(const Vec2& a0, const Vec2& b0, const Vec2& a1, const Ve
     step();
 }
 
-void TestHarness::key(KeyCode code) {
-    keyDown(code);
-    keyUp(code);
+void TestHarness::key(KeyCode code, KeyModifiers modifiers) {
+    keyDown(code, modifiers);
+    keyUp(code, modifiers);
 }
 
-void TestHarness::keyDown(KeyCode code) {
-    Director::getInstance()->getEventDispatcher()->keyPressed(code);
+void TestHarness::keyDown(KeyCode code, KeyModifiers modifiers) {
+    Director::getInstance()->getEventDispatcher()->keyPressed(code, modifiers);
     step();
 }
 
-void TestHarness::keyUp(KeyCode code) {
-    Director::getInstance()->getEventDispatcher()->keyReleased(code);
+void TestHarness::keyUp(KeyCode code, KeyModifiers modifiers) {
+    Director::getInstance()->getEventDispatcher()->keyReleased(code, modifiers);
+    step();
+}
+
+void TestHarness::hover(float x, float y) {
+    Director::getInstance()->getEventDispatcher()->mouseMoved(Vec2(x, y));
     step();
 }
 

@@ -92,10 +92,12 @@ public:
     void drag(const Vec2& from, const Vec2& to, int steps = 5, int id = 0);
     // Two fingers moving from (a0, b0) to (a1, b1): a pinch.
     void pinch(const Vec2& a0, const Vec2& b0, const Vec2& a1, const Vec2& b1, int steps = 5);
-    void key(KeyCode code);  // press and release
-    void keyDown(KeyCode code);
-    void keyUp(KeyCode code);
+    void key(KeyCode code, KeyModifiers modifiers = {});  // press and release
+    void keyDown(KeyCode code, KeyModifiers modifiers = {});
+    void keyUp(KeyCode code, KeyModifiers modifiers = {});
     void wheel(float scrollY, float x, float y);
+    // The pointer moves to (x, y) with no button held.
+    void hover(float x, float y);
 
     // --- life cycle (to the application given to launch) ---
     void enterBackground();

@@ -106,10 +106,10 @@ void SdlInput::translate(const SDL_Event& event, int windowWidth, int windowHeig
             out.push_back(input);
             return;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return;
             }
-            input.kind = InputEvent::Kind::TouchMoved;
+            input.kind = mouseDown_ ? InputEvent::Kind::TouchMoved : InputEvent::Kind::Hover;
             input.x = static_cast<float>(event.motion.x) * pixelScale;
             input.y = static_cast<float>(event.motion.y) * pixelScale;
             out.push_back(input);
@@ -147,6 +147,9 @@ void SdlInput::translate(const SDL_Event& event, int windowWidth, int windowHeig
             }
             input.kind = InputEvent::Kind::Key;
             input.key = keyCode(event.key.keysym.sym);
+            input.modifiers.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            input.modifiers.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            input.modifiers.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             out.push_back(input);
             return;
         case SDL_WINDOWEVENT:

@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL's events into the program's own: the mouse is touch 0, fingers are touches 1..,
-// Escape is the back key, minimising or losing focus sends the game to the background.
+// Escape is the back key, the mouse moving with no button held is a hover, minimising or losing focus sends the game to
+// the background.
 #include <map>
 #include <vector>
 
@@ -11,13 +12,14 @@ union SDL_Event;
 namespace lx {
 
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Wheel, Key, Background, Foreground, Resized, Quit };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Hover, Wheel, Key, Background, Foreground, Resized, Quit };
     Kind kind = Kind::Quit;
     int touchId = 0;
     float x = 0.0f;  // window pixels from the top-left corner (drawable pixels on high-density screens)
     float y = 0.0f;
     float wheel = 0.0f;  // wheel steps, positive away from the user
     KeyCode key = KeyCode::Unknown;
+    KeyModifiers modifiers;
 };
 
 class SdlInput {
