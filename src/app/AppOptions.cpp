@@ -22,12 +22,27 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
            width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
 }
 
+bool isLevelName(const std::string& text) {
+    if (AppOptions::isLevelFile(text)) {
+        return true;
+    }
+    const size_t colon = text.find(':');
+    int complexity = 0;
+    int index = 0;
+    return colon != std::string::npos && parseInt(text.substr(0, colon), complexity) &&
+           parseInt(text.substr(colon + 1), index) && complexity >= 0 && index >= 0;
+}
+
 }  // namespace
+
+bool AppOptions::isLevelFile(const std::string& level) {
+    return level.size() > 4 && level.ends_with(".umm");
+}
 
 const char* AppOptions::usage() {
     return "usage: lumarix [--window WxH] [--fullscreen] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE.png] [--script FILE] [--fixed-step] [--showcase] [--timing]\n"
-           "               [--draw-every-frame] [--version] [--help]\n"
+           "               [--level C:I | --level FILE.umm] [--draw-every-frame] [--version] [--help]\n"
            "  --window WxH       window size in pixels (default 1280x960)\n"
            "  --fullscreen       fill the screen\n"
            "  --data-dir DIR     the folder of the progress file (default ~/.local/share/lumarix/)\n"
@@ -37,6 +52,8 @@ const char* AppOptions::usage() {
            "  --fixed-step       advance exactly 1/60 s per frame, whatever the wall clock says\n"
            "  --showcase         show the engine showcase instead of the game\n"
            "  --timing           print the time to the first frame and the mean frame time\n"
+           "  --level C:I        start at once on the play screen of complexity C, level index I\n"
+           "  --level FILE.umm   start at once on the play screen of that layout file\n"
            "  --draw-every-frame draw every frame whole, even when nothing on screen changed\n"
            "  --version          print the version and exit\n"
            "  --help, -h         print this help and exit\n"
@@ -101,6 +118,14 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             options.showcase = true;
         } else if (flag == "--timing") {
             options.timing = true;
+        } else if (flag == "--level") {
+            if (!value(options.level)) {
+                return std::nullopt;
+            }
+            if (!isLevelName(options.level)) {
+                error = "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '" + options.level + "'";
+                return std::nullopt;
+            }
         } else if (flag == "--draw-every-frame") {
             options.drawEveryFrame = true;
         } else if (flag == "--help" || flag == "-h") {

@@ -18,6 +18,7 @@ struct AppOptions {
     bool fixedStep = false;       // every frame advances exactly 1/60 s
     bool showcase = false;        // the engine showcase even when the game is built in
     bool timing = false;          // print the time to the first frame and the mean frame time at exit
+    std::string level;            // "C:I" or a layout file: start on that level's play screen
     bool drawEveryFrame = false;  // draw frames whose picture did not change too
     bool help = false;
     bool version = false;
@@ -26,6 +27,8 @@ struct AppOptions {
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string& error);
     // The flags and the keys, for --help and after a bad flag.
     static const char* usage();
+    // Whether a --level value names a layout file (else it is COMPLEXITY:INDEX).
+    static bool isLevelFile(const std::string& level);
     // "lumarix <version>", the version being the CMake project's.
     static const char* versionText();
 };

@@ -1,6 +1,7 @@
 // The desktop program: reads the flags, then launches the game's application object (or, with
 // --showcase, the engine showcase).
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@
 
 namespace {
 
-std::unique_ptr<lx::Application> makeApplication(bool showcase) {
-    if (showcase) {
+std::unique_ptr<lx::Application> makeApplication(const lx::AppOptions& options) {
+    if (options.showcase) {
         return std::make_unique<lx::ShowcaseApp>();
     }
-    return std::make_unique<AppDelegate>();
+    auto game = std::make_unique<AppDelegate>();
+    // A layout file is named from where the program was started, not from the assets' folder.
+    game->setStartLevel(lx::AppOptions::isLevelFile(options.level) ? std::filesystem::absolute(options.level).string()
+                                                                   : options.level);
+    return game;
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     {
-        std::unique_ptr<lx::Application> application = makeApplication(options->showcase);
+        std::unique_ptr<lx::Application> application = makeApplication(*options);
         status = runner.run(*application);
         if (options->timing) {
             std::fprintf(stderr,

@@ -115,7 +115,19 @@ bool GameScene::init() {
     return true;
 }
 
+std::string& GameScene::levelFile() {
+    static std::string file;
+    return file;
+}
+
+void GameScene::setLevelFile(const std::string& pathWithoutEnding) {
+    levelFile() = pathWithoutEnding;
+}
+
 std::string GameScene::storedLevelName() {
+    if (!levelFile().empty()) {
+        return levelFile();
+    }
     return "level_" + Utils::intToStr(store()->gameComplexity) + "_" + Utils::intToStr(store()->level);
 }
 

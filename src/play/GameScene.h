@@ -31,6 +31,9 @@ public:
     LX_CREATE(GameScene)
     // A new scene holding one new play screen for the stored complexity and level.
     static lx::Scene* createScene();
+    // Play screens from now on deal this layout file (a path without its ".umm") instead of the
+    // stored level's: a level designer's file tried in the real game. Empty: the stored level.
+    static void setLevelFile(const std::string& pathWithoutEnding);
 
     ~GameScene() override;
     bool init() override;
@@ -85,8 +88,9 @@ public:
     static constexpr const char* kTimerKey = "GameScene.onTime";
 
 private:
-    // The level name of the stored complexity and level.
+    // The level name of the stored complexity and level, or the level file set.
     static std::string storedLevelName();
+    static std::string& levelFile();
     void addBackground();
     void startBoard();
     // Shrinks a board whose outer tiles would leave the play area.

@@ -1,10 +1,13 @@
 #include "shell/AppDelegate.h"
 
+#include <cstdio>
+
 #include "common/Random.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
@@ -12,6 +15,7 @@
 #include "play/PausableScreen.h"
 #include "play/ShopHook.h"
 #include "play/StoredAppearance.h"
+#include "progress/GameInfo.h"
 #include "services/ServicePlugins.h"
 #include "shell/SplashScene.h"
 #include "ui/SceneRouter.h"
@@ -71,8 +75,30 @@ bool AppDelegate::applicationDidFinishLaunching() {
     lx::FileUtils::getInstance()->setSearchPaths({resources.folder, "sounds", "i18n", "levels"});
 
     installSceneMakers();
-    director->runWithScene(SplashScene::createScene());
+    director->runWithScene(startLevel_.empty() ? SplashScene::createScene() : startLevelScene());
     return true;
+}
+
+lx::Scene* AppDelegate::startLevelScene() const {
+    SplashScene::loadSpriteSheets();
+    startServices();
+    GameInfo* info = GameInfo::getInstance();
+    const std::string fileEnding = ".umm";
+    if (startLevel_.size() > fileEnding.size() && startLevel_.ends_with(fileEnding)) {
+        GameScene::setLevelFile(startLevel_.substr(0, startLevel_.size() - fileEnding.size()));
+    } else {
+        int complexity = -1;
+        int level = -1;
+        const bool named = std::sscanf(startLevel_.c_str(), "%d:%d", &complexity, &level) == 2;
+        if (named && complexity >= 0 && complexity < GameInfo::kComplexityCount && level >= 0 &&
+            level < info->getLevelCount(complexity)) {
+            info->gameComplexity = complexity;
+            info->level = level;
+        } else {
+            lx::log("AppDelegate: there is no level %s; the stored level starts", startLevel_.c_str());
+        }
+    }
+    return storedLevelInStoredAppearance();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

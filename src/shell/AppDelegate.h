@@ -5,6 +5,10 @@
 
 #include "engine/Application.h"
 
+namespace lx {
+class Scene;
+}
+
 // The game's application object: sets up the surface, resolution, art scale and search
 // folders at launch, runs the splash, and pauses the play screen when the game goes to the
 // background (on the desktop: the window is minimised or loses focus). It is also where the
@@ -37,6 +41,12 @@ public:
     // rewarded videos), then the shop behind the play screen's get-more-hints button.
     static void startServices();
 
+    // Skips the splash and menus: the first screen is that level's play screen. "C:I" is the
+    // shipped level of complexity C and index I (it becomes the stored level, as choosing it
+    // would make it); a path ending in ".umm" is a layout file of one's own, dealt on every
+    // play screen of the run. The progress file is read as it is.
+    void setStartLevel(const std::string& level) { startLevel_ = level; }
+
     AppDelegate() = default;
     ~AppDelegate() override = default;
 
@@ -46,4 +56,10 @@ public:
     void applicationDidEnterBackground() override;
     // Restarts the frame loop and the audio; a paused game stays in its pause dialog.
     void applicationWillEnterForeground() override;
+
+private:
+    // The play screen of startLevel_ (the stored level when it names no level, with a log line).
+    lx::Scene* startLevelScene() const;
+
+    std::string startLevel_;
 };

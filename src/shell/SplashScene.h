@@ -31,9 +31,10 @@ public:
     // Runs once, kNextSceneDelay seconds after the splash starts: the services, the progress
     // store, then the fade to the home screen.
     void nextScene(float dt);
+    // The sheets every screen after the splash draws from.
+    static void loadSpriteSheets();
 
 private:
     // The logo, scaled from a tenth of its size past full size and back.
     void addLogo();
-    void loadSpriteSheets();
 };

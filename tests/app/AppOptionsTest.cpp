@@ -38,6 +38,21 @@ TEST(AppOptions, HelpAndVersionAreFlagsOfTheirOwn) {
     EXPECT_STREQ(AppOptions::versionText(), "lumarix " LUMARIX_EXPECTED_VERSION "\n");
 }
 
+TEST(AppOptions, LevelIsAnIndexPairOrALayoutFile) {
+    struct Case {
+        const char* level;
+        bool file;
+    };
+    for (const Case& c :
+         {Case{"0:0", false}, Case{"2:17", false}, Case{"my_level.umm", true}, Case{"/tmp/a:b.umm", true}}) {
+        std::string error;
+        const auto options = AppOptions::parse({"--level", c.level}, error);
+        ASSERT_TRUE(options) << c.level << ": " << error;
+        EXPECT_EQ(options->level, c.level);
+        EXPECT_EQ(AppOptions::isLevelFile(options->level), c.file) << c.level;
+    }
+}
+
 TEST(AppOptions, RefusesBadFlagsWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -50,6 +65,12 @@ TEST(AppOptions, RefusesBadFlagsWithAMessage) {
              Case{{"--frames", "0"}, "--frames wants a positive number, not '0'"},
              Case{{"--frames"}, "--frames needs a value"},
              Case{{"--screenshot", ""}, "--screenshot needs a value"},
+             Case{{"--level", "3"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '3'"},
+             Case{{"--level", "1:-2"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '1:-2'"},
+             Case{{"--level", "a:b"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not 'a:b'"},
+             Case{{"--level", "board.txt"},
+                  "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not 'board.txt'"},
+             Case{{"--level", ".umm"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '.umm'"},
          }) {
         std::string error;
         EXPECT_FALSE(AppOptions::parse(c.args, error));
