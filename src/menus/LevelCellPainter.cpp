@@ -40,6 +40,12 @@ LevelCellPainter::Look LevelCellPainter::lookOf(int complexity, int level) {
     return info->getLevelBestTime(complexity, level) > 0 ? Look::Finished : Look::Open;
 }
 
+void LevelCellPainter::measurePreview(int complexity, int level) {
+    lx::Sprite* cell = lx::Sprite::createWithSpriteFrameName("sgame_tile.png");
+    MTilesManager::getInstance()->createPreview(levelName(complexity, level), cell);
+    cell->removeAllChildren();
+}
+
 lx::RefPtr<lx::Texture2D> LevelCellPainter::paint(int complexity, int level, Look look) {
     lx::Sprite* cell = lx::Sprite::createWithSpriteFrameName("sgame_tile.png");
     cell->setAnchorPoint(lx::Vec2::ANCHOR_BOTTOM_LEFT);

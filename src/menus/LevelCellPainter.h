@@ -25,4 +25,7 @@ public:
     static Look lookOf(int complexity, int level);
     // The cell's picture, stored upside down as off-screen drawing leaves it.
     static lx::RefPtr<lx::Texture2D> paint(int complexity, int level, Look look);
+    // Builds and drops the miniature of one level in a cell, so that the preview scale the play
+    // screen zooms out to is that level's and not the one of the last cell drawn.
+    static void measurePreview(int complexity, int level);
 };

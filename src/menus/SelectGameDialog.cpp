@@ -9,6 +9,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "i18n/I18n.h"
 #include "i18n/TranslatedLabel.h"
+#include "menus/LevelCellPainter.h"
 #include "progress/GameInfo.h"
 #include "ui/SceneRouter.h"
 
@@ -276,6 +277,8 @@ void SelectGameDialog::startGame() {
     info->level = levelTable->getSelectedLevel();
     info->lastLevel[complexity] = info->level;
     info->saveToFile();
+    // Before the tile set is handed over: a preview switches the configuration to tile set 0.
+    LevelCellPainter::measurePreview(complexity, info->level);
 
     MTilesConfig* config = MTilesConfig::getInstance();
     config->background = bgChooser->getShownItem();

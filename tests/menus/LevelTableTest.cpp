@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SelectGameWorld.h"
+#include "board/MTilesManager.h"
 #include "menus/LevelCellPainter.h"
 #include "progress/GameInfo.h"
 
@@ -126,6 +127,27 @@ TEST(LevelTable, EachRowKeepsItsOwnSelectionAcrossTabs) {
     EXPECT_EQ(w.info().complexity, 0);
     EXPECT_EQ(w.info().level, 2);
     EXPECT_EQ(w.info().lastLevel[1], 0);
+}
+
+TEST(LevelTable, ThePlayedLevelsPreviewSetsThePlayScreensZoomOutLimit) {
+    SelectGameWorld w(returningPlayer);
+    LevelTable* table = w.table();
+    MTilesManager* manager = MTilesManager::getInstance();
+    const auto scaleOf = [manager](int level) {
+        lx::Sprite* cell = lx::Sprite::createWithSpriteFrameName("sgame_tile.png");
+        manager->createPreview("level_0_" + std::to_string(level), cell);
+        return manager->getPreviewScale();
+    };
+    const float lastCell = scaleOf(static_cast<int>(table->getCells(0).size()) - 1);
+    int level = 0;
+    while (level < 4 && scaleOf(level) == lastCell) {
+        ++level;
+    }
+    ASSERT_LT(level, 4) << "the open levels all share the last cell's scale";
+    const float chosen = scaleOf(level);
+    w.tap(table->getCells(0)[static_cast<size_t>(level)]);
+    w.tap(w.dialog()->getPlayItem());
+    EXPECT_FLOAT_EQ(manager->getPreviewScale(), chosen);
 }
 
 TEST(LevelTable, TabsSlideTheRowsAndRetintAndTheShownTabAgainMovesNothing) {

@@ -1,9 +1,9 @@
 #include "SelectGameWorld.h"
 
-#include "ui/SceneRouter.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/GameInfo.h"
+#include "ui/SceneRouter.h"
 
 SelectGameWorld::SelectGameWorld(const std::function<void(GameInfo&)>& prepare, const lx::Size& frame) : world(frame) {
     // A fresh install has no progress file to read; that line is not the dialog's.
