@@ -66,6 +66,14 @@ bool SelectGameDialog::init() {
     if (info->firstRun) {
         createTutorial();
     }
+    // Enter plays; Escape closes, but not once the tutorial has hidden the close button.
+    enableKeys(
+        [this] {
+            if (backMenu->isVisible()) {
+                backCallback(nullptr);
+            }
+        },
+        playItem);
     levelTable->scheduleUpdate();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "SelectGameWorld.h"
 #include "board/MTilesConfig.h"
+#include "engine/KeyCode.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/GameInfo.h"
 
@@ -123,6 +124,25 @@ TEST(SelectGameDialog, CloseButtonClosesWithoutShopOrGame) {
     EXPECT_EQ(w.closings, 1);
     EXPECT_EQ(w.shopOpenings, 0);
     EXPECT_EQ(w.playScenes, 0);
+}
+
+TEST(SelectGameDialog, EnterPlaysAndEscapeClosesButNotAfterTheTutorialHidTheCloseButton) {
+    {
+        SelectGameWorld w(returningPlayer);
+        w.harness().key(lx::KeyCode::Enter);
+        w.harness().advance(0.5f);
+        EXPECT_EQ(w.playScenes, 1);
+    }
+    {
+        SelectGameWorld w(returningPlayer);
+        w.harness().key(lx::KeyCode::Back);
+        w.harness().advance(0.7f);
+        EXPECT_EQ(w.closings, 1);
+    }
+    SelectGameWorld w;
+    w.harness().key(lx::KeyCode::Back);
+    w.harness().advance(0.7f);
+    EXPECT_EQ(w.closings, 0);
 }
 
 TEST(SelectGameDialog, ComplexityWithoutLayoutsShowsAnEmptyRowAndRefusesPlay) {
