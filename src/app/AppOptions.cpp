@@ -62,7 +62,9 @@ const char* AppOptions::usage() {
            "  arrows             move the ring to the next button that way\n"
            "  Enter, Space       press the button under the ring\n"
            "  Escape             pause; close a dialog (the pause board resumes)\n"
-           "  +, -, mouse wheel  zoom\n";
+           "  +, -, mouse wheel  zoom\n"
+           "  Backspace, Ctrl+Z  take the last pair back\n"
+           "  Ctrl+Y, Shift+Ctrl+Z  take it again\n";
 }
 
 const char* AppOptions::versionText() {

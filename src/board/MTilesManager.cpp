@@ -172,6 +172,7 @@ void MTilesManager::endGame() {
     board->removeAllChildren();
     board = nullptr;
     endPending = false;
+    moveListener = nullptr;
     endCallback = nullptr;
     matchIds.clear();
     tiles.clear();
@@ -327,6 +328,13 @@ void MTilesManager::takePair() {
             history.latest()->afterReshuffle = facesLeft();
         }
     }
+    tellMove();
+}
+
+void MTilesManager::tellMove() const {
+    if (board != nullptr && !endPending && moveListener) {
+        moveListener();
+    }
 }
 
 void MTilesManager::flyPairOff(MTile* first, MTile* second) {
@@ -394,6 +402,7 @@ bool MTilesManager::undo() {
         grid.restoreTileByID(id);
     }
     shadeBlockedTiles();
+    tellMove();
     return true;
 }
 
@@ -406,6 +415,7 @@ bool MTilesManager::redo() {
     flyPairOff(tiles[static_cast<size_t>(move.first)].get(), tiles[static_cast<size_t>(move.second)].get());
     showFaces(move.afterReshuffle);
     redrawTile();
+    tellMove();
     return true;
 }
 

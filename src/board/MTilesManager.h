@@ -92,6 +92,10 @@ public:
     // The last tiles are flying off and the end callback is still to come.
     bool isEndPending() const { return endPending; }
 
+    // Runs after every pair taken, undone or redone while the game goes on (the play screen saves
+    // the game and refreshes its undo button).
+    void setMoveListener(std::function<void()> listener) { moveListener = std::move(listener); }
+
     // Whether the tap sounds play; the play screen answers from the player's sound setting.
     void setSoundCheck(std::function<bool()> check) { soundCheck = std::move(check); }
     // Whether the random source is re-seeded from the clock after the starting deal (the game
@@ -133,6 +137,7 @@ private:
     void playSound(const char* file) const;
     void takeRestAndEnd();
     void callEndCallback();
+    void tellMove() const;
 
     int targetTime = 0;
     int reshuffleCount = 0;
@@ -142,5 +147,6 @@ private:
     bool dealRestartLogged = false;
     bool reseedFromClock = true;
     std::function<bool()> soundCheck;
+    std::function<void()> moveListener;
     MHistory history;
 };

@@ -39,6 +39,7 @@ namespace {
 
 constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
 constexpr int kPulseTag = 7301;
+constexpr uint8_t kSpentUndoOpacity = 110;  // the undo button with nothing to take back
 constexpr const char* kNoLevelMessage = "The levels of this game cannot be read. Please install the game again.";
 constexpr float kNoLevelFontSize = 64.0f;
 
@@ -49,6 +50,16 @@ const lx::Color4B kHeaderText(247, 212, 148, 255);
 const lx::Color4B kHeaderOutline(49, 74, 44, 255);
 const lx::Color4B kPanelText(135, 135, 147, 255);
 const lx::Color4B kPanelShadow(200, 201, 206, 255);
+
+// Backspace or Ctrl+Z takes the last pair back; Ctrl+Y or Shift+Ctrl+Z takes it again.
+bool isUndoKey(lx::KeyCode key, const lx::KeyModifiers& modifiers) {
+    return (key == lx::KeyCode::Backspace && !modifiers.ctrl) ||
+           (key == lx::KeyCode::Z && modifiers.ctrl && !modifiers.shift);
+}
+
+bool isRedoKey(lx::KeyCode key, const lx::KeyModifiers& modifiers) {
+    return modifiers.ctrl && (key == lx::KeyCode::Y || (key == lx::KeyCode::Z && modifiers.shift));
+}
 
 GameInfo* store() {
     return GameInfo::getInstance();
@@ -144,6 +155,7 @@ void GameScene::startBoard() {
     const std::string name = storedLevelName();
     RepeatableDeal::apply();
     boardStarted = manager->startNewGame(name, board, [this] { levelCompleteCallback(); });
+    manager->setMoveListener([this] { afterMove(); });
     if (boardStarted) {
         store()->targetTime = manager->getTargetTime();
         lastBrokenLevel().clear();
@@ -233,6 +245,7 @@ void GameScene::createGameInterface() {
     pauseMenu = lx::Menu::create(pauseButton);
     pauseMenu->setPosition(lx::Vec2::ZERO);
     header->addChild(pauseMenu);
+    addUndoButton(logo, pauseButton);
     header->addChild(timeLabel);
 
     hintButton = MyMenuItem::create(GameHint, [this](lx::Ref* sender) { hintCallback(sender); });
@@ -242,6 +255,52 @@ void GameScene::createGameInterface() {
     hintMenu->setPosition(lx::Vec2::ZERO);
 
     schedule([this](float dt) { onTime(dt); }, 1.0f, kTimerKey);
+}
+
+// The undo button rides on the header, in the gap between the logo and the pause button: the
+// header keeps its size and place at every aspect ratio, so the button never meets the board,
+// the thermometer or the hint button.
+void GameScene::addUndoButton(const lx::Node* logo, const lx::Node* pauseButton) {
+    undoButton = MyMenuItem::create(GameUndo, [this](lx::Ref* sender) { undoCallback(sender); });
+    const float logoRight = logo->getPositionX() + logo->getContentSize().width * 0.5f;
+    const float pauseLeft = pauseButton->getPositionX() - pauseButton->getContentSize().width * 0.5f;
+    undoButton->setPosition((logoRight + pauseLeft) * 0.5f, pauseButton->getPositionY());
+    // Dimmed as a whole, icon included, while there is nothing to take back.
+    for (lx::Node* node :
+         {static_cast<lx::Node*>(undoButton), undoButton->getNormalImage(), undoButton->getSelectedImage()}) {
+        if (node != nullptr) {
+            node->setCascadesColorAndOpacity(true);
+        }
+    }
+    pauseMenu->addChild(undoButton);
+    refreshUndoButton();
+}
+
+void GameScene::refreshUndoButton() {
+    undoButton->setOpacity(MTilesManager::getInstance()->getHistory().canUndo() ? 255 : kSpentUndoOpacity);
+}
+
+bool GameScene::acceptsUndo() const {
+    return boardStarted && !paused && !levelComplete && !hintPanelOpen;
+}
+
+void GameScene::undoCallback(lx::Ref* /*sender*/) {
+    if (acceptsUndo() && MTilesManager::getInstance()->undo()) {
+        playEffect("btn_clicked.mp3");
+        idleSeconds = 0;
+        stopHintPulse();
+    }
+}
+
+void GameScene::redoCallback(lx::Ref* /*sender*/) {
+    if (acceptsUndo() && MTilesManager::getInstance()->redo()) {
+        idleSeconds = 0;
+        stopHintPulse();
+    }
+}
+
+void GameScene::afterMove() {
+    refreshUndoButton();
 }
 
 void GameScene::createShopInterface() {
@@ -345,8 +404,14 @@ void GameScene::addTouchListener() {
 void GameScene::addDesktopListeners() {
     lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
     keyListener = lx::EventListenerKeyboard::create();
-    keyListener->onKeyPressed = [this](lx::KeyCode key, lx::Event*) {
-        if (key == lx::KeyCode::Back) {
+    keyListener->onKeyPressed = [this](lx::KeyCode key, lx::Event* event) {
+        const auto* keyboard = dynamic_cast<const lx::EventKeyboard*>(event);
+        const lx::KeyModifiers modifiers = keyboard != nullptr ? keyboard->getModifiers() : lx::KeyModifiers{};
+        if (isUndoKey(key, modifiers)) {
+            undoCallback(nullptr);
+        } else if (isRedoKey(key, modifiers)) {
+            redoCallback(nullptr);
+        } else if (key == lx::KeyCode::Back) {
             if (!paused) {
                 pauseCallback(nullptr);
             }

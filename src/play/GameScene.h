@@ -61,6 +61,10 @@ public:
     // The board's end-of-game callback.
     void levelCompleteCallback();
     void hintCallback(lx::Ref* sender);
+    // Take the last pair back / take it again: the undo button, Backspace and Ctrl+Z, Ctrl+Y and
+    // Shift+Ctrl+Z. Nothing happens while a dialog or the hint panel is up or tiles still fly.
+    void undoCallback(lx::Ref* sender);
+    void redoCallback(lx::Ref* sender);
     void shopBuyCallback(lx::Ref* sender);
     void playMusicHint(float dt);
 
@@ -77,6 +81,7 @@ public:
     lx::Sprite* getBarFill() const { return barFill; }
     lx::Label* getTimeLabel() const { return timeLabel; }
     MyMenuItem* getHintButton() const { return hintButton; }
+    MyMenuItem* getUndoButton() const { return undoButton; }
     lx::Sprite* getHintPanel() const { return hintPanel; }
     // The zoom limits a pinch, the wheel and the +/- keys keep to.
     float minBoardScale() const;
@@ -104,6 +109,11 @@ private:
     // What the screen shows when not even the first level can be started.
     void showNoLevelMessage();
 
+    void addUndoButton(const lx::Node* logo, const lx::Node* pauseButton);
+    void refreshUndoButton();
+    bool acceptsUndo() const;
+    // After every pair taken, undone or redone.
+    void afterMove();
     void setMenusEnabled(bool enabled);
     void openHintPanel();
     void closeHintPanel();
@@ -128,6 +138,7 @@ private:
     lx::Menu* pauseMenu = nullptr;
     lx::Menu* hintMenu = nullptr;
     MyMenuItem* hintButton = nullptr;
+    MyMenuItem* undoButton = nullptr;
     lx::Label* timeLabel = nullptr;
     lx::Sprite* board = nullptr;
     lx::Sprite* barFill = nullptr;

@@ -144,6 +144,11 @@ std::optional<FrameLook> frameLook(MyMenuItemType kind) {
             look.label->x = 0.6f;
             return look;
         }
+        case GameUndo: {
+            FrameLook look = plainFrames("undo_btn.png", "undo_btn_clicked.png");
+            look.icon = IconLook{"undo_ico.png", 0.5f, 0.54f};
+            return look;
+        }
         case EndLevelNext: {
             FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
             look.label = goldLabel("endlevel_next", kGreenOutline, 10.0f);
@@ -369,6 +374,7 @@ LUMARIX_KIND_INIT(ShopFree)
 LUMARIX_KIND_INIT(GamePause)
 LUMARIX_KIND_INIT(GameHint)
 LUMARIX_KIND_INIT(GameBuyHint)
+LUMARIX_KIND_INIT(GameUndo)
 LUMARIX_KIND_INIT(EndLevelNext)
 LUMARIX_KIND_INIT(EndLevelShare)
 LUMARIX_KIND_INIT(HelpOk)

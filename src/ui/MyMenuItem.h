@@ -31,6 +31,7 @@ public:
     bool initGamePause(const lx::MenuCallback& callback);
     bool initGameHint(const lx::MenuCallback& callback);
     bool initGameBuyHint(const lx::MenuCallback& callback);
+    bool initGameUndo(const lx::MenuCallback& callback);
     bool initEndLevelNext(const lx::MenuCallback& callback);
     bool initEndLevelShare(const lx::MenuCallback& callback);
     bool initHelpOk(const lx::MenuCallback& callback);

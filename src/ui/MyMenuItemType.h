@@ -19,6 +19,7 @@ enum MyMenuItemType : int {
     GamePause,
     GameHint,
     GameBuyHint,
+    GameUndo,
     EndLevelNext,
     EndLevelShare,
     HelpOk,

@@ -18,6 +18,7 @@
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -377,3 +378,48 @@ TEST_F(GameSceneTest, WithoutAnyLevelTheScreenSaysSoAndStays) {
 }
 
 }  // namespace
+
+TEST_F(GameSceneTest, TheUndoButtonAndKeysTakePairsBackAndAgainButNeverUnderADialog) {
+    start({.hints = 3});
+    lx::EventDispatcher* keys = harness().director().getEventDispatcher();
+    auto chord = [&](lx::KeyCode key, bool ctrl, bool shift) {
+        keys->keyPressed(key, lx::KeyModifiers{.shift = shift, .ctrl = ctrl});
+        keys->keyReleased(key, lx::KeyModifiers{.shift = shift, .ctrl = ctrl});
+        harness().advance(1.0f);
+    };
+    EXPECT_LT(game->getUndoButton()->getOpacity(), 255) << "nothing to take back yet";
+    harness().tapNode(game->getHintButton());
+    const auto pair = PlayWorld::nextPair();
+    ASSERT_TRUE(pair);
+    world->takePair(*pair);
+    harness().advance(1.0f);
+    EXPECT_EQ(game->getUndoButton()->getOpacity(), 255);
+    auto taken = [&] { return pair->first->destroyed && pair->second->destroyed; };
+    ASSERT_TRUE(taken());
+
+    // Each way in, in turn: button, Ctrl+Y, Backspace, Shift+Ctrl+Z, Ctrl+Z.
+    harness().tapNode(game->getUndoButton());
+    harness().advance(1.0f);
+    EXPECT_FALSE(pair->first->destroyed || pair->second->destroyed);
+    chord(lx::KeyCode::Y, true, false);
+    EXPECT_TRUE(taken());
+    chord(lx::KeyCode::Backspace, false, false);
+    EXPECT_FALSE(taken());
+    chord(lx::KeyCode::Z, true, true);
+    EXPECT_TRUE(taken());
+    chord(lx::KeyCode::Z, false, false);  // a plain Z is no chord
+    EXPECT_TRUE(taken());
+    chord(lx::KeyCode::Z, true, false);
+    EXPECT_FALSE(taken());
+    EXPECT_EQ(GameInfo::getInstance()->hints, 2) << "the spent hint stays spent";
+
+    // Under the pause dialog neither key nor button does anything; the clock waits with it.
+    chord(lx::KeyCode::Y, true, false);
+    ASSERT_TRUE(taken());
+    pressPause();
+    harness().advance(1.0f);
+    chord(lx::KeyCode::Z, true, false);
+    game->undoCallback(nullptr);
+    EXPECT_TRUE(taken());
+    EXPECT_FALSE(dialogs<PauseDialog>().empty());
+}

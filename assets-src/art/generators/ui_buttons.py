@@ -142,6 +142,7 @@ def main():
     plain("box_btn", 176, 184, 38, GOLD)
     plain("long_btn", 580, 172, 56, GOLD)
     plain("green_btn", 420, 150, 50, JADE)
+    plain("undo_btn", 150, 150, 46, JADE)
     plain("shop_buy", 340, 140, 46, JADE)
     plain("share_btn", 400, 140, 46, TEAL)
     plain("sgame_play_btn", 420, 160, 52, CINNABAR)

@@ -71,6 +71,14 @@ def main():
          '<rect x="6" y="6" width="18" height="60" rx="6" fill="#f7d494"/>'
          '<rect x="40" y="6" width="18" height="60" rx="6" fill="#f7d494"/>')
 
+    # Undo: an arrow that turns back over the top to where it came from.
+    def turn_back(dy, colour):
+        return ('<path d="M24 %d A22 22 0 1 1 61.6 %.1f" fill="none" stroke="%s" stroke-width="12" '
+                'stroke-linecap="round"/><path d="M10 %d L38 %d L24 %d Z" fill="%s" stroke="%s" '
+                'stroke-width="4" stroke-linejoin="round"/>' % (46 + dy, 61.6 + dy, colour, 42 + dy, 42 + dy,
+                                                                 64 + dy, colour, colour))
+    icon("undo_ico", 84, 84, "", turn_back(4, "#31491f") + turn_back(0, "#f7d494"))
+
     d, b = coin(45, 45, 40)
     icon("bar_ico", 90, 90, d, b)
 
