@@ -69,12 +69,6 @@ I18n* texts() {
     return I18n::getInstance();
 }
 
-// The level that failed to start last, so that going home to it again does not loop forever.
-std::string& lastBrokenLevel() {
-    static std::string name;
-    return name;
-}
-
 }  // namespace
 
 lx::Scene* GameScene::createScene() {
@@ -158,7 +152,6 @@ void GameScene::startBoard() {
     manager->setMoveListener([this] { afterMove(); });
     if (boardStarted) {
         store()->targetTime = manager->getTargetTime();
-        lastBrokenLevel().clear();
         keepTilesOnScreen();
     }
 }
@@ -176,17 +169,13 @@ void GameScene::leaveBrokenLevel() {
     const std::string name = storedLevelName();
     lx::log("GameScene: level %s could not be started, going back", name.c_str());
     paused = true;
-    GameInfo* info = store();
-    // Home starts the stored level again: point it at the first level so a broken stored level
-    // cannot bring the player back here, and give up for good when that one is broken too.
-    if (lastBrokenLevel() == name || (info->gameComplexity == 0 && info->level == 0)) {
+    // Without even the first level there is nothing to go back for: the screen says so.
+    const GameInfo* info = store();
+    if (info->gameComplexity == 0 && info->level == 0) {
         lx::log("GameScene: no level can be started");
         showNoLevelMessage();
         return;
     }
-    lastBrokenLevel() = name;
-    info->gameComplexity = 0;
-    info->level = 0;
     scheduleOnce([](float) { SceneRouter::goHome(); }, 0.0f, "GameScene.leave");
 }
 

@@ -17,6 +17,7 @@ public:
     static LeaderboardOverlay* create(const std::vector<LeaderboardTable::Entry>& entries);
 
     ~LeaderboardOverlay() override;
+    using lx::LayerColor::init;
     bool init(const std::vector<LeaderboardTable::Entry>& entries);
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "menus/MainMenuScene.h"
 #include "play/GameScene.h"
 #include "play/PausableScreen.h"
 #include "play/ShopHook.h"
@@ -32,6 +33,7 @@ bool openShop(lx::Node* parent, std::function<void()> onClosed) {
     return true;
 }
 
+// The play screen of the level in the store, in the stored look: for a start straight into a level.
 lx::Scene* storedLevelInStoredAppearance() {
     StoredAppearance::apply();
     return GameScene::createScene();
@@ -40,7 +42,7 @@ lx::Scene* storedLevelInStoredAppearance() {
 }  // namespace
 
 void AppDelegate::installSceneMakers() {
-    SceneRouter::setHomeMaker(storedLevelInStoredAppearance);
+    SceneRouter::setHomeMaker(MainMenuScene::createScene);
     SceneRouter::setPlayMaker(GameScene::createScene);
 }
 

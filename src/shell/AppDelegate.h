@@ -34,8 +34,8 @@ public:
     // "HDR" at 1.0 for frames wider than kHighResolutionAbove pixels, "HD" at 0.5 otherwise.
     static Resources chooseResources(float frameWidthInPixels);
 
-    // Home and play scenes for the scene router. There is no main menu yet: home is the play
-    // screen of the stored complexity and level, in the stored appearance.
+    // Home and play scenes for the scene router: the main menu, and a play screen of the stored
+    // complexity and level.
     static void installSceneMakers();
     // Once, when the splash hands over: the outside services (rating prompt, social sharing,
     // rewarded videos), then the shop behind the play screen's get-more-hints button.

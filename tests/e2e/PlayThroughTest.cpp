@@ -1,8 +1,7 @@
-// A level played to the end in the real program, in a (virtual) display, by real clicks. The
-// deal is repeatable from a seed, so the same game played headless first tells where every
-// pair lies; that run writes the program's input script, and the program must then finish the
-// level with the same result in its progress file. The screenshots stay in the build folder
-// for people to look at.
+// A level reached from the main menu and played to the end in the real program, in a (virtual) display, by real clicks.
+// The deal is repeatable from a seed, so the same game played headless first tells where every pair lies; that run
+// writes the program's input script, and the program must then finish the level with the same result in its progress
+// file. The screenshots stay in the build folder for people to look at.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -60,7 +59,13 @@ RunResult runProgram(const std::string& arguments) {
 // Plays the seeded level headless and writes down, at the same moments, what the player does.
 class ScriptWriter {
 public:
-    ScriptWriter(PlayWorld& played, const fs::path& shots) : world(played), shotDir(shots) {}
+    // The script begins with the buttons from the main menu into the level, tapped when the
+    // headless run tapped them.
+    ScriptWriter(PlayWorld& played, const fs::path& shots) : world(played), shotDir(shots) {
+        for (const PlayWorld::Tap& entry : played.entryTaps) {
+            script << at(entry.time) << " tap " << entry.point.x << " " << entry.point.y << "\n";
+        }
+    }
 
     void tap(const lx::Vec2& point) {
         script << at() << " tap " << point.x << " " << point.y << "\n";
@@ -85,8 +90,9 @@ public:
 private:
     // The program applies an event before the first frame its clock reaches the event's time;
     // half a frame early names that frame beyond doubt.
-    std::string at() const {
-        const double frame = std::round(world.harness().now() / lx::TestHarness::kFrame);
+    std::string at() const { return at(world.harness().now()); }
+    static std::string at(double now) {
+        const double frame = std::round(now / lx::TestHarness::kFrame);
         std::ostringstream time;
         time.precision(10);
         time << "at " << (frame - 0.5) / 60.0;

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "PlayWorld.h"
+#include "board/MLayout.h"
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
 #include "dialogs/DialogTestTools.h"
@@ -27,6 +31,7 @@
 #include "progress/GameInfo.h"
 #include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -66,6 +71,28 @@ protected:
     std::unique_ptr<PlayWorld> world;
     GameScene* game = nullptr;
 };
+
+// The layout file of a shipped level, as the board reads it.
+MLayout shippedLayout(const std::string& levelName) {
+    std::ifstream in(std::string(LUMARIX_TEST_ASSETS_DIR) + "levels/" + levelName + ".umm", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MLayout layout;
+    layout.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return layout;
+}
+
+TEST_F(GameSceneTest, TheMenusPlayButtonStartsTheStoredComplexitysLastLevel) {
+    const MLayout first = shippedLayout("level_0_0");
+    const MLayout wanted = shippedLayout("level_1_2");
+    ASSERT_FALSE(wanted.records.empty());
+    ASSERT_TRUE(first.records.size() != wanted.records.size() || first.targetTime != wanted.targetTime);
+    start({.complexity = 1, .level = 2});
+    const GameInfo* info = GameInfo::getInstance();
+    EXPECT_EQ(info->gameComplexity, 1);
+    EXPECT_EQ(info->level, 2);
+    EXPECT_EQ(MTilesManager::getInstance()->getTiles().size(), wanted.records.size());
+    EXPECT_EQ(info->targetTime, wanted.targetTime);
+}
 
 TEST_F(GameSceneTest, AWholeLevelPlayedByTapsEndsInTheDialogAndIsStored) {
     start();
@@ -339,16 +366,13 @@ TEST_F(GameSceneTest, RestartDealsAfreshFromZeroWithoutRestartingTheMusic) {
     EXPECT_EQ(harness().audio().playCount("level_start.mp3"), 2u);
 }
 
-TEST_F(GameSceneTest, ABrokenStoredLevelFallsBackToTheFirstLevel) {
+TEST_F(GameSceneTest, ABrokenStoredLevelLeadsBackToTheMainMenu) {
     start({.level = 1});
     GameInfo::getInstance()->level = 9999;
     game->pauseRestartCallback();
-    // The broken screen sends the player on at once; the first level is what they see.
-    GameScene* fallback = world->waitForNewGame(game);
-    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(world->waitForMainMenu(), nullptr);
     EXPECT_TRUE(harness().logContains("GameScene: level level_0_9999 could not be started"));
-    EXPECT_TRUE(fallback->hasBoard());
-    EXPECT_EQ(GameInfo::getInstance()->level, 0);
+    EXPECT_EQ(world->game(), nullptr);
 }
 
 // An installation without its levels: no loop between broken screens, a plain message instead.
@@ -362,8 +386,12 @@ TEST_F(GameSceneTest, WithoutAnyLevelTheScreenSaysSoAndStays) {
                                                   root / folder);
     }
     world = std::make_unique<PlayWorld>("nolevels", PlayWorld::Start{}, root.string() + "/");
-    harness().advance(3.0f);
-    game = world->game();
+    // The level selection has nothing to start; a play screen made all the same (as a restart
+    // makes one) has nothing to show.
+    EXPECT_EQ(world->game(), nullptr);
+    SceneRouter::goToPlay();
+    game = world->waitForNewGame(nullptr);
+    harness().advance(1.0f);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->hasBoard());
     EXPECT_TRUE(harness().logContains("GameScene: no level can be started"));

@@ -4,6 +4,8 @@
 #include "board/MTilesManager.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "menus/MainMenuScene.h"
+#include "menus/SelectGameDialog.h"
 #include "play/GameScene.h"
 #include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
@@ -26,17 +28,61 @@ PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::str
     GameInfo* info = GameInfo::getInstance();
     info->firstRun = start.firstRun;
     info->hints = start.hints;
-    info->gameComplexity = start.complexity;
+    // The progress file holds the complexity and its last level; the menu's play button starts
+    // that level.
     info->complexity = start.complexity;
-    info->level = start.level;
+    info->lastLevel[start.complexity] = start.level;
     info->saveToFile();
     GameInfo::destroyInstance();
     // A new process has no music playing yet.
     AudioID::game_music_id = -1;
     AudioID::win_music_id = -1;
-    if (harness().launch(app)) {
-        waitForNewGame(nullptr);
+    if (harness().launch(app) && waitForMainMenu() != nullptr) {
+        enterTheLevel();
     }
+}
+
+// The menu's play button opens the level selection on the stored complexity with its last level
+// chosen; that dialog's play button starts it. The first-run tutorial holds the buttons, so the
+// dialog's play is called directly then.
+void PlayWorld::enterTheLevel() {
+    tapAndRecord(mainMenu()->getPlayItem());
+    harness().advance(1.0f);
+    SelectGameDialog* selection = nullptr;
+    for (lx::Node* child : mainMenu()->getChildren()) {
+        selection = selection != nullptr ? selection : dynamic_cast<SelectGameDialog*>(child);
+    }
+    if (selection == nullptr) {
+        return;
+    }
+    if (selection->isTutorialOn()) {
+        selection->playCallback(nullptr);
+    } else {
+        tapAndRecord(selection->getPlayItem());
+    }
+    waitForNewGame(nullptr);
+}
+
+void PlayWorld::tapAndRecord(const lx::Node* button) {
+    entryTaps.push_back({harness().now(), lx::TestHarness::screenCenterOf(button)});
+    harness().tap(entryTaps.back().point);
+}
+
+MainMenuScene* PlayWorld::mainMenu() {
+    lx::Scene* scene = harness().runningScene();
+    return scene == nullptr ? nullptr : dynamic_cast<MainMenuScene*>(scene->getChildByName(MainMenuScene::kNodeName));
+}
+
+MainMenuScene* PlayWorld::waitForMainMenu(float seconds) {
+    for (float waited = 0.0f; waited < seconds; waited += lx::TestHarness::kFrame) {
+        if (MainMenuScene* menu = mainMenu()) {
+            // Let the fade in finish so touches reach the menu.
+            harness().advance(0.5f);
+            return menu;
+        }
+        harness().step();
+    }
+    return nullptr;
 }
 
 GameScene* PlayWorld::game() {

@@ -12,10 +12,16 @@
 #include "shell/HeadlessGame.h"
 
 class GameScene;
+class MainMenuScene;
 class MTile;
 
-// The game launched headless as the program launches it, played past the splash to the play
-// screen of the stored level. Taps go through the real touch path at screen points.
+namespace lx {
+class Node;
+}
+
+// The game launched headless as the program launches it, played past the splash, the main
+// menu and the level selection to the play screen of the start's complexity and level. Taps go
+// through the real touch path at screen points.
 class PlayWorld {
 public:
     struct Start {
@@ -34,6 +40,12 @@ public:
     lx::TestHarness& harness() { return *world.harness; }
     // The play screen of the running scene, or null (during a fade, or after leaving it).
     GameScene* game();
+    // From the main menu through the level selection into the stored level.
+    void enterTheLevel();
+    // The main menu of the running scene, or null.
+    MainMenuScene* mainMenu();
+    // Steps the clock until a main menu runs; null when none comes.
+    MainMenuScene* waitForMainMenu(float seconds = 3.0f);
     // Steps the clock until a play screen other than `previous` runs; null when none comes.
     GameScene* waitForNewGame(const GameScene* previous, float seconds = 3.0f);
 
@@ -49,6 +61,17 @@ public:
     // The progress store as the next launch would read it back from the file.
     void reloadProgress();
 
+    // When and where the buttons on the way in were tapped: the menu's play, the selection's play.
+    struct Tap {
+        double time = 0.0;
+        lx::Vec2 point;
+    };
+    std::vector<Tap> entryTaps;
+
+private:
+    void tapAndRecord(const lx::Node* button);
+
+public:
     // The application goes last: the harness still speaks to it while it shuts down.
     AppDelegate app;
     HeadlessGame world;

@@ -1,13 +1,17 @@
 // The background rule with the real play screen: the game launched as the program does it,
-// played past the splash, then sent to the background in the states that matter.
+// played past the splash and the menus, then sent to the background in the states that matter.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "HeadlessGame.h"
 #include "dialogs/PauseDialog.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "menus/MainMenuScene.h"
 #include "play/GameScene.h"
 #include "play/PausableScreen.h"
+#include "play/PlayWorld.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
 
@@ -24,19 +28,11 @@ int countPauseDialogs(const lx::Node* node) {
 class BackgroundDuringPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world = std::make_unique<HeadlessGame>(HeadlessGame::builtAssets(), "background");
-        harness = world->harness.get();
-        // A returning player: the first-run help would otherwise hold the game.
-        GameInfo::getInstance()->firstRun = false;
-        GameInfo::getInstance()->saveToFile();
-        GameInfo::destroyInstance();
-
-        ASSERT_TRUE(harness->launch(app));
-        harness->advance(1.5f);
-        lx::Scene* scene = harness->runningScene();
-        ASSERT_NE(scene, nullptr);
-        game = dynamic_cast<GameScene*>(scene->getChildByName(PausableScreen::kNodeName));
-        ASSERT_NE(game, nullptr) << "the splash did not hand over to the play screen";
+        // A returning player (the first-run help would otherwise hold the game).
+        world = std::make_unique<PlayWorld>("background", PlayWorld::Start{});
+        harness = &world->harness();
+        game = world->game();
+        ASSERT_NE(game, nullptr) << "the way from the splash through the menus did not reach the play screen";
         ASSERT_TRUE(game->hasBoard());
     }
     void TearDown() override { world.reset(); }
@@ -46,8 +42,7 @@ protected:
         harness->advance(1.0f);
     }
 
-    AppDelegate app;
-    std::unique_ptr<HeadlessGame> world;
+    std::unique_ptr<PlayWorld> world;
     lx::TestHarness* harness = nullptr;
     GameScene* game = nullptr;
 };
@@ -69,6 +64,33 @@ TEST_F(BackgroundDuringPlayTest, OpensNoneWhileTheHintPanelIsOpen) {
     backgroundAndBack();
     EXPECT_FALSE(game->isGamePaused());
     EXPECT_EQ(countPauseDialogs(harness->runningScene()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackgroundOnTheMainMenuTest, OnlyStopsTheFrameLoopAndTheAudio) {
+    // The application goes last: the harness still speaks to it while it shuts down.
+    AppDelegate app;
+    HeadlessGame world(HeadlessGame::builtAssets(), "menu_background");
+    ASSERT_TRUE(world.harness->launch(app));
+    world.harness->advance(1.5f);
+    lx::Scene* scene = world.harness->runningScene();
+    ASSERT_NE(scene, nullptr);
+    auto* menu = scene->getChildByName<MainMenuScene*>(MainMenuScene::kNodeName);
+    ASSERT_NE(menu, nullptr);
+    const size_t children = menu->getChildrenCount();
+
+    world.harness->enterBackground();
+    EXPECT_FALSE(lx::Director::getInstance()->isAnimating());
+    world.harness->enterForeground();
+    world.harness->advance(0.5f);
+    EXPECT_EQ(world.harness->runningScene(), scene);
+    EXPECT_EQ(menu->getChildrenCount(), children);
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+    const auto& calls = world.harness->audio().calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.what == "pauseAll"; }), 1);
 }
 
 }  // namespace

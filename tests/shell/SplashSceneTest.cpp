@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
+#include "menus/MainMenuScene.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -77,6 +78,8 @@ TEST_P(SplashSceneTest, HandsOverOnceThroughAThreeTenthsFade) {
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
     lx::Scene* home = fade->getInScene();
 
+    ASSERT_NE(home, nullptr);
+    EXPECT_NE(home->getChildByName(MainMenuScene::kNodeName), nullptr);
     harness->advance(0.3f);
     EXPECT_EQ(harness->runningScene(), home);
     harness->advance(2.0f);

@@ -1,0 +1,282 @@
+#include "menus/MainMenuScene.h"
+
+#include "dialogs/BaseDialog.h"
+#include "dialogs/ShopDialog.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/IntervalActions.h"
+#include "engine/SkeletonNode.h"
+#include "engine/SpriteFrameCache.h"
+#include "menus/MenuLandscape.h"
+#include "menus/SelectGameDialog.h"
+#include "menus/SettingsPanel.h"
+#include "progress/GameInfo.h"
+#include "services/GameCenter.h"
+#include "services/LeaderboardOverlay.h"
+#include "ui/AudioID.h"
+
+namespace {
+
+const lx::Color4B kNightBlue(13, 19, 62, 255);
+const lx::Color3B kGearTint(6, 88, 102);
+constexpr float kMusicVolume = 0.5f;
+// The dragon stands at this share of the width, on this share of the height.
+constexpr float kDragonHome = 0.2f;
+constexpr float kDragonAway = -2.0f;
+constexpr float kDragonFloor = 0.11f;
+constexpr float kGearDropSeconds = 0.25f;
+// The sheets of the tile sets with faces of their own, which the level selection loads.
+constexpr const char* kLargeTileSheets[] = {"tile2.plist", "tile4.plist"};
+
+}  // namespace
+
+lx::Scene* MainMenuScene::createScene() {
+    lx::Scene* scene = lx::Scene::create();
+    if (scene != nullptr) {
+        if (MainMenuScene* layer = MainMenuScene::create()) {
+            scene->addChild(layer);
+        }
+    }
+    return scene;
+}
+
+MainMenuScene::~MainMenuScene() {
+    if (keyListener) {
+        lx::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener.get());
+    }
+}
+
+bool MainMenuScene::init() {
+    if (!lx::LayerColor::initWithColor(kNightBlue)) {
+        return false;
+    }
+    visibleSize = lx::Director::getInstance()->getVisibleSize();
+    setName(kNodeName);
+    startMusic();
+
+    landscape = MenuLandscape::create(visibleSize);
+    settingsPanel = SettingsPanel::create(visibleSize);
+    if (landscape == nullptr || settingsPanel == nullptr) {
+        return false;
+    }
+    addChild(landscape);
+    addChild(settingsPanel);
+    if (!addMenu()) {
+        return false;
+    }
+    createDrakon();
+    settingsPanel->onLanguageChanged = [this] {
+        shopItem->refreshMenuShop();
+        playItem->refreshMenuPlay();
+    };
+    scheduleUpdate();
+    listenToKeys();
+    for (const char* sheet : kLargeTileSheets) {
+        lx::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+    }
+    return true;
+}
+
+// The first screen that finds no music starts it; from then on it only changes volume, and
+// a finished level's tune stops here.
+void MainMenuScene::startMusic() {
+    if (AudioID::game_music_id < 0) {
+        AudioID::game_music_id = lx::AudioEngine::play2d("background_music.mp3", true, 1.0f);
+        lx::AudioEngine::setLoop(AudioID::game_music_id, true);
+    }
+    lx::AudioEngine::stop(AudioID::win_music_id);
+    AudioID::win_music_id = -1;
+    lx::AudioEngine::setVolume(AudioID::game_music_id, GameInfo::getInstance()->soundOn ? kMusicVolume : 0.0f);
+}
+
+bool MainMenuScene::addMenu() {
+    playItem = MyMenuItem::create(MenuPlay, [this](lx::Ref* sender) { startCallback(sender); });
+    shopItem = MyMenuItem::create(MenuShop, [this](lx::Ref* sender) { shopCallback(sender); });
+    settingsItem = MyMenuItem::create(MenuSettings, [this](lx::Ref* sender) { settCallback(sender); });
+    leadersItem = MyMenuItem::create(MenuLeaders, [this](lx::Ref* sender) { leadersCallback(sender); });
+    if (playItem == nullptr || shopItem == nullptr || settingsItem == nullptr || leadersItem == nullptr) {
+        return false;
+    }
+
+    const float playY = 0.73f * landscape->getLogoBottom();
+    playItem->setPosition(0.5f * visibleSize.width, playY);
+    shopItem->setPosition(0.5f * visibleSize.width, playY - 1.15f * playItem->getContentSize().height);
+    const lx::Size settingsSize = settingsItem->getContentSize();
+    settingsItem->setPosition(visibleSize.width - settingsSize.width, visibleSize.height - 0.9f * settingsSize.height);
+    const lx::Size leadersSize = leadersItem->getContentSize();
+    leadersItem->setPosition(visibleSize.width - leadersSize.width, 0.9f * leadersSize.height);
+
+    mainMenu = lx::Menu::create(playItem, shopItem, settingsItem, leadersItem);
+    mainMenu->setPosition(lx::Vec2::ZERO);
+    addChild(mainMenu);
+    addGear();
+    return true;
+}
+
+// The gear lies over the settings button, with an untinted copy a little below right for depth.
+void MainMenuScene::addGear() {
+    const lx::Vec2 button = settingsItem->getPosition();
+    gearFace = lx::Sprite::createWithSpriteFrameName("menu_sett_face.png");
+    gearFace->setColor(kGearTint);
+    gearFace->setPosition(button.x, button.y + 0.05f * settingsItem->getContentSize().height);
+    gearBack = lx::Sprite::createWithSpriteFrameName("menu_sett_face.png");
+    gearBack->setPosition(gearFace->getPositionX() + 5.0f, gearFace->getPositionY() - 5.0f);
+    addChild(gearBack);
+    addChild(gearFace);
+}
+
+void MainMenuScene::createDrakon() {
+    lx::SkeletonNode* skeleton = lx::SkeletonNode::create("Skeleton.csb");
+    skeleton->setName(kDragonName);
+    skeleton->setPosition(kDragonAway * visibleSize.width, kDragonFloor * visibleSize.height);
+    addChild(skeleton);
+    skeleton->playLoop();
+    dragon = skeleton;
+    moveDragonTo(kDragonHome);
+}
+
+void MainMenuScene::listenToKeys() {
+    keyListener = lx::EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](lx::KeyCode key, lx::Event*) { onKeyPressed(key); };
+    lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener.get(), 1);
+}
+
+// Escape only raises the panel; Enter is the play button. Neither reaches through a dialog
+// or the leaderboard.
+void MainMenuScene::onKeyPressed(lx::KeyCode key) {
+    if (!isRunning() || !mainMenu->isEnabled() || isLeaderboardShown()) {
+        return;
+    }
+    if (key == lx::KeyCode::Back && settingsPanel->isOpen()) {
+        settCallback(settingsItem);
+    } else if (key == lx::KeyCode::Enter) {
+        startCallback(playItem);
+    }
+}
+
+bool MainMenuScene::isLeaderboardShown() const {
+    const lx::Scene* scene = getScene();
+    return scene != nullptr && scene->getChildByName(LeaderboardOverlay::kNodeName) != nullptr;
+}
+
+void MainMenuScene::update(float /*dt*/) {
+    const bool pressed = settingsItem->isSelected();
+    if (pressed == gearPressed) {
+        return;
+    }
+    const float drop = pressed ? -kGearDrop : kGearDrop;
+    gearFace->setPositionY(gearFace->getPositionY() + drop);
+    gearBack->setPositionY(gearBack->getPositionY() + drop);
+    gearPressed = pressed;
+}
+
+void MainMenuScene::settCallback(lx::Ref* /*sender*/) {
+    if (settingsPanel->isMoving()) {
+        return;
+    }
+    BaseDialog::playClickSound();
+    if (settingsPanel->isOpen()) {
+        settingsPanel->raise();
+        turnGear(SettingsPanel::kRaiseSeconds, -kGearTurn);
+    } else {
+        settingsPanel->drop();
+        turnGear(kGearDropSeconds, kGearTurn);
+    }
+}
+
+void MainMenuScene::turnGear(float seconds, float degrees) {
+    for (lx::Sprite* gear : {gearBack, gearFace}) {
+        gear->stopAllActions();
+        gear->runAction(lx::RotateBy::create(seconds, degrees));
+    }
+}
+
+// A dialog must not open over a panel that is still dropping, so the panel is raised even
+// then; the gear turns back to where it started.
+void MainMenuScene::closeSettings() {
+    if (!settingsPanel->isOpen()) {
+        return;
+    }
+    settingsPanel->raise();
+    turnGear(SettingsPanel::kRaiseSeconds, -gearFace->getRotation());
+}
+
+void MainMenuScene::startCallback(lx::Ref* /*sender*/) {
+    BaseDialog::playClickSound();
+    closeSettings();
+    coverMenu();
+    openLevelSelection();
+}
+
+void MainMenuScene::openLevelSelection() {
+    SelectGameDialog* dialog = SelectGameDialog::create();
+    if (dialog == nullptr) {
+        onHideSGameCallback();
+        return;
+    }
+    dialog->openShop = [this] { onHideSGameAndShowShopCallback(); };
+    addChild(dialog);
+    dialog->show([this] { onHideSGameCallback(); });
+}
+
+void MainMenuScene::shopCallback(lx::Ref* /*sender*/) {
+    BaseDialog::playClickSound();
+    closeSettings();
+    coverMenu();
+    openShop();
+}
+
+void MainMenuScene::openShop() {
+    ShopDialog* shop = ShopDialog::create();
+    if (shop == nullptr) {
+        onHideShopCallback();
+        return;
+    }
+    addChild(shop);
+    shop->show([this] { onHideShopCallback(); });
+}
+
+void MainMenuScene::leadersCallback(lx::Ref* /*sender*/) {
+    BaseDialog::playClickSound();
+    GameCenter::showScores();
+}
+
+void MainMenuScene::onHideSGameCallback() {
+    // The level selection closing on its way to the shop leaves the menu covered.
+    if (!shopFromSelection) {
+        uncoverMenu();
+    }
+}
+
+void MainMenuScene::onHideSGameAndShowShopCallback() {
+    shopFromSelection = true;
+    coverMenu();
+    openShop();
+}
+
+void MainMenuScene::onHideShopCallback() {
+    if (shopFromSelection) {
+        shopFromSelection = false;
+        coverMenu();
+        openLevelSelection();
+        return;
+    }
+    uncoverMenu();
+}
+
+void MainMenuScene::coverMenu() {
+    mainMenu->setEnabled(false);
+    moveDragonTo(kDragonAway);
+}
+
+void MainMenuScene::uncoverMenu() {
+    mainMenu->setEnabled(true);
+    moveDragonTo(kDragonHome);
+}
+
+void MainMenuScene::moveDragonTo(float shareOfWidth) {
+    dragon->stopAllActions();
+    dragon->runAction(
+        lx::MoveTo::create(kDragonSeconds, lx::Vec2(shareOfWidth * visibleSize.width, dragon->getPositionY())));
+}

@@ -1,0 +1,275 @@
+#include "menus/MainMenuScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "MenuWorld.h"
+#include "dialogs/ShopDialog.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/SpriteFrameCache.h"
+#include "menus/MenuLandscape.h"
+#include "menus/SelectGameDialog.h"
+#include "menus/SettingsPanel.h"
+#include "progress/GameInfo.h"
+#include "ui/AudioID.h"
+
+namespace {
+
+class MainMenuSceneTest : public testing::Test {
+protected:
+    MainMenuScene* open() { return world.openMenu(); }
+
+    float dragonX() { return world.menu()->getDragon()->getPositionX(); }
+    ShopDialog* shop() { return dynamic_cast<ShopDialog*>(world.harness().findByName("ShopDialog")); }
+    // The open level selection; with `closing`, also one that is flying out.
+    SelectGameDialog* selection(bool closing = false) {
+        for (lx::Node* child : world.menu()->getChildren()) {
+            auto* dialog = dynamic_cast<SelectGameDialog*>(child);
+            if (dialog != nullptr && (closing || !dialog->isHiding())) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    // Steps frame by frame while the dialog is still there, so its closing function has just run.
+    void waitUntilClosed(const std::function<bool()>& stillOpen) {
+        for (int frame = 0; frame < 120 && stillOpen(); ++frame) {
+            world.harness().step();
+        }
+    }
+    void closeShop() {
+        ShopDialog* dialog = shop();
+        ASSERT_NE(dialog, nullptr);
+        dialog->backCallback(nullptr);
+        waitUntilClosed([this] { return shop() != nullptr; });
+    }
+
+    MenuWorld world;
+};
+
+TEST_F(MainMenuSceneTest, MusicStartsOnceAtTheVolumeOfTheSoundSettingAndTheWinTuneStops) {
+    struct Case {
+        const char* what;
+        bool soundOn;
+        bool musicPlaying;
+        float volume;
+    };
+    const Case cases[] = {
+        {"sound on, no music yet", true, false, 0.5f},
+        {"sound off, no music yet", false, false, 0.0f},
+        {"sound on, music already running", true, true, 0.5f},
+        {"sound off, music already running", false, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuWorld caseWorld;
+        caseWorld.info().soundOn = c.soundOn;
+        if (c.musicPlaying) {
+            AudioID::game_music_id = lx::AudioEngine::play2d("background_music.mp3", true, 1.0f);
+        }
+        const int earlierMusic = AudioID::game_music_id;
+        AudioID::win_music_id = lx::AudioEngine::play2d("win.mp3");
+        const int winTune = AudioID::win_music_id;
+
+        caseWorld.openMenu();
+        const auto& sounds = caseWorld.harness().audio().sounds();
+        EXPECT_EQ(caseWorld.harness().audio().playCount("background_music.mp3"), 1u);
+        if (c.musicPlaying) {
+            EXPECT_EQ(AudioID::game_music_id, earlierMusic);
+        }
+        ASSERT_EQ(sounds.count(AudioID::game_music_id), 1u);
+        EXPECT_TRUE(sounds.at(AudioID::game_music_id).loop);
+        EXPECT_FLOAT_EQ(sounds.at(AudioID::game_music_id).volume, c.volume);
+        EXPECT_EQ(sounds.count(winTune), 0u);
+        EXPECT_EQ(AudioID::win_music_id, -1);
+    }
+}
+
+TEST_F(MainMenuSceneTest, ButtonsHangBelowTheLogoAndInTheCornersAndTheDragonSlidesIn) {
+    MainMenuScene* menu = open();
+    const lx::Size visible = world.harness().director().getVisibleSize();
+    const float logoBottom = menu->getLandscape()->getLogo()->getBoundingBox().getMinY();
+    EXPECT_FLOAT_EQ(menu->getPlayItem()->getPositionY(), 0.73f * logoBottom);
+    EXPECT_LT(menu->getShopItem()->getBoundingBox().getMaxY(), menu->getPlayItem()->getBoundingBox().getMinY());
+    EXPECT_GT(menu->getSettingsItem()->getBoundingBox().getMinY(), 0.5f * visible.height);
+    EXPECT_LT(menu->getLeadersItem()->getBoundingBox().getMaxY(), 0.5f * visible.height);
+    EXPECT_GT(menu->getLeadersItem()->getBoundingBox().getMaxX(), 0.9f * visible.width);
+    EXPECT_FLOAT_EQ(dragonX(), 0.2f * visible.width);
+    EXPECT_FLOAT_EQ(menu->getDragon()->getPositionY(), 0.11f * visible.height);
+    EXPECT_TRUE(world.harness().logLines().empty()) << world.harness().logLines().front();
+}
+
+TEST_F(MainMenuSceneTest, DropsTheLargeTileSheetsTheLevelSelectionLoaded) {
+    auto* frames = lx::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("tile2.plist"));
+    ASSERT_NE(frames->getSpriteFrameByName("tiles_face_2_0.png"), nullptr);
+    open();
+    EXPECT_EQ(frames->getSpriteFrameByName("tiles_face_2_0.png"), nullptr);
+    EXPECT_NE(frames->getSpriteFrameByName("logo.png"), nullptr);
+}
+
+TEST_F(MainMenuSceneTest, PlayOpensTheLevelSelectionOverTheCoveredMenuUntilItCloses) {
+    MainMenuScene* menu = open();
+    const float home = dragonX();
+    world.harness().tapNode(menu->getPlayItem());
+    world.harness().advance(1.0f);
+    ASSERT_NE(selection(), nullptr);
+    EXPECT_FALSE(menu->getMainMenu()->isEnabled());
+    EXPECT_LT(dragonX(), 0.0f);
+
+    selection()->backCallback(nullptr);
+    waitUntilClosed([this] { return selection(true) != nullptr; });
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+    world.harness().advance(MainMenuScene::kDragonSeconds);
+    EXPECT_FLOAT_EQ(dragonX(), home);
+}
+
+TEST_F(MainMenuSceneTest, PlayWithThePanelDownRaisesItFirst) {
+    MainMenuScene* menu = open();
+    world.dropPanel();
+    SettingsPanel* panel = menu->getSettingsPanel();
+    ASSERT_TRUE(panel->isOpen());
+    world.harness().tapNode(menu->getPlayItem());
+    EXPECT_FALSE(panel->isOpen());
+    world.harness().advance(0.35f);
+    EXPECT_TRUE(panel->getPosition().distance(panel->getUpPosition()) < 0.01f);
+    EXPECT_NE(selection(), nullptr);
+}
+
+TEST_F(MainMenuSceneTest, TheShopDuringTheDropStillRaisesThePanelAndTurnsTheGearBack) {
+    MainMenuScene* menu = open();
+    world.harness().tapNode(menu->getSettingsItem());
+    world.harness().advance(0.1f);
+    world.harness().tapNode(menu->getShopItem());
+    EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
+    world.harness().advance(0.35f);
+    EXPECT_TRUE(menu->getSettingsPanel()->getPosition().distance(menu->getSettingsPanel()->getUpPosition()) < 0.01f);
+    EXPECT_NEAR(menu->getGearFace()->getRotation(), 0.0f, 0.01f);
+}
+
+TEST_F(MainMenuSceneTest, TheShopCoversTheMenuUntilItClosesAndTheDragonComesBack) {
+    MainMenuScene* menu = open();
+    const float home = dragonX();
+    world.harness().tapNode(menu->getShopItem());
+    world.harness().advance(1.0f);
+    ASSERT_NE(shop(), nullptr);
+    EXPECT_FALSE(menu->getMainMenu()->isEnabled());
+    EXPECT_LT(dragonX(), 0.0f);
+
+    closeShop();
+    EXPECT_EQ(shop(), nullptr);
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+    world.harness().advance(MainMenuScene::kDragonSeconds);
+    EXPECT_FLOAT_EQ(dragonX(), home);
+}
+
+// The level selection's add-coins button: it starts closing, the shop opens 0.4 s later, and
+// the selection's closing function runs while the shop is up. The menu stays covered until the
+// last dialog closes.
+TEST_F(MainMenuSceneTest, AShopFromTheLevelSelectionKeepsTheMenuCoveredUntilTheLastDialogCloses) {
+    MainMenuScene* menu = open();
+    const float home = dragonX();
+    world.harness().tapNode(menu->getPlayItem());
+    world.harness().advance(1.0f);
+    ASSERT_NE(selection(), nullptr);
+    selection()->buyCallback(nullptr);
+    world.harness().advance(1.0f);
+    ASSERT_NE(shop(), nullptr);
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_TRUE(menu->isShopFromSelection());
+    EXPECT_FALSE(menu->getMainMenu()->isEnabled());
+    EXPECT_LT(dragonX(), 0.0f);
+
+    closeShop();
+    EXPECT_FALSE(menu->isShopFromSelection());
+    world.harness().advance(1.0f);
+    ASSERT_NE(selection(), nullptr) << "a fresh level selection opens";
+    EXPECT_FALSE(menu->getMainMenu()->isEnabled());
+    EXPECT_LT(dragonX(), 0.0f);
+
+    selection()->backCallback(nullptr);
+    waitUntilClosed([this] { return selection(true) != nullptr; });
+    world.harness().advance(MainMenuScene::kDragonSeconds);
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+    EXPECT_FLOAT_EQ(dragonX(), home);
+}
+
+TEST_F(MainMenuSceneTest, TheLeaderboardOpensOverTheMenuAndKeysDoNotReachThroughIt) {
+    MainMenuScene* menu = open();
+    world.harness().tapNode(menu->getLeadersItem());
+    ASSERT_NE(world.harness().findByName("LeaderboardOverlay"), nullptr);
+    world.harness().key(lx::KeyCode::Enter);
+    world.harness().advance(0.5f);
+    EXPECT_EQ(selection(), nullptr);
+    world.harness().tap(1024, 700);
+    world.harness().advance(0.2f);
+    EXPECT_EQ(world.harness().findByName("LeaderboardOverlay"), nullptr);
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+}
+
+TEST_F(MainMenuSceneTest, EscapeOnlyRaisesAnOpenPanelAndEnterIsPlay) {
+    MainMenuScene* menu = open();
+    world.harness().key(lx::KeyCode::Back);
+    world.harness().advance(0.5f);
+    EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
+    EXPECT_TRUE(menu->getSettingsPanel()->getPosition().distance(menu->getSettingsPanel()->getUpPosition()) < 0.01f);
+    EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 0u);
+
+    world.dropPanel();
+    world.harness().key(lx::KeyCode::Back);
+    EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
+    world.harness().advance(0.5f);
+
+    world.harness().key(lx::KeyCode::Enter);
+    EXPECT_NE(selection(), nullptr);
+}
+
+TEST_F(MainMenuSceneTest, EnterDoesNothingWhileTheShopCoversTheMenu) {
+    MainMenuScene* menu = open();
+    world.harness().tapNode(menu->getShopItem());
+    world.harness().advance(1.0f);
+    world.harness().key(lx::KeyCode::Enter);
+    world.harness().advance(0.5f);
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_NE(shop(), nullptr);
+}
+
+TEST_F(MainMenuSceneTest, TheGearSinksWithThePressedSettingsButton) {
+    MainMenuScene* menu = open();
+    const float faceY = menu->getGearFace()->getPositionY();
+    const float backY = menu->getGearBack()->getPositionY();
+    const lx::Vec2 button = MenuWorld::centreOf(menu->getSettingsItem());
+    world.harness().touchDown(button.x, button.y);
+    world.harness().step();
+    EXPECT_FLOAT_EQ(menu->getGearFace()->getPositionY(), faceY - 5.0f);
+    EXPECT_FLOAT_EQ(menu->getGearBack()->getPositionY(), backY - 5.0f);
+    world.harness().touchUp(button.x, button.y);
+    world.harness().step();
+    EXPECT_FLOAT_EQ(menu->getGearFace()->getPositionY(), faceY);
+    EXPECT_FLOAT_EQ(menu->getGearBack()->getPositionY(), backY);
+}
+
+TEST_F(MainMenuSceneTest, ASecondGearTapWhileThePanelMovesIsIgnored) {
+    MainMenuScene* menu = open();
+    SettingsPanel* panel = menu->getSettingsPanel();
+    world.harness().tapNode(menu->getSettingsItem());
+    world.harness().advance(0.1f);
+    world.harness().tapNode(menu->getSettingsItem());
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 1u);
+    world.harness().advance(0.6f);
+    EXPECT_TRUE(panel->getPosition().distance(panel->getDownPosition()) < 0.01f);
+    EXPECT_NEAR(menu->getGearFace()->getRotation(), 270.0f, 0.01f);
+
+    world.harness().tapNode(menu->getSettingsItem());
+    EXPECT_FALSE(panel->isOpen());
+    world.harness().advance(0.35f);
+    EXPECT_TRUE(panel->getPosition().distance(panel->getUpPosition()) < 0.01f);
+    EXPECT_NEAR(menu->getGearFace()->getRotation(), 0.0f, 0.01f);
+    EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 2u);
+}
+
+}  // namespace

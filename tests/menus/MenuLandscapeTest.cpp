@@ -1,0 +1,104 @@
+#include "menus/MenuLandscape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "MenuWorld.h"
+#include "engine/Director.h"
+#include "menus/MainMenuScene.h"
+
+namespace {
+
+class MenuLandscapeTest : public testing::Test {
+protected:
+    MenuLandscape* open() { return world.openMenu()->getLandscape(); }
+    lx::Size visible() { return world.harness().director().getVisibleSize(); }
+
+    MenuWorld world;
+};
+
+TEST_F(MenuLandscapeTest, ACloudPastTheRightEdgeByHalfItsWidthComesBackFromTheLeft) {
+    MenuLandscape* landscape = open();
+    for (int index = 0; index < MenuLandscape::kCloudCount; ++index) {
+        SCOPED_TRACE("cloud " + std::to_string(index + 1));
+        lx::Sprite* cloud = landscape->getClouds()[index];
+        const float half = 0.5f * cloud->getContentSize().width;
+        const float step = landscape->getCloudSpeed(index) * lx::TestHarness::kFrame;
+        const float y = cloud->getPositionY();
+        cloud->setPositionX(visible().width + half - 0.5f * step);
+        world.harness().step();
+        EXPECT_FLOAT_EQ(cloud->getPositionX(), -half);
+        world.harness().step();
+        EXPECT_NEAR(cloud->getPositionX(), -half + step, 1e-3f);
+        EXPECT_FLOAT_EQ(cloud->getPositionY(), y);
+    }
+}
+
+TEST_F(MenuLandscapeTest, ALanternRisingPastTheTopComesBackFromBelow) {
+    MenuLandscape* landscape = open();
+    for (int index = 0; index < MenuLandscape::kLanternCount; ++index) {
+        SCOPED_TRACE("lantern " + std::to_string(index + 1));
+        lx::Sprite* lantern = landscape->getLanterns()[index];
+        const float half = 0.5f * lantern->getContentSize().height;
+        const float step = landscape->getLanternSpeed(index) * lx::TestHarness::kFrame;
+        lantern->setPositionY(visible().height + half - 0.5f * step);
+        world.harness().step();
+        EXPECT_FLOAT_EQ(lantern->getPositionY(), -half);
+    }
+}
+
+TEST_F(MenuLandscapeTest, TheTwoSmokeStripsFormOneEndlessBand) {
+    MenuLandscape* landscape = open();
+    const auto& smoke = landscape->getSmoke();
+    const float width = smoke[0]->getContentSize().width;
+    for (int second = 0; second < 90; ++second) {
+        world.harness().advance(1.0f);
+        const float gap = std::abs(smoke[1]->getPositionX() - smoke[0]->getPositionX());
+        // One strip directly follows the other, whichever has just wrapped.
+        ASSERT_NEAR(gap, width, 1.0f) << "after " << second + 1 << " s the strips are " << gap << " apart";
+        ASSERT_LE(std::min(smoke[0]->getPositionX(), smoke[1]->getPositionX()) - 0.5f * width, 0.0f);
+        ASSERT_GE(std::max(smoke[0]->getPositionX(), smoke[1]->getPositionX()) + 0.5f * width, visible().width);
+    }
+}
+
+TEST_F(MenuLandscapeTest, BeamsSweepCollapseJumpBackAndFadeInAgain) {
+    MenuLandscape* landscape = open();
+    lx::Sprite* beam = landscape->getLightBeams()[2];
+    // Beam 3 starts at 45 degrees and turns 15 degrees a second: past 50 after a third of a
+    // second, past 70 after 1.67 s. The menu has run half a second already.
+    world.harness().advance(1.0f);
+    EXPECT_GT(beam->getRotation(), 50.0f);
+    EXPECT_LT(beam->getOpacity(), 255);
+    world.harness().advance(0.5f);
+    EXPECT_LT(beam->getRotation(), -60.0f);
+    world.harness().advance(1.2f);
+    EXPECT_EQ(beam->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(beam->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(beam->getScaleY(), 1.0f);
+
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        world.harness().step();
+        for (lx::Sprite* each : landscape->getLightBeams()) {
+            ASSERT_GE(each->getRotation(), -70.0f);
+            ASSERT_LE(each->getRotation(), 70.0f);
+        }
+    }
+}
+
+TEST_F(MenuLandscapeTest, DuskFallsOverAHundredSeconds) {
+    MenuLandscape* landscape = open();
+    const float skyY = landscape->getSky()->getPositionY();
+    world.harness().advance(100.0f);
+    EXPECT_NEAR(landscape->getSky()->getPositionY(), skyY - 12.5f * 100.0f, 5.0f);
+    world.harness().advance(5.0f);
+    lx::Sprite* mountains = landscape->getMountains();
+    ASSERT_NE(mountains, nullptr);
+    EXPECT_EQ(mountains->getColor(), lx::Color3B(6, 6, 35));
+    EXPECT_EQ(landscape->getClouds()[7]->getColor(), lx::Color3B(26, 31, 75));
+    EXPECT_TRUE(world.harness().logLines().empty());
+}
+
+}  // namespace
