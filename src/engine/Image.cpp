@@ -63,11 +63,18 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     }
     ReadSource source{data, size, 0};
     png_uint_32 width = 0, height = 0;
+    // Set between setjmp and a longjmp, so volatile: the picture's size when it is over budget.
+    volatile png_uint_32 refusedWidth = 0, refusedHeight = 0;
     std::vector<png_bytep> rows;  // before setjmp: a longjmp must not skip its destructor
     // libpng reports errors by longjmp; nothing with a destructor is created after this point.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        log("Image: damaged PNG picture");
+        if (refusedWidth != 0) {
+            log("Image: a picture of %u x %u pixels is larger than the %lld-pixel budget", refusedWidth, refusedHeight,
+                kMaxPixels);
+        } else {
+            log("Image: damaged PNG picture");
+        }
         return false;
     }
     png_set_read_fn(png, &source, readFromMemory);
@@ -76,6 +83,11 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         png_error(png, "size");
+    if (static_cast<long long>(width) * height > kMaxPixels) {
+        refusedWidth = width;
+        refusedHeight = height;
+        png_error(png, "budget");
+    }
     int colorType = png_get_color_type(png, info);
     int bitDepth = png_get_bit_depth(png, info);
     if (bitDepth == 16)

@@ -8,10 +8,15 @@ namespace lx {
 
 class Image {
 public:
+    // Pixels a decoded picture may have (64 MB of RGBA), four times the largest picture the
+    // game ships (a 2048 x 1953 sheet): a larger one is refused before any pixel is decoded.
+    static constexpr long long kMaxPixels = 4096LL * 4096LL;
+
     Image() = default;
     Image(int width, int height);  // transparent black
 
-    // False (and a log line "Image: ...") when the data is not a readable PNG.
+    // False (and a log line "Image: ...") when the data is not a readable PNG or is larger than
+    // kMaxPixels.
     bool initWithPngData(const uint8_t* data, size_t size);
     bool initWithFile(const std::string& fullPath);
     bool initWithRawData(const uint8_t* rgba, int width, int height);

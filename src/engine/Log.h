@@ -13,6 +13,11 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log(const char* format, ...);
 #endif
 
+// Outside text (a settings line, a file's contents) made safe for a log line: control
+// characters (C0, DEL, and C1 in its UTF-8 form) become \xNN escapes and a backslash is
+// doubled, so the text can neither break the line nor steer a terminal. Other bytes pass.
+std::string printable(const std::string& text);
+
 using LogSink = std::function<void(const std::string& line)>;
 // Replaces the sink (an empty function restores stderr); returns the previous one.
 LogSink setLogSink(LogSink sink);

@@ -15,6 +15,12 @@
 class ServiceSettings {
 public:
     static constexpr const char* kFileName = "services.cfg";
+    // Length limits, far above any real value: a share address, a video or leaderboard name, a
+    // line, and the whole file (a larger file, or anything but a regular file, is not read).
+    static constexpr size_t kMaxAddressLength = 2048;
+    static constexpr size_t kMaxNameLength = 128;
+    static constexpr size_t kMaxLineLength = 4096;
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
 
     // The settings in use; read from the writable folder on the first call.
     static ServiceSettings& current();
@@ -24,7 +30,7 @@ public:
     // The built-in values.
     ServiceSettings();
     // Reads path over the current values; a missing file changes nothing, a bad line is logged
-    // and skipped.
+    // and skipped, a file beyond kMaxFileBytes or not a regular one is logged and not read.
     void loadFile(const std::string& path);
     // Applies one "key = value" line; false (and a log line) when it cannot be used.
     bool applyLine(const std::string& line);
