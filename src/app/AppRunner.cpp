@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -356,6 +357,11 @@ void AppRunner::presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::ste
     pacer.frameEnded(secondsSince(runStart_), drawn, swapSeconds);
     if (firstFrameSeconds_ < 0) {
         firstFrameSeconds_ = secondsSince(runStart_);
+        if (options_.timing) {
+            // At once, so that whoever started the program sees when the first frame came.
+            std::fprintf(stderr, "lumarix: first frame after %.1f ms\n", firstFrameSeconds_ * 1000.0);
+            std::fflush(stderr);
+        }
     } else {
         frameSecondsTotal_ += secondsSince(frameStart);
         ++framesTimed_;

@@ -84,11 +84,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<lx::Application> application = makeApplication(*options);
         status = runner.run(*application);
         if (options->timing) {
-            std::fprintf(stderr,
-                         "lumarix: first frame after %.1f ms, then %.2f ms of work per frame; %d frames in %.2f s, "
-                         "%d drawn\n",
-                         runner.firstFrameSeconds() * 1000.0, runner.meanFrameSeconds() * 1000.0, runner.framesRun(),
-                         runner.secondsRunning(), runner.framesDrawn());
+            std::fprintf(stderr, "lumarix: %.2f ms of work per frame after the first; %d frames in %.2f s, %d drawn\n",
+                         runner.meanFrameSeconds() * 1000.0, runner.framesRun(), runner.secondsRunning(),
+                         runner.framesDrawn());
         }
         runner.shutdown();
     }
