@@ -329,7 +329,20 @@ int AppRunner::run(Application& application) {
             }
         }
     }
+    reportScreenshotsNotTaken();
     return exitCode_;
+}
+
+void AppRunner::reportScreenshotsNotTaken() {
+    std::vector<std::string> missed = pendingShots_;
+    if (!options_.screenshot.empty() && !finalShotTaken_) {
+        missed.push_back(options_.screenshot);
+    }
+    for (const std::string& path : missed) {
+        log("AppRunner: the screenshot %s was not taken: the program ended before it drew another frame", path.c_str());
+        exitCode_ = 1;
+    }
+    pendingShots_.clear();
 }
 
 double AppRunner::secondsRunning() const {
@@ -344,6 +357,7 @@ void AppRunner::presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::ste
     pendingShots_.clear();
     if (lastFrame && !options_.screenshot.empty()) {
         saveScreenshot(options_.screenshot);
+        finalShotTaken_ = true;
     }
     if (drawn && pacer.measuring()) {
         view_->renderer().finish();

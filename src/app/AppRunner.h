@@ -49,6 +49,8 @@ private:
     void touch(int phase, int id, const Vec2& design);
     Vec2 windowToDesign(float pixelX, float pixelY) const;
     void saveScreenshot(const std::string& path);
+    // A screenshot asked for but never taken (the program ended in the background) fails the run.
+    void reportScreenshotsNotTaken();
     void presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::steady_clock::time_point frameStart);
     void goBackground(Application& application);
     void goForeground(Application& application);
@@ -58,6 +60,7 @@ private:
     size_t nextScriptEvent_ = 0;
     std::vector<Vec2> pendingReleases_;  // taps lift one frame after they press
     std::vector<std::string> pendingShots_;
+    bool finalShotTaken_ = false;
     SdlInput input_;
     SdlView* view_ = nullptr;
     bool quit_ = false;

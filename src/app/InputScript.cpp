@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -115,6 +116,12 @@ std::optional<std::vector<ScriptEvent>> InputScript::parse(const std::string& te
 }
 
 std::optional<std::vector<ScriptEvent>> InputScript::load(const std::string& path, std::string& error) {
+    // Only a regular file: a folder reads as empty, and a pipe would hold the start.
+    std::error_code status;
+    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
+        error = path + ": is not a file";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot be read";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+
 namespace lx {
 namespace {
 
@@ -67,6 +71,19 @@ TEST(InputScript, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
     EXPECT_EQ(error, "/no/such/script.txt: cannot be read");
+}
+
+TEST(InputScript, AFolderOrAPipeIsNoScript) {
+    const std::string folder = ::testing::TempDir() + "lumarix_script_" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string pipe = folder + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe}) {
+        std::string error;
+        EXPECT_FALSE(InputScript::load(path, error)) << path;
+        EXPECT_EQ(error, path + ": is not a file");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -154,6 +154,34 @@ TEST(LumarixProgram, BadFlagsAndScriptsFailWithAMessage) {
     std::filesystem::remove(script);
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find(script + ":2: unknown key 'nosuchkey'"), std::string::npos) << bad.output;
+
+    const std::string folder = tempPath("script-folder");
+    std::filesystem::create_directories(folder);
+    const RunResult notAFile = runProgram("--script '" + folder + "'");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(notAFile.status, 2);
+    EXPECT_NE(notAFile.output.find(folder + ": is not a file"), std::string::npos) << notAFile.output;
+}
+
+TEST(LumarixProgram, AScreenshotThatCannotBeTakenFailsTheRun) {
+    const std::string script = tempPath("background-script.txt");
+    const std::string shot = tempPath("hidden.png");
+    const std::string last = tempPath("last.png");
+    std::ofstream(script) << "at 0.1 background\n"
+                          << "wait 0.1 screenshot " << shot << "\n"
+                          << "wait 0.1 quit\n";
+    const RunResult run = runProgram("--showcase --window 640x480 --fixed-step --script '" + script +
+                                     "' --screenshot '" + last + "' --data-dir '" + tempPath("data/") + "'");
+    std::filesystem::remove(script);
+    if (noDisplay(run)) {
+        GTEST_SKIP() << "no display or OpenGL context here: " << run.output;
+    }
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const std::string& missed : {shot, last}) {
+        EXPECT_NE(run.output.find("AppRunner: the screenshot " + missed + " was not taken"), std::string::npos)
+            << run.output;
+        EXPECT_FALSE(std::filesystem::exists(missed));
+    }
 }
 
 TEST(LumarixProgram, ScriptTapsTheButtonAndTakesScreenshots) {
