@@ -1,5 +1,6 @@
 #include "board/MTilesManager.h"
 
+#include "board/MGameFile.h"
 #include "board/MLayout.h"
 #include "board/MTilesConfig.h"
 #include "common/Random.h"
@@ -96,7 +97,7 @@ void MTilesManager::initMatchID() {
     matchIds = MBoard::makeMatchIds(Random::getInstance());
 }
 
-bool MTilesManager::readLayout(const std::string& levelName, MLayout& layout) {
+bool MTilesManager::readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest) {
     std::string file = levelName + ".umm";
     lx::FileUtils* files = lx::FileUtils::getInstance();
     if (!files->isFileExist(file)) {
@@ -108,6 +109,9 @@ bool MTilesManager::readLayout(const std::string& levelName, MLayout& layout) {
     if (!layout.load(bytes.data(), bytes.size(), &error)) {
         lx::log("MTilesManager: %s is not a usable layout: %s", file.c_str(), error.c_str());
         return false;
+    }
+    if (digest != nullptr) {
+        *digest = MGameFile::digest(bytes.data(), bytes.size());
     }
     return true;
 }
@@ -142,7 +146,7 @@ bool MTilesManager::startNewGame(const std::string& levelName, lx::Node* boardNo
         lx::log("MTilesManager: no board node to start %s on", levelName.c_str());
         return false;
     }
-    if (!readLayout(levelName, layout)) {
+    if (!readLayout(levelName, layout, &layoutDigest)) {
         return false;
     }
     board = boardNode;
@@ -162,6 +166,77 @@ bool MTilesManager::startNewGame(const std::string& levelName, lx::Node* boardNo
         return false;
     }
     return true;
+}
+
+void MTilesManager::saveInto(MSavedGame& game) const {
+    game.layoutTiles = static_cast<uint32_t>(tiles.size());
+    game.layoutDigest = layoutDigest;
+    game.tiles.resize(tiles.size());
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        const MTile& tile = *tiles[k];
+        game.tiles[k] =
+            MSavedTile{tile.destroyed, tile.hinted && !tile.destroyed, tile.matchId, tile.faceId, tile.variant};
+    }
+    game.moves = history.moves();
+    game.doneMoves = history.doneCount();
+}
+
+bool MTilesManager::resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
+                               const MSavedGame& saved) {
+    endGame();
+    MLayout layout;
+    uint64_t digest = 0;
+    if (boardNode == nullptr || !readLayout(levelName, layout, &digest)) {
+        return false;
+    }
+    if (saved.tiles.size() != layout.records.size() || saved.layoutTiles != layout.records.size() ||
+        saved.layoutDigest != digest) {
+        lx::log("MTilesManager: the saved game no longer fits %s.umm", levelName.c_str());
+        return false;
+    }
+    board = boardNode;
+    endCallback = std::move(callback);
+    targetTime = layout.targetTime;
+    layoutDigest = digest;
+    reshuffleCount = 0;
+    gaveUp = false;
+    initMatchID();
+    buildTiles(layout);
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        tiles[k]->matchId = saved.tiles[k].matchId;
+        tiles[k]->faceId = saved.tiles[k].faceId;
+        tiles[k]->variant = std::clamp(saved.tiles[k].variant, 0, MTilesConfig::getInstance()->bodyVariants - 1);
+    }
+    placeTiles();
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        if (saved.tiles[k].destroyed) {
+            hideRemoved(tiles[k].get());
+        }
+    }
+    if (grid.remaining(false) < 2) {
+        lx::log("MTilesManager: the saved game of %s.umm has no pair left to play", levelName.c_str());
+        endGame();
+        return false;
+    }
+    shadeBlockedTiles();
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        if (saved.tiles[k].hinted && !tiles[k]->destroyed) {
+            tiles[k]->runHintAnimation();
+        }
+    }
+    history.restore(saved.moves, saved.doneMoves);
+    return true;
+}
+
+void MTilesManager::hideRemoved(MTile* tile) {
+    destroyTileByID(tile->id, false);
+    tile->destroyed = true;
+    tile->active = false;
+    for (lx::Sprite* sprite : {tile->getBody(), tile->getFace()}) {
+        if (sprite) {
+            sprite->setOpacity(0);
+        }
+    }
 }
 
 void MTilesManager::endGame() {

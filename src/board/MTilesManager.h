@@ -2,6 +2,7 @@
 
 #include "board/MBoard.h"
 #include "board/MHistory.h"
+#include "board/MSavedGame.h"
 #include "board/MTile.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
@@ -42,6 +43,16 @@ public:
     // than two tiles remain. False, with one log line, when the layout is missing, damaged or
     // cannot be dealt: the manager then stays between games.
     bool startNewGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback);
+    // Comes back to a saved game of levelName on boardNode: its faces, removed tiles, hints and
+    // history. False, with one log line, when the layout is missing or no longer the one the game
+    // was dealt on (tile count and digest), or the game has no pair left; the manager then stays
+    // between games.
+    bool resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
+                    const MSavedGame& saved);
+    // The board part of the game in progress (layout, tiles, history) written into game, whose
+    // storage is reused.
+    void saveInto(MSavedGame& game) const;
+
     // Takes the tile sprites off the board and empties the manager; nothing without a game.
     void endGame();
 
@@ -120,7 +131,9 @@ public:
 private:
     MTilesManager();
 
-    bool readLayout(const std::string& levelName, MLayout& layout);
+    // digest, when given, receives MGameFile::digest of the file.
+    bool readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest = nullptr);
+    void hideRemoved(MTile* tile);
     void buildTiles(const MLayout& layout);
     MTile* hitTest(const lx::Vec2& point) const;
     void takePair();
@@ -140,6 +153,7 @@ private:
     void tellMove() const;
 
     int targetTime = 0;
+    uint64_t layoutDigest = 0;
     int reshuffleCount = 0;
     bool gaveUp = false;
     bool endPending = false;

@@ -2,6 +2,7 @@
 
 #include "BoardEngineFixture.h"
 #include "BoardFixtures.h"
+#include "board/MGameFile.h"
 
 #include <map>
 #include <sstream>
@@ -25,9 +26,12 @@ std::string boardLook(MTilesManager* manager) {
         } else {
             out << (t->active ? " free" : " blocked") << (t->selected ? " selected" : "")
                 << (t->hinted ? " hinted" : "") << " at " << body->getPositionX() << "," << body->getPositionY()
-                << " order " << body->getLocalZOrder() << " scale " << body->getScale() << " opacity "
-                << int(body->getOpacity()) << "/" << int(t->getFace()->getOpacity()) << " colour " << int(colour.r)
-                << "," << int(colour.g) << "," << int(colour.b) << "/" << int(t->getFace()->getColor().r);
+                << " order " << body->getLocalZOrder() << " opacity " << int(body->getOpacity()) << "/"
+                << int(t->getFace()->getOpacity());
+            if (!t->hinted) {  // a hint pulses in colour and size
+                out << " scale " << body->getScale() << " colour " << int(colour.r) << "," << int(colour.g) << ","
+                    << int(colour.b) << "/" << int(t->getFace()->getColor().r);
+            }
         }
         out << "\n";
     }
@@ -138,4 +142,75 @@ TEST_F(BoardEngineTest, UndoOfAPairThatFreedAHintedTileStopsItsPulse) {
     EXPECT_FALSE(tile(0)->hinted);
     EXPECT_EQ(tile(0)->getBody()->getNumberOfRunningActions(), 0u);
     EXPECT_NE(tile(0)->getBody()->getColor(), lx::Color3B::WHITE);
+}
+
+// A game with a reshuffle, hints and an undone pair, saved and taken up again on a new board
+// node: it looks the same, and its history still undoes and redoes as before.
+TEST_F(BoardEngineTest, AResumedGameLooksAsItWasLeftAndKeepsItsHistory) {
+    manager()->setReseedFromClock(false);
+    ASSERT_TRUE(start(twoRows()));
+    const std::map<int, int> ids = {{0, 1}, {3, 1}, {1, 2}, {2, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 9}};
+    for (auto [id, matchId] : ids) {
+        tile(id)->matchId = matchId;
+    }
+    const std::string beforeReshuffle = boardLook(manager());
+    tap(0);
+    tap(3);  // reshuffles
+    harness_->advance(1.0f);
+    ASSERT_TRUE(manager()->showHint(true));
+    Random player(4);
+    ASSERT_TRUE(tapRandomPair(player));
+    harness_->advance(1.0f);
+    ASSERT_TRUE(manager()->undo());
+    harness_->advance(1.0f);
+    const std::string left = boardLook(manager());
+
+    MSavedGame saved;
+    manager()->saveInto(saved);
+    std::vector<uint8_t> bytes = MGameFile::write(saved);
+    MSavedGame read;
+    std::string error;
+    ASSERT_TRUE(MGameFile::read(bytes.data(), bytes.size(), read, error)) << error;
+    manager()->endGame();
+
+    lx::Sprite* again = lx::Sprite::create();
+    again->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
+    scene_->addChild(again);
+    ASSERT_TRUE(manager()->resumeGame(
+        "level_test", again, [this] { ++ends_; }, read));
+    EXPECT_EQ(boardLook(manager()), left);
+    EXPECT_TRUE(manager()->canRedo());
+    ASSERT_TRUE(manager()->undo());
+    harness_->advance(1.0f);
+    EXPECT_EQ(boardLook(manager()), beforeReshuffle);
+    EXPECT_FALSE(manager()->canUndo());
+}
+
+TEST_F(BoardEngineTest, ASavedGameOfAnotherLayoutIsRefused) {
+    ASSERT_TRUE(start(twoRows()));
+    MSavedGame saved;
+    manager()->saveInto(saved);
+    manager()->endGame();
+    struct Case {
+        const char* what;
+        MLayout layout;
+    };
+    MLayout moved = twoRows();
+    moved.records[7].x = 8;
+    moved.width = 10;
+    MLayout longer = twoRows();
+    longer.records.push_back({8, 0, 0});
+    longer.width = 10;
+    for (const Case& c : {Case{"a tile moved", moved}, Case{"a tile more", longer}}) {
+        writeLayout("level_test", c.layout);
+        harness_->clearLog();
+        EXPECT_FALSE(manager()->resumeGame(
+            "level_test", boardNode_, [] {}, saved))
+            << c.what;
+        EXPECT_TRUE(harness_->logContains("MTilesManager: the saved game no longer fits")) << c.what;
+        EXPECT_EQ(manager()->getBoard(), nullptr) << c.what;
+    }
+    writeLayout("level_test", twoRows());
+    EXPECT_TRUE(manager()->resumeGame(
+        "level_test", boardNode_, [] {}, saved));
 }

@@ -1,0 +1,263 @@
+#include "board/MGameFile.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr char kMagic[4] = {'L', 'X', 'G', 'M'};
+constexpr uint8_t kDestroyedFlag = 1;
+constexpr uint8_t kHintedFlag = 2;
+constexpr int kLastMatchId = 35;
+constexpr int kLastFace = 41;
+
+uint32_t checksum(const uint8_t* data, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t k = 0; k < size; ++k) {
+        hash = (hash ^ data[k]) * 16777619u;
+    }
+    return hash;
+}
+
+class Writer {
+public:
+    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+    void u8(uint8_t v) { out_.push_back(v); }
+    void i8(int v) { out_.push_back(static_cast<uint8_t>(static_cast<int8_t>(v))); }
+    void u16(uint32_t v) { number(v, 2); }
+    void u32(uint64_t v) { number(v, 4); }
+    void i32(int v) { number(static_cast<uint32_t>(v), 4); }
+    void u64(uint64_t v) { number(v, 8); }
+    void faces(const std::vector<MTileFace>& list) {
+        u16(static_cast<uint32_t>(list.size()));
+        for (const MTileFace& face : list) {
+            u16(static_cast<uint32_t>(face.id));
+            i8(face.matchId);
+            i8(face.face);
+        }
+    }
+
+private:
+    void number(uint64_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            out_.push_back(static_cast<uint8_t>(v >> (8 * k)));
+        }
+    }
+    std::vector<uint8_t>& out_;
+};
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    size_t left() const { return size_ - at_; }
+    bool u8(uint8_t& v) { return number(v, 1); }
+    bool i8(int& v) {
+        uint8_t raw = 0;
+        if (!u8(raw)) {
+            return false;
+        }
+        v = static_cast<int8_t>(raw);
+        return true;
+    }
+    bool u16(uint32_t& v) { return number(v, 2); }
+    bool u32(uint32_t& v) { return number(v, 4); }
+    bool u64(uint64_t& v) { return number(v, 8); }
+    bool i32(int& v) {
+        uint32_t raw = 0;
+        if (!u32(raw)) {
+            return false;
+        }
+        v = static_cast<int32_t>(raw);
+        return true;
+    }
+    bool bytes(const char* expected, size_t count) {
+        if (left() < count || std::memcmp(data_ + at_, expected, count) != 0) {
+            return false;
+        }
+        at_ += count;
+        return true;
+    }
+
+private:
+    template <typename T>
+    bool number(T& v, size_t bytes) {
+        if (left() < bytes) {
+            return false;
+        }
+        uint64_t value = 0;
+        for (size_t k = 0; k < bytes; ++k) {
+            value |= uint64_t(data_[at_ + k]) << (8 * k);
+        }
+        at_ += bytes;
+        v = static_cast<T>(value);
+        return true;
+    }
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+bool readFaces(Reader& in, size_t tileCount, std::vector<MTileFace>& list) {
+    uint32_t count = 0;
+    if (!in.u16(count) || count > tileCount || in.left() < size_t(count) * 4) {
+        return false;
+    }
+    list.resize(count);
+    for (MTileFace& face : list) {
+        uint32_t id = 0;
+        if (!in.u16(id) || !in.i8(face.matchId) || !in.i8(face.face) || id >= tileCount ||
+            !inRange(face.matchId, -1, kLastMatchId) || !inRange(face.face, -1, kLastFace)) {
+            return false;
+        }
+        face.id = static_cast<int>(id);
+    }
+    return true;
+}
+
+bool readTiles(Reader& in, MSavedGame& game) {
+    uint32_t count = 0;
+    if (!in.u32(count) || count != game.layoutTiles || in.left() < size_t(count) * 4) {
+        return false;
+    }
+    game.tiles.resize(count);
+    for (MSavedTile& tile : game.tiles) {
+        uint8_t flags = 0;
+        uint8_t variant = 0;
+        if (!in.u8(flags) || !in.i8(tile.matchId) || !in.i8(tile.faceId) || !in.u8(variant) ||
+            (flags & ~(kDestroyedFlag | kHintedFlag)) != 0 || !inRange(tile.matchId, -1, kLastMatchId) ||
+            !inRange(tile.faceId, -1, kLastFace)) {
+            return false;
+        }
+        tile.destroyed = (flags & kDestroyedFlag) != 0;
+        tile.hinted = (flags & kHintedFlag) != 0;
+        tile.variant = variant;
+    }
+    return true;
+}
+
+bool readMoves(Reader& in, MSavedGame& game) {
+    uint32_t count = 0;
+    uint32_t done = 0;
+    constexpr size_t kSmallestMove = 8;
+    if (!in.u32(count) || !in.u32(done) || done > count || in.left() / kSmallestMove < count) {
+        return false;
+    }
+    const size_t tiles = game.tiles.size();
+    game.moves.resize(count);
+    for (MMove& move : game.moves) {
+        uint32_t first = 0;
+        uint32_t second = 0;
+        if (!in.u16(first) || !in.u16(second) || first >= tiles || second >= tiles || first == second ||
+            !readFaces(in, tiles, move.beforeReshuffle) || !readFaces(in, tiles, move.afterReshuffle)) {
+            return false;
+        }
+        move.first = static_cast<int>(first);
+        move.second = static_cast<int>(second);
+    }
+    game.doneMoves = done;
+    return true;
+}
+
+// The pairs of the done moves are off the board and nothing else is; the undone pairs are on it.
+bool historyFitsTheTiles(const MSavedGame& game) {
+    size_t destroyed = 0;
+    for (const MSavedTile& tile : game.tiles) {
+        destroyed += tile.destroyed ? 1 : 0;
+    }
+    if (destroyed != 2 * game.doneMoves) {
+        return false;
+    }
+    for (size_t k = 0; k < game.moves.size(); ++k) {
+        const bool done = k < game.doneMoves;
+        for (int id : {game.moves[k].first, game.moves[k].second}) {
+            if (game.tiles[static_cast<size_t>(id)].destroyed != done) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> MGameFile::write(const MSavedGame& game) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(64 + game.tiles.size() * 4 + game.moves.size() * 8);
+    Writer out(bytes);
+    for (char c : kMagic) {
+        out.u8(static_cast<uint8_t>(c));
+    }
+    out.u16(kVersion);
+    out.i32(game.complexity);
+    out.i32(game.level);
+    out.i32(game.elapsed);
+    out.u32(game.layoutTiles);
+    out.u64(game.layoutDigest);
+    out.u32(game.tiles.size());
+    for (const MSavedTile& tile : game.tiles) {
+        out.u8(static_cast<uint8_t>((tile.destroyed ? kDestroyedFlag : 0) | (tile.hinted ? kHintedFlag : 0)));
+        out.i8(tile.matchId);
+        out.i8(tile.faceId);
+        out.u8(static_cast<uint8_t>(tile.variant));
+    }
+    out.u32(game.moves.size());
+    out.u32(game.doneMoves);
+    for (const MMove& move : game.moves) {
+        out.u16(static_cast<uint32_t>(move.first));
+        out.u16(static_cast<uint32_t>(move.second));
+        out.faces(move.beforeReshuffle);
+        out.faces(move.afterReshuffle);
+    }
+    out.u32(checksum(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+bool MGameFile::read(const uint8_t* data, size_t size, MSavedGame& game, std::string& error) {
+    game = MSavedGame();
+    if (size < 4 || size > kMaxBytes) {
+        error = "it is not a game file";
+        return false;
+    }
+    uint32_t stored = 0;
+    Reader tail(data + size - 4, 4);
+    tail.u32(stored);
+    if (stored != checksum(data, size - 4)) {
+        error = "its checksum does not match: the file is damaged";
+        return false;
+    }
+    Reader in(data, size - 4);
+    uint32_t version = 0;
+    if (!in.bytes(kMagic, sizeof kMagic) || !in.u16(version)) {
+        error = "it is not a game file";
+        return false;
+    }
+    if (version != kVersion) {
+        error = "it is of another version";
+        return false;
+    }
+    MSavedGame read;
+    if (!in.i32(read.complexity) || !in.i32(read.level) || !in.i32(read.elapsed) || !in.u32(read.layoutTiles) ||
+        !in.u64(read.layoutDigest) || read.elapsed < 0 || !readTiles(in, read) || !readMoves(in, read) ||
+        in.left() != 0) {
+        error = "its contents are cut short or out of range";
+        return false;
+    }
+    if (!historyFitsTheTiles(read)) {
+        error = "its history does not fit its tiles";
+        return false;
+    }
+    game = std::move(read);
+    return true;
+}
+
+uint64_t MGameFile::digest(const uint8_t* data, size_t size) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t k = 0; k < size; ++k) {
+        hash = (hash ^ data[k]) * 1099511628211ull;
+    }
+    return hash;
+}

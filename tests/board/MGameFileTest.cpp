@@ -1,0 +1,105 @@
+#include "board/MGameFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Four tiles; the first pair is taken after a reshuffle, the second was taken and undone.
+MSavedGame sampleGame() {
+    MSavedGame game;
+    game.complexity = 2;
+    game.level = 7;
+    game.elapsed = 95;
+    game.layoutTiles = 6;
+    game.layoutDigest = 0x0123456789abcdefull;
+    game.tiles = {{true, false, 3, 3, 1},   {true, false, 3, 3, 0},    {false, true, 34, 36, 2},
+                  {false, true, 34, 37, 0}, {false, false, -1, 35, 1}, {false, false, 35, 41, 3}};
+    MMove first{0, 1, {{2, 5, 5}, {3, 5, 5}}, {{2, 34, 36}, {3, 34, 37}}};
+    MMove undone{2, 3, {}, {}};
+    game.moves = {first, undone};
+    game.doneMoves = 1;
+    return game;
+}
+
+uint32_t fnv32(const std::vector<uint8_t>& bytes, size_t size) {
+    uint32_t hash = 2166136261u;
+    for (size_t k = 0; k < size; ++k) {
+        hash = (hash ^ bytes[k]) * 16777619u;
+    }
+    return hash;
+}
+
+// Rewrites the closing checksum, so that a change reaches the checks behind it.
+void resign(std::vector<uint8_t>& bytes) {
+    const uint32_t hash = fnv32(bytes, bytes.size() - 4);
+    for (int k = 0; k < 4; ++k) {
+        bytes[bytes.size() - 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(hash >> (8 * k));
+    }
+}
+
+// Offsets into the sample's bytes.
+constexpr size_t kVersionAt = 4;
+constexpr size_t kElapsedAt = 14;
+constexpr size_t kTileCountAt = 30;
+constexpr size_t kFirstTileAt = 34;
+constexpr size_t kMovesAt = kFirstTileAt + 6 * 4;
+
+}  // namespace
+
+TEST(MGameFile, AGameWithHistoryComesBackWhole) {
+    const MSavedGame game = sampleGame();
+    const std::vector<uint8_t> bytes = MGameFile::write(game);
+    MSavedGame back;
+    std::string error;
+    ASSERT_TRUE(MGameFile::read(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(back, game);
+}
+
+TEST(MGameFile, DamagedOrStrangeFilesAreRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        bool resigned;  // the checksum is made to fit, so the check behind it is reached
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", [](auto& b) { b.clear(); }, false, "not a game file"},
+        {"cut short", [](auto& b) { b.resize(b.size() - 9); }, false, "checksum"},
+        {"one byte changed", [](auto& b) { b[kFirstTileAt + 1] ^= 0x01; }, false, "checksum"},
+        {"another kind of file", [](auto& b) { b[0] = 'X'; }, true, "not a game file"},
+        {"another version", [](auto& b) { b[kVersionAt] = 2; }, true, "another version"},
+        {"a negative clock", [](auto& b) { b[kElapsedAt + 3] = 0x80; }, true, "out of range"},
+        {"tile count unlike the layout's", [](auto& b) { b[kTileCountAt] = 5; }, true, "out of range"},
+        {"a match id past the last group", [](auto& b) { b[kFirstTileAt + 1] = 36; }, true, "out of range"},
+        {"a face past the last picture", [](auto& b) { b[kFirstTileAt + 2] = 42; }, true, "out of range"},
+        {"unknown tile flags", [](auto& b) { b[kFirstTileAt] |= 0x10; }, true, "out of range"},
+        {"more moves than the file holds", [](auto& b) { b[kMovesAt + 2] = 0x7f; }, true, "out of range"},
+        {"more moves done than made", [](auto& b) { b[kMovesAt + 4] = 3; }, true, "out of range"},
+        {"a move outside the board", [](auto& b) { b[kMovesAt + 8] = 6; }, true, "out of range"},
+        {"a pair of one tile", [](auto& b) { b[kMovesAt + 10] = 0; }, true, "out of range"},
+        {"a trailing byte", [](auto& b) { b.insert(b.end() - 4, 0); }, true, "out of range"},
+        {"a taken tile put back", [](auto& b) { b[kFirstTileAt] = 0; }, true, "history does not fit"},
+        {"an undone pair missing", [](auto& b) { b[kFirstTileAt + 8] |= 0x01; }, true, "history does not fit"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = MGameFile::write(sampleGame());
+        c.damage(bytes);
+        if (c.resigned) {
+            resign(bytes);
+        }
+        MSavedGame back = sampleGame();
+        std::string error;
+        EXPECT_FALSE(MGameFile::read(bytes.data(), bytes.size(), back, error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(back, MSavedGame()) << c.what << ": nothing half-read is kept";
+    }
+}
+
+TEST(MGameFile, TheDigestTellsLayoutsApart) {
+    const std::vector<uint8_t> a = {1, 2, 3, 4};
+    const std::vector<uint8_t> b = {1, 2, 3, 5};
+    EXPECT_EQ(MGameFile::digest(a.data(), a.size()), MGameFile::digest(a.data(), a.size()));
+    EXPECT_NE(MGameFile::digest(a.data(), a.size()), MGameFile::digest(b.data(), b.size()));
+}
