@@ -57,14 +57,21 @@ const char* AppOptions::usage() {
            "  --draw-every-frame draw every frame whole, even when nothing on screen changed\n"
            "  --version          print the version and exit\n"
            "  --help, -h         print this help and exit\n"
-           "keys:\n"
-           "  Tab, Shift+Tab     move the ring between the buttons of a dialog\n"
-           "  arrows             move the ring to the next button that way\n"
-           "  Enter, Space       press the button under the ring\n"
-           "  Escape             pause; close a dialog (the pause board resumes)\n"
-           "  +, -, mouse wheel  zoom\n"
+           "keys while playing:\n"
+           "  arrows             move the ring to the nearest free tile that way\n"
+           "  Enter, Space       take the tile under the ring\n"
+           "  H                  spend a hint (with none left: open and close the shop's offer)\n"
+           "  Escape, P          pause\n"
+           "  Home               bring the board back to where the level began\n"
            "  Backspace, Ctrl+Z  take the last pair back\n"
-           "  Ctrl+Y, Shift+Ctrl+Z  take it again\n";
+           "  Ctrl+Y, Shift+Ctrl+Z  take it again\n"
+           "  +, -, mouse wheel  zoom\n"
+           "  F1                 how to play\n"
+           "keys in dialogs:\n"
+           "  Tab, Shift+Tab     move the ring between the buttons\n"
+           "  arrows             move the ring to the next button that way\n"
+           "  Enter, Space       press the button under the ring (the main button before it shows)\n"
+           "  Escape             close the dialog (the pause board resumes the game)\n";
 }
 
 const char* AppOptions::versionText() {

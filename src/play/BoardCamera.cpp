@@ -78,6 +78,16 @@ void BoardCamera::zoomBySteps(float steps) {
     zoom(steps * kStepSpread * kPinchFactor);
 }
 
+void BoardCamera::rememberHome() {
+    homePosition = board->getPosition();
+    homeScale = board->getScale();
+}
+
+void BoardCamera::recentre() {
+    board->setPosition(homePosition);
+    board->setScale(homeScale);
+}
+
 void BoardCamera::zoom(float scaleChange) {
     board->setScale(std::clamp(board->getScale() + scaleChange, minScale(), kMaxScale));
 }

@@ -35,6 +35,10 @@ public:
     // Zooms by whole wheel notches or key presses: positive zooms in.
     void zoomBySteps(float steps);
 
+    // The view the level begins with, kept once the board is fitted; the Home key returns to it.
+    void rememberHome();
+    void recentre();
+
 private:
     // Scales the board about its centre within the zoom limits.
     void zoom(float scaleChange);
@@ -43,5 +47,7 @@ private:
     lx::Node* board = nullptr;
     lx::Size visibleSize;
     lx::Vec2 touchStart;
+    lx::Vec2 homePosition;
+    float homeScale = 1.0f;
     bool tapPending = false;
 };

@@ -83,7 +83,8 @@ GameScene::~GameScene() {
     lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
     for (lx::EventListener* listener :
          {static_cast<lx::EventListener*>(touchListener.get()), static_cast<lx::EventListener*>(keyListener.get()),
-          static_cast<lx::EventListener*>(wheelListener.get())}) {
+          static_cast<lx::EventListener*>(wheelListener.get()), static_cast<lx::EventListener*>(playKeyListener.get()),
+          static_cast<lx::EventListener*>(pointerListener.get())}) {
         if (listener != nullptr) {
             dispatcher->removeEventListener(listener);
         }
@@ -112,6 +113,7 @@ bool GameScene::init() {
     addChild(hintMenu);
     addTouchListener();
     addDesktopListeners();
+    addKeyboardPlay();
     if (store()->firstRun && boardStarted) {
         openFirstRunHelp();
     }
@@ -153,6 +155,7 @@ void GameScene::startBoard() {
     if (boardStarted) {
         store()->targetTime = manager->getTargetTime();
         keepTilesOnScreen();
+        camera.rememberHome();
     }
 }
 
@@ -418,6 +421,88 @@ void GameScene::addDesktopListeners() {
     dispatcher->addEventListenerWithFixedPriority(wheelListener.get(), 1);
 }
 
+void GameScene::addKeyboardPlay() {
+    cursor.attach(board);
+    schedule([this](float) { cursor.update(); }, 0.0f, "GameScene.tileCursor");
+    lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
+    playKeyListener = lx::EventListenerKeyboard::create();
+    playKeyListener->onKeyPressed = [this](lx::KeyCode key, lx::Event* event) {
+        if (onPlayKey(key, static_cast<lx::EventKeyboard*>(event)->getModifiers())) {
+            event->stopPropagation();
+        }
+    };
+    dispatcher->addEventListenerWithFixedPriority(playKeyListener.get(), 1);
+    // The pointer takes over from the keyboard: the ring would only point elsewhere.
+    pointerListener = lx::EventListenerMouse::create();
+    pointerListener->onMouseMove = [this](lx::EventMouse*) { cursor.hide(); };
+    dispatcher->addEventListenerWithFixedPriority(pointerListener.get(), 1);
+}
+
+bool GameScene::onPlayKey(lx::KeyCode key, const lx::KeyModifiers& modifiers) {
+    if (!boardStarted || levelComplete || paused || !modifiers.none()) {
+        return false;
+    }
+    if (hintPanelOpen) {
+        // The panel offers the shop: Enter takes the offer, H puts the panel away again.
+        if (key == lx::KeyCode::Enter || key == lx::KeyCode::Space) {
+            shopBuyCallback(nullptr);
+        } else if (key == lx::KeyCode::H) {
+            closeHintPanel();
+        }
+        return key != lx::KeyCode::Back;
+    }
+    const struct {
+        lx::KeyCode key;
+        lx::Vec2 direction;
+    } arrows[] = {{lx::KeyCode::Left, lx::Vec2(-1, 0)},
+                  {lx::KeyCode::Right, lx::Vec2(1, 0)},
+                  {lx::KeyCode::Up, lx::Vec2(0, 1)},
+                  {lx::KeyCode::Down, lx::Vec2(0, -1)}};
+    for (const auto& arrow : arrows) {
+        if (key == arrow.key) {
+            cursor.move(arrow.direction);
+            return true;
+        }
+    }
+    switch (key) {
+        case lx::KeyCode::Enter:
+        case lx::KeyCode::Space:
+            idleSeconds = 0;
+            stopHintPulse();
+            cursor.take();
+            return true;
+        case lx::KeyCode::H:
+            if (hintMenu->isEnabled()) {
+                hintCallback(hintButton);
+            }
+            return true;
+        case lx::KeyCode::P:
+            pauseCallback(nullptr);
+            return true;
+        case lx::KeyCode::Home:
+            camera.recentre();
+            return true;
+        case lx::KeyCode::F1:
+            openHelpDuringPlay();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GameScene::openHelpDuringPlay() {
+    HelpDialog* help = HelpDialog::create();
+    if (help == nullptr) {
+        return;
+    }
+    playEffect("btn_clicked.mp3");
+    setMenusEnabled(false);
+    barFill->pause();
+    paused = true;
+    addChild(help);
+    help->show([this] { pauseBackToGameCallback(); });
+}
+
 void GameScene::openFirstRunHelp() {
     setMenusEnabled(false);
     barFill->pause();
@@ -546,6 +631,7 @@ void GameScene::resumeFromHelp() {
 
 void GameScene::levelCompleteCallback() {
     levelComplete = true;
+    cursor.hide();
     GameInfo* info = store();
     info->gameTime = elapsed;
     info->barColor = barFill->getColor();

@@ -8,6 +8,7 @@
 #include "engine/RefPtr.h"
 #include "play/BoardCamera.h"
 #include "play/PausableScreen.h"
+#include "play/TileCursor.h"
 
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"
@@ -83,6 +84,7 @@ public:
     MyMenuItem* getHintButton() const { return hintButton; }
     MyMenuItem* getUndoButton() const { return undoButton; }
     lx::Sprite* getHintPanel() const { return hintPanel; }
+    const TileCursor& getTileCursor() const { return cursor; }
     // The zoom limits a pinch, the wheel and the +/- keys keep to.
     float minBoardScale() const;
     static constexpr float kMaxBoardScale = BoardCamera::kMaxScale;
@@ -102,6 +104,12 @@ private:
     void keepTilesOnScreen();
     void addTouchListener();
     void addDesktopListeners();
+    // The keyboard's way to play: the tile ring and the keys for the screen's buttons.
+    void addKeyboardPlay();
+    // Whether the key was one of the play keys; acts on it.
+    bool onPlayKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
+    // F1: the how-to-play board in the middle of a level.
+    void openHelpDuringPlay();
     void startMusic();
     void openFirstRunHelp();
     // When the stored level cannot be started: back where the player came from.
@@ -133,6 +141,8 @@ private:
     lx::RefPtr<lx::EventListenerTouchAllAtOnce> touchListener;
     lx::RefPtr<lx::EventListenerKeyboard> keyListener;
     lx::RefPtr<lx::EventListenerMouse> wheelListener;
+    lx::RefPtr<lx::EventListenerKeyboard> playKeyListener;
+    lx::RefPtr<lx::EventListenerMouse> pointerListener;
     bool levelComplete = false;
     bool boardStarted = false;
     lx::Menu* pauseMenu = nullptr;
@@ -148,4 +158,5 @@ private:
     lx::Menu* buyMenu = nullptr;
     lx::Sprite* hintPanel = nullptr;
     BoardCamera camera;
+    TileCursor cursor;
 };
