@@ -1,5 +1,7 @@
 #include "engine/Label.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/DrawContext.h"
 #include "engine/FileUtils.h"
@@ -140,36 +142,66 @@ int Label::getLineCount() const {
     return lineCount_;
 }
 
+TextStyle Label::textStyle(float fontSize) const {
+    TextStyle style;
+    style.fontPath = fontPath_;
+    style.fontSize = fontSize;
+    style.pixelsPerPoint = Director::getInstance()->getContentScaleFactor();
+    style.color = toTextColor(textColor_);
+    style.hAlign = hAlign_ == TextHAlignment::LEFT     ? TextHAlign::Left
+                   : hAlign_ == TextHAlignment::CENTER ? TextHAlign::Center
+                                                       : TextHAlign::Right;
+    style.vAlign = vAlign_ == TextVAlignment::TOP      ? TextVAlign::Top
+                   : vAlign_ == TextVAlignment::CENTER ? TextVAlign::Center
+                                                       : TextVAlign::Bottom;
+    style.boxWidth = dimensions_.width;
+    style.boxHeight = dimensions_.height;
+    style.outlineWidth = outlineWidth_;
+    style.outlineColor = toTextColor(outlineColor_);
+    style.shadow = shadow_;
+    style.shadowColor = toTextColor(shadowColor_);
+    style.shadowOffsetX = shadowOffset_.width;
+    style.shadowOffsetY = shadowOffset_.height;
+    style.shadowBlur = shadowBlur_;
+    style.language = language_;
+    return style;
+}
+
+bool Label::doesNotFit(const TextImage& image) const {
+    return image.overflows || (maxWidth_ > 0.0f && image.textWidth > maxWidth_ + 0.01f);
+}
+
+// A translation longer than its place is drawn smaller rather than cut: the size steps down
+// until the text fits its box and its widest line, but no further than kSmallestShare.
+float Label::fittingFontSize() const {
+    float size = fontSize_;
+    TextStyle style = textStyle(size);
+    style.measureOnly = true;
+    while (doesNotFit(TextRasterizer::rasterize(text_, style))) {
+        const float smaller = size * kShrinkStep;
+        if (smaller < fontSize_ * kSmallestShare) {
+            break;
+        }
+        size = smaller;
+        style.fontSize = size;
+    }
+    return size;
+}
+
 void Label::updateTexture() const {
     if (!dirty_)
         return;
     dirty_ = false;
     texture_ = nullptr;
     lineCount_ = 0;
+    textCut_ = false;
+    drawnFontSize_ = fontSize_;
+    textSize_ = Size::ZERO;
     Size size = dimensions_;
     if (!fontPath_.empty() && !text_.empty()) {
         routeTextLog();
-        TextStyle style;
-        style.fontPath = fontPath_;
-        style.fontSize = fontSize_;
-        style.pixelsPerPoint = Director::getInstance()->getContentScaleFactor();
-        style.color = toTextColor(textColor_);
-        style.hAlign = hAlign_ == TextHAlignment::LEFT     ? TextHAlign::Left
-                       : hAlign_ == TextHAlignment::CENTER ? TextHAlign::Center
-                                                           : TextHAlign::Right;
-        style.vAlign = vAlign_ == TextVAlignment::TOP      ? TextVAlign::Top
-                       : vAlign_ == TextVAlignment::CENTER ? TextVAlign::Center
-                                                           : TextVAlign::Bottom;
-        style.boxWidth = dimensions_.width;
-        style.boxHeight = dimensions_.height;
-        style.outlineWidth = outlineWidth_;
-        style.outlineColor = toTextColor(outlineColor_);
-        style.shadow = shadow_;
-        style.shadowColor = toTextColor(shadowColor_);
-        style.shadowOffsetX = shadowOffset_.width;
-        style.shadowOffsetY = shadowOffset_.height;
-        style.shadowBlur = shadowBlur_;
-        style.language = language_;
+        drawnFontSize_ = fittingFontSize();
+        const TextStyle style = textStyle(drawnFontSize_);
         TextImage image = TextRasterizer::rasterize(text_, style);
         if (image.ok && image.width > 0 && image.height > 0) {
             Texture2D* texture = Texture2D::createWithData(image.rgba.data(), image.width, image.height);
@@ -178,11 +210,35 @@ void Label::updateTexture() const {
                 texture_ = texture;
             }
             size = Size(image.contentWidth, image.contentHeight);
+            textSize_ = Size(image.textWidth, image.textHeight);
             lineCount_ = image.lineCount;
+            textCut_ = doesNotFit(image);
         }
     }
     // Content size follows the text; the const cast is the lazy cache's, not a state change seen by callers.
     const_cast<Label*>(this)->contentSize_ = size;
+}
+
+Size Label::getTextSize() const {
+    updateTexture();
+    return textSize_;
+}
+
+float Label::getDrawnFontSize() const {
+    updateTexture();
+    return drawnFontSize_;
+}
+
+bool Label::isTextCut() const {
+    updateTexture();
+    return textCut_;
+}
+
+void Label::setMaxWidth(float width) {
+    if (width == maxWidth_)
+        return;
+    maxWidth_ = width;
+    markDirty();
 }
 
 const Size& Label::getContentSize() const {

@@ -10,6 +10,9 @@
 
 namespace lx {
 
+struct TextImage;
+struct TextStyle;
+
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
@@ -31,6 +34,18 @@ public:
     const std::string& getFontFile() const { return fontFile_; }
     void setFontSize(float points);
     float getFontSize() const { return fontSize_; }
+    // The size the text is drawn at: the font size, or smaller where the text would not fit
+    // its box or its maximum width.
+    float getDrawnFontSize() const;
+    // A line (outline and shadow margins left out) never grows wider than this: a longer text is
+    // drawn smaller. 0: no limit. A fixed box always limits its text this way, in both directions.
+    void setMaxWidth(float width);
+    float getMaxWidth() const { return maxWidth_; }
+    // Whether the text still does not fit at the smallest size it may shrink to, and is cut.
+    bool isTextCut() const;
+    // The laid-out text's size: its widest line and its lines' height, without the box around
+    // it and the outline and shadow margins of the content size.
+    Size getTextSize() const;
     void setDimensions(float width, float height);
     Size getDimensions() const { return dimensions_; }
     void setWidth(float width) { setDimensions(width, dimensions_.height); }
@@ -61,12 +76,19 @@ public:
 public:
     Label();
 
+    // Each shrinking step multiplies the size by this; the text never goes below kSmallestShare of it.
+    static constexpr float kShrinkStep = 0.94f;
+    static constexpr float kSmallestShare = 0.4f;
+
 protected:
     void markDirty() {
         dirty_ = true;
         noteChange();
     }
     void updateTexture() const;
+    TextStyle textStyle(float fontSize) const;
+    bool doesNotFit(const TextImage& image) const;
+    float fittingFontSize() const;
 
     std::string text_;
     std::string fontFile_;
@@ -87,6 +109,10 @@ protected:
     mutable bool dirty_ = true;
     mutable RefPtr<Texture2D> texture_;
     mutable int lineCount_ = 0;
+    float maxWidth_ = 0.0f;
+    mutable float drawnFontSize_ = 0.0f;
+    mutable bool textCut_ = false;
+    mutable Size textSize_;
 };
 
 }  // namespace lx

@@ -147,6 +147,9 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
     TextImage image;
     image.ok = true;
     image.lineCount = blank ? 0 : static_cast<int>(lines.size());
+    // Half a pixel of slack: rounding of advances must not count as a cut.
+    image.overflows = (maxWidth > 0.0f && textWidth > maxWidth + 0.5f) ||
+                      (style.boxHeight > 0.0f && textHeight > style.boxHeight * ppp + 0.5f);
     image.width = boxWidth + 2 * padX;
     image.height = boxHeight + 2 * padY;
     if (image.width > kMaxSide || image.height > kMaxSide) {
@@ -157,9 +160,11 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
     }
     image.contentWidth = static_cast<float>(image.width) / ppp;
     image.contentHeight = static_cast<float>(image.height) / ppp;
+    image.textWidth = textWidth / ppp;
+    image.textHeight = textHeight / ppp;
     image.paddingX = static_cast<float>(padX) / ppp;
     image.paddingY = static_cast<float>(padY) / ppp;
-    if (image.width == 0 || image.height == 0) {
+    if (image.width == 0 || image.height == 0 || style.measureOnly) {
         return image;
     }
 

@@ -30,9 +30,10 @@ struct TextStyle {
     TextColor shadowColor{0, 0, 0, 255};
     float shadowOffsetX = 0.0f;  // design points, y up
     float shadowOffsetY = 0.0f;
-    float shadowBlur = 0.0f;  // design points
-    int faceIndex = 0;        // face inside a font collection (.ttc)
-    std::string language;     // BCP 47 code ("ja", "zh-Hans") for language-specific glyph forms; may be empty
+    float shadowBlur = 0.0f;   // design points
+    int faceIndex = 0;         // face inside a font collection (.ttc)
+    std::string language;      // BCP 47 code ("ja", "zh-Hans") for language-specific glyph forms; may be empty
+    bool measureOnly = false;  // lay out and size only: no pixels are drawn (rgba stays empty)
 };
 
 struct TextImage {
@@ -42,9 +43,14 @@ struct TextImage {
     std::vector<uint8_t> rgba;  // straight (not premultiplied) alpha, first row is the top
     float contentWidth = 0.0f;  // size in design points (bitmap size / pixelsPerPoint)
     float contentHeight = 0.0f;
-    float paddingX = 0.0f;  // design points added on the left and on the right for outline and shadow
-    float paddingY = 0.0f;  // design points added at the top and at the bottom for outline and shadow
+    float textWidth = 0.0f;   // the widest laid-out line, design points
+    float textHeight = 0.0f;  // the laid-out lines from the first one's ascent to the last one's descent
+    float paddingX = 0.0f;    // design points added on the left and on the right for outline and shadow
+    float paddingY = 0.0f;    // design points added at the top and at the bottom for outline and shadow
     int lineCount = 0;
+    // The laid-out text does not fit the box: a line wider than boxWidth (a word that cannot
+    // break) or the lines taller than boxHeight. Such text is cut at the box's edges.
+    bool overflows = false;
 };
 
 class TextRasterizer {

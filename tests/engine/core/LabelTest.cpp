@@ -52,6 +52,50 @@ TEST(Label, BoxWrapsAndEffectsWiden) {
     EXPECT_GT(outlined->getContentSize().width, plain->getContentSize().width);
 }
 
+TEST(Label, ATextLongerThanItsPlaceShrinksInsteadOfBeingCut) {
+    lx::TestHarness h(fonts());
+    struct Case {
+        const char* what;
+        const char* text;
+        lx::Size box;
+        float maxWidth;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits its box", "Best", {300, 80}, 0, false},
+        {"fits its maximum width", "Best", {0, 0}, 300, false},
+        {"a word wider than its box", "Zwischenablage", {150, 80}, 0, true},
+        {"more lines than its box holds", "one two three four five six seven", {200, 60}, 0, true},
+        {"a line wider than its maximum width", "Your best time", {0, 0}, 150, true},
+    };
+    for (const Case& c : cases) {
+        auto* label =
+            lx::Label::createWithTTF(c.text, kFont, 40, c.box, lx::TextHAlignment::CENTER, lx::TextVAlignment::CENTER);
+        label->enableOutline(lx::Color4B::BLACK, 6);
+        label->setMaxWidth(c.maxWidth);
+        EXPECT_FALSE(label->isTextCut()) << c.what;
+        EXPECT_EQ(label->getDrawnFontSize() < 40.0f, c.shrinks) << c.what;
+        EXPECT_FLOAT_EQ(label->getFontSize(), 40.0f) << c.what;
+        const float room = c.maxWidth > 0 ? c.maxWidth : c.box.width;
+        EXPECT_LE(label->getTextSize().width, room + 0.5f) << c.what;
+        if (c.box.height > 0) {
+            // The box keeps its size whatever the text does inside it.
+            EXPECT_FLOAT_EQ(label->getContentSize().height, c.box.height + 12.0f) << c.what;
+            EXPECT_LE(label->getTextSize().height, c.box.height + 0.5f) << c.what;
+        }
+    }
+}
+
+TEST(Label, ATextThatCannotFitShrinksOnlySoFarAndSaysItIsCut) {
+    lx::TestHarness h(fonts());
+    auto* label = lx::Label::createWithTTF("Unbreakablewordthatgoesonandon", kFont, 40, lx::Size(60, 40));
+    EXPECT_TRUE(label->isTextCut());
+    EXPECT_NEAR(label->getDrawnFontSize(), 40.0f * lx::Label::kSmallestShare, 40.0f * 0.03f);
+    label->setDimensions(0, 0);
+    EXPECT_FALSE(label->isTextCut());
+    EXPECT_FLOAT_EQ(label->getDrawnFontSize(), 40.0f);
+}
+
 TEST(Label, SameLayoutAtBothScales) {
     lx::Size hdr, hd;
     {
