@@ -102,6 +102,8 @@ lx::Label* BaseDialog::addTitle(const std::string& key, float ornamentDrop) {
     const lx::Size boardSize = board->getContentSize();
     lx::Label* title = TranslatedLabel::create(key, lx::Size::ZERO, lx::TextHAlignment::CENTER);
     styleBoardText(title, 10.0f);
+    // A long title shrinks rather than push its ornaments off the board.
+    title->setMaxWidth(boardSize.width * 0.62f);
     title->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
     title->setPosition(boardSize.width * 0.5f,
                        boardSize.height - title->getContentSize().height * I18n::getInstance()->getFontDY(key));

@@ -26,9 +26,14 @@
 
 namespace {
 
-const lx::Color4B kTimeText{70, 190, 217, 255};
+// The tags are white and yellow: their texts are a deep blue and a slate grey, to be read.
+const lx::Color4B kTimeText{14, 100, 140, 255};
+const lx::Color4B kCaptionText{88, 88, 102, 255};
 const lx::Color4B kTimeShadow{168, 227, 241, 255};
 const lx::Size kShadowOffset{3.0f, -3.0f};
+// The crowns and the praise under them stand this share of the board's width right of the
+// middle: a time marker beside the bar at the crowns' height would otherwise cover the left crown.
+constexpr float kCrownsShift = 0.05f;
 
 lx::Label* makeTimeLabel(const std::string& text, float fontSize) {
     lx::Label* label = TranslatedLabel::createWithText(text, fontSize);
@@ -146,7 +151,7 @@ void EndLevelDialog::createStars(int stars) {
         clip->setAlphaThreshold(0.05f);
         clip->setContentSize(crownSize);
         clip->setAnchorPoint(lx::Vec2::ZERO);
-        clip->setPosition(boardSize.width * place.x, boardSize.height * place.y);
+        clip->setPosition(boardSize.width * (place.x + kCrownsShift), boardSize.height * place.y);
         clip->setRotation(place.rotation);
         clip->setScale(place.scale);
         board->addChild(clip);
@@ -167,7 +172,9 @@ void EndLevelDialog::createStars(int stars) {
     lx::Label* praise = TranslatedLabel::create(key, lx::Size::ZERO, lx::TextHAlignment::CENTER);
     praise->setTextColor(lx::Color4B(247, 212, 148, 255));
     praise->enableOutline(lx::Color4B::BLACK, 25.0f);
-    praise->setPosition(boardSize.width * 0.52f, boardSize.height * I18n::getInstance()->getFontDY(key));
+    praise->setMaxWidth(boardSize.width * 0.9f);
+    praise->setPosition(boardSize.width * (0.52f + kCrownsShift),
+                        boardSize.height * I18n::getInstance()->getFontDY(key));
     board->addChild(praise);
 }
 
@@ -241,6 +248,7 @@ void EndLevelDialog::addRangeMarkers(const lx::Rect& bar) {
         const std::string text = Utils::secondsToTimeString(EndLevelGrading::limitSeconds(target, from)) + "-" +
                                  Utils::secondsToTimeString(EndLevelGrading::limitSeconds(target, to));
         lx::Label* label = makeTimeLabel(text, 24.0f);
+        label->setMaxWidth(size.width * 0.8f);
         label->setPosition(size.width * 0.47f, size.height * 0.3f);
         marker->addChild(label);
         for (float x : range.crowns) {
@@ -260,12 +268,15 @@ lx::Sprite* EndLevelDialog::addTimeMarker(const lx::Rect& bar, const char* frame
     const lx::Size size = marker->getContentSize();
     lx::Label* caption = TranslatedLabel::create(key, lx::Size(size.width * 0.95f, size.height * 0.4f),
                                                  lx::TextHAlignment::CENTER, lx::TextVAlignment::CENTER);
-    caption->setTextColor(lx::Color4B(135, 135, 147, 255));
+    caption->setTextColor(kCaptionText);
     caption->enableShadow(lx::Color4B(200, 201, 206, 255), kShadowOffset, 0.0f);
     caption->setPosition(size.width * 0.53f, size.height * 0.7f);
+    // Clear of the tag's ring on its left.
+    caption->setMaxWidth(size.width * 0.74f);
     marker->addChild(caption);
 
     lx::Label* time = makeTimeLabel(Utils::secondsToTimeString(seconds), 35.0f);
+    time->setMaxWidth(size.width * 0.8f);
     time->setPosition(size.width * 0.53f, size.height * 0.31f);
     marker->addChild(time);
     return marker;

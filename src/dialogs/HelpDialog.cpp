@@ -91,13 +91,16 @@ void HelpDialog::addBubble(const lx::Sprite* picture, const std::string& key) {
     bubble->setPosition(picture->getPositionX(), picture->getBoundingBox().getMaxY());
     board->addChild(bubble);
     const lx::Size bubbleSize = bubble->getContentSize();
-    addPageLabel(bubble, key,
-                 lx::Vec2(bubbleSize.width * 0.5f, bubbleSize.height * I18n::getInstance()->getFontDY(key)), 3.0f);
+    lx::Label* text = addPageLabel(
+        bubble, key, lx::Vec2(bubbleSize.width * 0.5f, bubbleSize.height * I18n::getInstance()->getFontDY(key)), 3.0f);
+    text->setMaxWidth(bubbleSize.width * 0.86f);
 }
 
 void HelpDialog::addCaption(const std::string& key, float x) {
-    const lx::Label* caption =
+    lx::Label* caption =
         addPageLabel(board, key, lx::Vec2(x, boardSize.height * I18n::getInstance()->getFontDY(key)), 10.0f);
+    // Three captions share the board's width, each with its bullet.
+    caption->setMaxWidth(boardSize.width * 0.26f);
     lx::Sprite* bullet = lx::Sprite::createWithSpriteFrameName("help_pimpa.png");
     bullet->setAnchorPoint(lx::Vec2(1.4f, 0.5f));
     bullet->setPosition(caption->getBoundingBox().getMinX(), boardSize.height * 0.46f);

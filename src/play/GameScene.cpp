@@ -48,7 +48,8 @@ const lx::Color3B kBarYellow(255, 255, 0);
 const lx::Color3B kBarRed(255, 0, 0);
 const lx::Color4B kHeaderText(247, 212, 148, 255);
 const lx::Color4B kHeaderOutline(49, 74, 44, 255);
-const lx::Color4B kPanelText(135, 135, 147, 255);
+// A slate grey dark enough to read on the panel's beige.
+const lx::Color4B kPanelText(88, 88, 102, 255);
 const lx::Color4B kPanelShadow(200, 201, 206, 255);
 
 // Backspace or Ctrl+Z takes the last pair back; Ctrl+Y or Shift+Ctrl+Z takes it again.
@@ -226,6 +227,7 @@ void GameScene::createGameInterface() {
     timeLabel->enableOutline(kHeaderOutline, 6.0f);
     timeLabel->setAlignment(lx::TextHAlignment::CENTER);
     const lx::Size plateSize = plate->getContentSize();
+    timeLabel->setMaxWidth(plateSize.width * 0.86f);
     // The label sits on the plate but hangs on the header after the pause button, so that the
     // header's two texts follow each other in drawing and share one draw call.
     const lx::Vec2 plateCorner = plate->getPosition() - lx::Vec2(plateSize.width * 0.5f, plateSize.height * 0.5f);
@@ -311,6 +313,7 @@ void GameScene::createShopInterface() {
         i18n->getTranslate("game_msg"), i18n->fontFile, static_cast<float>(i18n->getFontSize("game_msg")),
         lx::Size(panel.width * 0.9f, panel.width * 0.3f), lx::TextHAlignment::CENTER, lx::TextVAlignment::CENTER);
     title->setPosition(panel.width * 0.5f, panel.height * i18n->getFontDY("game_oops"));
+    title->setMaxWidth(panel.width * 0.9f);
     message->setPosition(panel.width * 0.5f, panel.height * i18n->getFontDY("game_msg"));
     for (lx::Label* label : {title, message}) {
         label->setTextColor(kPanelText);

@@ -31,6 +31,7 @@ lx::Label* CopiedNote::show() {
     }
     note->setTextColor(lx::Color4B(247, 212, 148, 255));
     note->enableOutline(lx::Color4B(107, 46, 2, 255), 8.0f);
+    note->setMaxWidth(visible.width * 0.92f);
     note->setName(kNodeName);
     note->setPosition(visible.width * 0.5f, visible.height * I18n::getInstance()->getFontDY("share_copied"));
     note->setOpacity(0);

@@ -34,6 +34,7 @@ bool VideoStandIn::init(const std::string& title, float seconds, std::function<v
     watchedCallback = std::move(onWatched);
 
     lx::Label* heading = TranslatedLabel::createWithText(title, 90.0f);
+    heading->setMaxWidth(visible.width * 0.92f);
     heading->setPosition(visible.width * 0.5f, visible.height * 0.68f);
     addChild(heading);
     countdown = TranslatedLabel::createWithText(std::to_string(secondsLeft()), 260.0f);

@@ -24,7 +24,8 @@ constexpr Color3B kRedOutline{128, 17, 6};
 constexpr Color3B kGreenOutline{49, 74, 44};
 constexpr Color3B kBlueOutline{9, 107, 134};
 constexpr Color3B kIce{235, 255, 255};
-constexpr Color3B kSkyText{70, 190, 217};
+// Deep enough to read on the hint panel's beige.
+constexpr Color3B kSkyText{14, 100, 140};
 constexpr Color3B kSkyShadow{168, 227, 241};
 constexpr Color3B kDimmed{100, 100, 100};
 constexpr Color3B kBlack{0, 0, 0};
@@ -44,6 +45,8 @@ struct LabelLook {
     float x = 0.5f;
     // The pressed text has no colour of its own: the whole label is tinted pressedColor.
     bool tintPressedLabel = false;
+    // Share of the frame's width a long translation may take before it is drawn smaller.
+    float room = 0.86f;
 };
 
 struct IconLook {
@@ -142,6 +145,7 @@ std::optional<FrameLook> frameLook(MyMenuItemType kind) {
             look.icon = IconLook{"pause_ico.png", 0.18f, 0.55f};
             look.label = goldLabel("game_pause", kGreenOutline, 6.0f);
             look.label->x = 0.6f;
+            look.label->room = 0.62f;  // clear of the icon on its left
             return look;
         }
         case GameUndo: {
@@ -198,6 +202,7 @@ void addFrameLabel(lx::Node* frame, const LabelLook& look, bool pressed) {
     }
     label->enableOutline(Color4B(look.outline, 255), look.outlineWidth);
     const lx::Size size = frame->getContentSize();
+    label->setMaxWidth(size.width * look.room);
     const float drop = pressed ? look.pressedDrop : 0.0f;
     label->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
     label->setPosition(size.width * look.x, size.height * I18n::getInstance()->getFontDY(look.key) - drop);

@@ -7,6 +7,7 @@
 
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
+#include "TextContrast.h"
 #include "engine/Label.h"
 #include "engine/MenuFocus.h"
 #include "engine/RefPtr.h"
@@ -151,6 +152,26 @@ TEST_F(EndLevelDialogTest, SlowerGameStandsBelowTheBestAndTheTouchedMarkerComesT
         best, lx::Vec2(best->getContentSize().width * 0.5f, best->getContentSize().height - 4.0f)));
     EXPECT_EQ(best->getLocalZOrder(), 999);
     EXPECT_EQ(score->getLocalZOrder(), 998);
+}
+
+TEST_F(EndLevelDialogTest, EveryTagsTextsCanBeReadOnTheTag) {
+    world.info().setLevelBestTime(1, 2, 50);
+    finishGame(80);
+    EndLevelDialog* dialog = open();
+    int tags = 0;
+    for (lx::Node* child : dialog->getThermometer()->getChildren()) {
+        auto* tag = dynamic_cast<lx::Sprite*>(child);
+        const auto labels = findAll<lx::Label>(child);
+        if (tag == nullptr || labels.empty()) {
+            continue;
+        }
+        ++tags;
+        const lx::Color3B paper = meanColourOf(tag);
+        for (const lx::Label* label : labels) {
+            EXPECT_GE(contrastRatio(drawnTextColour(*label), paper), 4.5) << label->getString();
+        }
+    }
+    EXPECT_EQ(tags, 5) << "three ranges, this game's time and the best time";
 }
 
 TEST_F(EndLevelDialogTest, GameAtTheBestTimePutsBothMarkersAtOneHeight) {

@@ -11,17 +11,11 @@
 #include "SampleMain.h"
 
 #include "GameTestWorld.h"
+#include "TextScreens.h"
 #include "board/MTilesManager.h"
-#include "dialogs/EndLevelDialog.h"
-#include "dialogs/HelpDialog.h"
-#include "dialogs/PauseDialog.h"
 #include "engine/Director.h"
-#include "engine/Menu.h"
 #include "engine/RenderTexture.h"
 #include "i18n/I18n.h"
-#include "play/GameScene.h"
-#include "progress/GameInfo.h"
-#include "ui/MyMenuItem.h"
 
 namespace {
 
@@ -54,55 +48,10 @@ int shoot(const std::string& code, const std::string& name, const std::string& o
 }
 
 int shootLanguage(const std::string& code, const std::string& outDir) {
-    int failures = shoot(code, "help", outDir, [](GameTestWorld& world) {
-        HelpDialog* dialog = HelpDialog::create();
-        world.scene()->addChild(dialog);
-        dialog->show([] {});
-    });
-    failures += shoot(code, "pause", outDir, [](GameTestWorld& world) {
-        PauseDialog* dialog = PauseDialog::create();
-        dialog->backAction = dialog->restartAction = dialog->exitAction = [] {};
-        world.scene()->addChild(dialog);
-        dialog->show();
-    });
-    failures += shoot(code, "endlevel", outDir, [](GameTestWorld& world) {
-        GameInfo& info = world.info();
-        info.targetTime = 300;
-        info.gameTime = 200;
-        info.setLevelBestTime(0, 0, 140);
-        EndLevelDialog* dialog = EndLevelDialog::create();
-        world.scene()->addChild(dialog);
-        dialog->show([] {});
-    });
-    failures += shoot(code, "play", outDir, [](GameTestWorld& world) {
-        world.info().firstRun = false;
-        world.info().hints = 0;
-        GameScene* screen = GameScene::create();
-        world.scene()->addChild(screen);
-        world.harness().advance(1.0f);
-        screen->hintCallback(nullptr);  // no hints left: the panel with its message opens
-    });
-    failures += shoot(code, "buttons", outDir, [](GameTestWorld& world) {
-        // Every labelled kind, in rows across the screen.
-        const MyMenuItemType kinds[] = {MenuPlay,    MenuShop,     SelectGamePlay, SelectGameBuy,
-                                        PauseBack,   PauseRestart, PauseExit,      GamePause,
-                                        GameBuyHint, EndLevelNext, EndLevelShare,  HelpOk};
-        std::vector<lx::MenuItem*> items;
-        float x = 40, y = 1400, rowHeight = 0;
-        for (MyMenuItemType kind : kinds) {
-            MyMenuItem* item = MyMenuItem::create(kind, [](lx::Ref*) {});
-            const lx::Size size = item->getContentSize();
-            if (x + size.width > 2008)
-                x = 40, y -= rowHeight + 40, rowHeight = 0;
-            item->setPosition(x + size.width / 2, y - size.height / 2);
-            x += size.width + 40;
-            rowHeight = std::max(rowHeight, size.height);
-            items.push_back(item);
-        }
-        lx::Menu* menu = lx::Menu::createWithArray(items);
-        menu->setPosition(0, 0);
-        world.scene()->addChild(menu);
-    });
+    int failures = 0;
+    for (const TextScreen& screen : textScreens()) {
+        failures += shoot(code, screen.name, outDir, screen.open);
+    }
     return failures;
 }
 

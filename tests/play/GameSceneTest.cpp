@@ -32,6 +32,7 @@
 #include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
 #include "ui/SceneRouter.h"
+#include "ui/TextContrast.h"
 
 namespace {
 
@@ -252,6 +253,16 @@ TEST_F(GameSceneTest, AHintCountBelowOneOffersTheShopAndSpendsNothing) {
         const auto& tiles = MTilesManager::getInstance()->getTiles();
         EXPECT_TRUE(std::none_of(tiles.begin(), tiles.end(), [](const auto& tile) { return tile->hinted; })) << hints;
         world.reset();
+    }
+}
+
+TEST_F(GameSceneTest, TheHintPanelsTextsCanBeReadOnThePanel) {
+    start({.hints = 0});
+    const lx::Color3B paper = meanColourOf(game->getHintPanel());
+    const auto labels = findAll<lx::Label>(game->getHintPanel());
+    ASSERT_EQ(labels.size(), 4u) << "title, message and the get-more-hints button's text, normal and pressed";
+    for (const lx::Label* label : labels) {
+        EXPECT_GE(contrastRatio(drawnTextColour(*label), paper), 4.5) << label->getString();
     }
 }
 

@@ -1,6 +1,7 @@
 // lumarix-shots: draws every dialog and every button kind over a plain background, at
 // 1024 x 768, 2048 x 1536 and 1920 x 1080, in English, Japanese and Arabic, and saves each frame as a PNG
-// for review.
+// for review. A text that does not fit its place is named on the error output, and the
+// program then ends with a failure.
 //
 //   lumarix-shots [OUTPUT_FOLDER]        (default: shots)
 //
@@ -29,6 +30,7 @@
 #include "engine/View.h"
 #include "engine/backend/sdl/SdlView.h"
 #include "i18n/I18n.h"
+#include "i18n/LabelFitCheck.h"
 #include "menus/SelectGameDialog.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"
@@ -200,8 +202,13 @@ bool takeShot(const Shot& shot, const std::string& path, const std::string& scra
     for (int frame = 0; frame < 10; ++frame) {
         director->mainLoop(0.1f);
     }
+    bool fits = true;
+    for (const std::string& misfit : LabelFitCheck::findMisfits(scene)) {
+        std::fprintf(stderr, "lumarix-shots: %s: %s\n", path.c_str(), misfit.c_str());
+        fits = false;
+    }
     const lx::Image image = lx::SdlView::current()->renderer().readFrame();
-    return image.isValid() && image.saveToPng(path);
+    return image.isValid() && image.saveToPng(path) && fits;
 }
 
 }  // namespace
@@ -236,7 +243,7 @@ int main(int argc, char** argv) {
                 if (takeShot(shot, path, scratch)) {
                     std::printf("%s\n", path.c_str());
                 } else {
-                    std::fprintf(stderr, "lumarix-shots: cannot write %s\n", path.c_str());
+                    std::fprintf(stderr, "lumarix-shots: %s failed\n", path.c_str());
                     ++failures;
                 }
             }
