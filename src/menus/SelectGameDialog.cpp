@@ -63,10 +63,8 @@ bool SelectGameDialog::init() {
     levelTable->updateTable(info->complexity);
     updateBG(info->background);
     updateTiles(info->tileSet);
-    if (info->firstRun) {
-        createTutorial();
-    }
-    // Enter plays; Escape closes, but not once the tutorial has hidden the close button.
+    // Enter plays (the tutorial, added after, hears Enter first while it runs); Escape closes, but not once the
+    // tutorial has hidden the close button.
     enableKeys(
         [this] {
             if (backMenu->isVisible()) {
@@ -74,6 +72,9 @@ bool SelectGameDialog::init() {
             }
         },
         playItem);
+    if (info->firstRun) {
+        createTutorial();
+    }
     levelTable->scheduleUpdate();
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include "common/Utils.h"
 #include "dialogs/BaseDialog.h"
+#include "engine/Director.h"
 #include "engine/EaseActions.h"
+#include "engine/EventDispatcher.h"
 #include "engine/IntervalActions.h"
 #include "engine/SkeletonNode.h"
 #include "i18n/I18n.h"
@@ -37,7 +39,27 @@ bool SelectGameTutorial::init(lx::Node* board, const std::vector<lx::Vec2>& circ
     circle = lx::Sprite::createWithSpriteFrameName("tutorial_circle.png");
     circle->setPosition(points[0]);
     board->addChild(circle);
+    keyListener = lx::EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](lx::KeyCode code, lx::Event* event) {
+        if (!on) {
+            return;
+        }
+        if (code == lx::KeyCode::Enter || code == lx::KeyCode::Space) {
+            advance();
+            event->stopPropagation();
+        } else if (code == lx::KeyCode::Back) {
+            event->stopPropagation();
+        }
+    };
     return true;
+}
+
+void SelectGameTutorial::onEnter() {
+    Node::onEnter();
+    if (!keyListener->isRegistered()) {
+        lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener.get(),
+                                                                                                  this);
+    }
 }
 
 void SelectGameTutorial::createCharacter() {

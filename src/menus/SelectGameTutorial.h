@@ -3,14 +3,17 @@
 #include <functional>
 #include <vector>
 
+#include "engine/EventListener.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 
 // The first-run guide of the level selection: the dragon slides in with a speech bubble, a
 // circle points in turn at the places given, and each tap shows the next message; after the
-// last message the dragon and the circle slide away and `finished` runs.
+// last message the dragon and the circle slide away and `finished` runs. While it runs, Enter and
+// Space go on as a tap does, and Escape is kept from the buttons (the close button is hidden).
 class SelectGameTutorial : public lx::Node {
 public:
     // Messages shown, one per place the circle visits.
@@ -26,6 +29,8 @@ public:
     // last. False, with nothing changed, while the circle is still moving or after the end.
     bool advance();
 
+    void onEnter() override;
+
     bool isOn() const { return on; }
     int getStep() const { return step; }
     lx::Node* getCharacter() const { return character; }
@@ -38,6 +43,7 @@ private:
     // Both slide off the board's left side and stay there.
     void leave();
 
+    lx::RefPtr<lx::EventListenerKeyboard> keyListener;
     lx::Size boardSize;
     std::vector<lx::Vec2> points;
     std::function<void()> finished;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SelectGameWorld.h"
+#include "engine/KeyCode.h"
 #include "i18n/I18n.h"
 #include "progress/GameInfo.h"
 
@@ -63,6 +64,22 @@ TEST(SelectGameTutorial, FourTapsWalkTheCircleRoundAndTheLastOneHandsPlayBack) {
     // The store's flag stays: the play screen clears it.
     w.tap(dialog->getPlayItem());
     EXPECT_TRUE(w.info().firstRun);
+    w.harness().advance(0.5f);
+    EXPECT_EQ(w.playScenes, 1);
+}
+
+TEST(SelectGameTutorial, EnterGoesOnAsATapDoesAndThenPlays) {
+    SelectGameWorld w;
+    SelectGameTutorial* tutorial = w.dialog()->getTutorial();
+    for (int step = 1; step <= SelectGameTutorial::kSteps; ++step) {
+        w.harness().key(lx::KeyCode::Enter);
+        EXPECT_EQ(tutorial->getStep(), step);
+        w.harness().advance(0.4f);
+    }
+    EXPECT_FALSE(tutorial->isOn());
+    EXPECT_EQ(w.playScenes, 0);
+    EXPECT_EQ(w.info().coins, 0);
+    w.harness().key(lx::KeyCode::Enter);
     w.harness().advance(0.5f);
     EXPECT_EQ(w.playScenes, 1);
 }
