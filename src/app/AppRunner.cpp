@@ -330,6 +330,9 @@ int AppRunner::run(Application& application) {
         }
     }
     reportScreenshotsNotTaken();
+    if (options_.timing) {
+        reportResidentTextures();
+    }
     return exitCode_;
 }
 
@@ -343,6 +346,14 @@ void AppRunner::reportScreenshotsNotTaken() {
         exitCode_ = 1;
     }
     pendingShots_.clear();
+}
+
+void AppRunner::reportResidentTextures() const {
+    const std::vector<std::string> lines = view_->renderer().residentTextures();
+    std::fprintf(stderr, "lumarix: %zu pictures on the GPU at the end:\n", lines.size());
+    for (const std::string& line : lines) {
+        std::fprintf(stderr, "    %s\n", line.c_str());
+    }
 }
 
 double AppRunner::secondsRunning() const {

@@ -51,6 +51,7 @@ private:
     void saveScreenshot(const std::string& path);
     // A screenshot asked for but never taken (the program ended in the background) fails the run.
     void reportScreenshotsNotTaken();
+    void reportResidentTextures() const;
     void presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::steady_clock::time_point frameStart);
     void goBackground(Application& application);
     void goForeground(Application& application);

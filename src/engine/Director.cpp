@@ -64,6 +64,7 @@ void Director::reset() {
     d->drawEveryFrame_ = false;
     d->lastFrameDrawn_ = false;
     d->lastFrameChanged_ = false;
+    d->dropTexturesAfterDraw_ = false;
 }
 
 void Director::setRenderer(Renderer* renderer) {
@@ -125,6 +126,7 @@ void Director::setNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     nextScene_ = nullptr;
     sceneChanged_ = true;
+    dropTexturesAfterDraw_ = true;
     auto* transition = dynamic_cast<TransitionFade*>(next.get());
     RefPtr<Scene> old = runningScene_;
     runningScene_ = next;
@@ -152,6 +154,7 @@ void Director::finishTransition(Scene* transition, Scene* inScene) {
     transition->autorelease();
     runningScene_ = inScene;
     sceneChanged_ = true;
+    dropTexturesAfterDraw_ = true;
     transition->onExit();
     transition->cleanup();
 }
@@ -197,6 +200,12 @@ void Director::mainLoop(float dt) {
         sceneChanged_ = false;
         drawScene();
         lastFrameDrawn_ = true;
+        if (dropTexturesAfterDraw_ && !dynamic_cast<TransitionFade*>(runningScene_.get())) {
+            // The new scene stands and has drawn everything it shows: the pictures of the scene
+            // before are freed (and read again should a later screen show them).
+            dropTexturesAfterDraw_ = false;
+            renderer_->dropUndrawnFileTextures();
+        }
     }
     ++totalFrames_;
     totalTime_ += dt;

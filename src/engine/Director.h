@@ -124,6 +124,7 @@ private:
     bool drawEveryFrame_ = false;
     bool lastFrameDrawn_ = false;
     bool lastFrameChanged_ = false;
+    bool dropTexturesAfterDraw_ = false;
     unsigned int totalFrames_ = 0;
     double totalTime_ = 0.0;
 };

@@ -127,6 +127,30 @@ bool Image::initWithFile(const std::string& fullPath) {
     return initWithPngData(data.data(), data.size());
 }
 
+bool Image::readPngSize(const std::string& fullPath, int& width, int& height) {
+    // The signature, then the IHDR chunk: length, type, big-endian width and height.
+    constexpr size_t kHeaderBytes = 24;
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    uint8_t header[kHeaderBytes] = {};
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(header), kHeaderBytes) ||
+        std::memcmp(header, kSignature, sizeof kSignature) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto bigEndian = [&](size_t at) {
+        return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
+               uint32_t(header[at + 3]);
+    };
+    const uint32_t w = bigEndian(16);
+    const uint32_t h = bigEndian(20);
+    if (w == 0 || h == 0 || static_cast<long long>(w) * static_cast<long long>(h) > kMaxPixels) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0)
         return false;

@@ -64,6 +64,11 @@ public:
     // down: its first row in memory is the bottom of the picture (as a GL framebuffer has it).
     virtual void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) = 0;
     virtual void endRenderTarget() = 0;
+
+    // Frees the backend's copy of every picture that can be read again from its file
+    // (Texture2D::isFileBacked) and was not drawn in the last frame: the director calls this
+    // once a new scene stands, so that only what the scene shows stays resident.
+    virtual void dropUndrawnFileTextures() {}
 };
 
 }  // namespace lx

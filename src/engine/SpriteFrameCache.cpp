@@ -194,7 +194,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: texture %s of %s not found", textureName.c_str(), plist.c_str());
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);  // logs a damaged picture
+    // Only the header now: the sheet's pixels are read when one of its frames is first drawn.
+    Texture2D* texture = TextureCache::getInstance()->addImageLazily(texturePath);  // logs a damaged picture
     if (!texture)
         return false;
     return addSpriteFramesWithData(xml, texture, plist);

@@ -1,7 +1,9 @@
 #include "engine/Texture2D.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 
 namespace lx {
 
@@ -44,6 +46,42 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height)
     texture->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createFromFile(const std::string& path, int width, int height) {
+    if (path.empty() || width <= 0 || height <= 0)
+        return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->contentScale_ = Director::getInstance()->getContentScaleFactor();
+    texture->path_ = path;
+    texture->fileBacked_ = true;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::ensurePixels() {
+    if (!pixels_.empty())
+        return true;
+    if (!fileBacked_ || fileBroken_)
+        return false;
+    const std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path_);
+    Image image;
+    bool read = false;
+    std::string reason;
+    {
+        LogCapture decoderLines;  // folded into the one line below
+        read = image.initWithPngData(data.data(), data.size());
+        reason = decoderLines.lines().empty() ? "" : " (" + decoderLines.lines().front() + ")";
+    }
+    if (!read || image.getWidth() != width_ || image.getHeight() != height_) {
+        log("Texture2D: %s no longer reads as a %d x %d picture%s", path_.c_str(), width_, height_, reason.c_str());
+        fileBroken_ = true;
+        return false;
+    }
+    pixels_ = std::move(image.data());
+    return true;
 }
 
 Texture2D* Texture2D::createRenderTarget(int width, int height) {

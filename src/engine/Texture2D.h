@@ -1,7 +1,9 @@
 #pragma once
 // A picture: CPU pixels (RGBA8, straight alpha, first row = top) and its pixel size, known
-// from the start. The GL backend uploads on first use (rendererData) and may then drop the
-// CPU copy; the headless backend keeps it.
+// from the start. The GL backend uploads on first use (rendererData) and then drops the CPU
+// copy; the headless backend keeps it. A picture made from a file may wait for its pixels until
+// it is first drawn (ensurePixels), and its backend copy may be dropped while nothing draws it
+// (it is read from the file again when something does).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +19,8 @@ class Image;
 class Texture2D : public Ref {
 public:
     static Texture2D* createWithImage(const Image& image);
+    // A PNG file of that pixel size, read when first needed; the size comes from its header.
+    static Texture2D* createFromFile(const std::string& path, int width, int height);
     // rgba: width * height * 4 bytes, straight alpha, first row = top.
     static Texture2D* createWithData(const uint8_t* rgba, int width, int height);
     // A render target's texture: transparent pixels, first row = bottom of the picture.
@@ -41,6 +45,11 @@ public:
     uint32_t pixelAt(int x, int y) const;
     // Called by the GL backend after upload.
     void releaseCpuPixels();
+    // Whether the pixels can be read again from the file they came from.
+    bool isFileBacked() const { return fileBacked_; }
+    // Reads the pixels of a file-backed picture that has none (not yet, or freed); false when it
+    // has none after (a file that no longer reads logs one line and draws blank).
+    bool ensurePixels();
     // Changes whenever the pixels change (re-upload hint).
     unsigned int getVersion() const { return version_; }
     bool isRenderTarget() const { return renderTarget_; }
@@ -53,6 +62,11 @@ public:
     // The path it was loaded from (or empty).
     const std::string& getPath() const { return path_; }
     void setPath(const std::string& path) { path_ = path; }
+    // The pixels are that PNG file's, as read: they may be freed and read again.
+    void setFileBacked(const std::string& path) {
+        path_ = path;
+        fileBacked_ = true;
+    }
 
     // A magenta/black checker standing in for a missing picture (shared, never freed).
     static Texture2D* placeholder();
@@ -64,6 +78,8 @@ private:
     int height_ = 0;
     float contentScale_ = 1.0f;
     bool renderTarget_ = false;
+    bool fileBacked_ = false;
+    bool fileBroken_ = false;
     unsigned int version_ = 0;
     std::vector<uint8_t> pixels_;
     std::string path_;

@@ -12,6 +12,14 @@ TextureCache* TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
+    return add(fileName, false);
+}
+
+Texture2D* TextureCache::addImageLazily(const std::string& fileName) {
+    return add(fileName, true);
+}
+
+Texture2D* TextureCache::add(const std::string& fileName, bool lazily) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
         log("TextureCache: image not found: %s", fileName.c_str());
@@ -20,17 +28,29 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     auto it = textures_.find(path);
     if (it != textures_.end())
         return it->second.get();
-    std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
-    Image image;
-    if (!image.initWithPngData(data.data(), data.size())) {
+    Texture2D* texture = lazily ? readHeader(path) : readWhole(path);
+    if (!texture) {
         log("TextureCache: image not readable: %s", fileName.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture)
-        return nullptr;
-    texture->setPath(path);
     textures_[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::readHeader(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    return Image::readPngSize(path, width, height) ? Texture2D::createFromFile(path, width, height) : nullptr;
+}
+
+Texture2D* TextureCache::readWhole(const std::string& path) {
+    std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
+    Image image;
+    if (!image.initWithPngData(data.data(), data.size()))
+        return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (texture)
+        texture->setFileBacked(path);
     return texture;
 }
 

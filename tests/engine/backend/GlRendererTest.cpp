@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
 namespace lx {
@@ -262,6 +265,57 @@ TEST_F(GlRendererTest, PerspectiveDivideIsUndone) {
     EXPECT_EQ(at(150, 150), (Rgb{0, 255, 0}));
     EXPECT_EQ(at(105, 105), (Rgb{0, 255, 0}));
     EXPECT_EQ(at(95, 150), (Rgb{10, 20, 30}));
+}
+
+// Pictures from files come to the GPU when first drawn, keep no CPU copy there, and leave when a
+// scene stands without them; pictures made in memory stay, as nothing could make them again.
+TEST_F(GlRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
+    const std::string folder = ::testing::TempDir();
+    const struct {
+        const char* file;
+        int side;  // small pictures share the atlas, large ones have a texture of their own
+    } cases[] = {{"lumarix_gl_small.png", 40}, {"lumarix_gl_large.png", 600}};
+    for (const auto& c : cases) {
+        const std::string path = folder + c.file;
+        Image red(c.side, c.side);
+        for (size_t i = 0; i < red.data().size(); i += 4) {
+            red.data()[i] = 255;
+            red.data()[i + 3] = 255;
+        }
+        ASSERT_TRUE(red.saveToPng(path));
+        Texture2D* picture = TextureCache::getInstance()->addImageLazily(path);
+        ASSERT_NE(picture, nullptr) << c.file;
+        picture->setContentScale(1.0f);
+        EXPECT_FALSE(picture->hasPixels()) << c.file << ": only the header is read before the first draw";
+        Texture2D* made = halfTexture();
+        auto drawn = [&](const std::string& name) {
+            const std::vector<std::string> lines = renderer_.residentTextures();
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) == 0; });
+        };
+
+        beginFrame();
+        quad(picture, 10, 10, 90, 90, kWhite);
+        quad(made, 110, 10, 190, 90, kWhite);
+        endFrame();
+        EXPECT_EQ(at(50, 50), (Rgb{255, 0, 0})) << c.file;
+        EXPECT_FALSE(picture->hasPixels()) << c.file << ": no CPU copy after the upload";
+        EXPECT_FALSE(made->hasPixels()) << c.file;
+
+        beginFrame();  // a frame that draws neither, then the new scene's clean-up
+        endFrame();
+        renderer_.dropUndrawnFileTextures();
+        EXPECT_EQ(picture->rendererData, nullptr) << c.file;
+        EXPECT_NE(made->rendererData, nullptr) << c.file << ": a picture made in memory stays";
+        if (c.side > 100) {
+            EXPECT_FALSE(drawn(c.file)) << c.file;
+        }
+
+        beginFrame();
+        quad(picture, 10, 10, 90, 90, kWhite);
+        endFrame();
+        EXPECT_EQ(at(50, 50), (Rgb{255, 0, 0})) << c.file << ": read from the file again";
+        TextureCache::getInstance()->removeAllTextures();
+    }
 }
 
 }  // namespace

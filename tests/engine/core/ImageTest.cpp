@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -83,6 +89,58 @@ TEST(Image, APictureBeyondThePixelBudgetIsRefusedBeforeDecoding) {
         EXPECT_EQ(log.contains("damaged PNG picture"), !c.overBudget) << log.lines()[0];
         EXPECT_FALSE(out.isValid());
     }
+}
+
+// The size from the header alone, as a sheet is registered before its pixels are read; the
+// pixels then come on the first draw, and a file damaged meanwhile draws blank with one line.
+TEST(Image, SizeFromTheHeaderAndPixelsOnFirstUse) {
+    const std::string path = ::testing::TempDir() + "lumarix_header.png";
+    auto write = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const std::vector<uint8_t> png = lx::Image(7, 5).encodePng();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool read;
+    };
+    std::vector<uint8_t> tooLarge = png;
+    tooLarge[16] = 0x7f;  // a width of over two thousand million pixels
+    const Case cases[] = {
+        {"a PNG", png, true},
+        {"its header alone", std::vector<uint8_t>(png.begin(), png.begin() + 24), true},
+        {"cut inside the header", std::vector<uint8_t>(png.begin(), png.begin() + 20), false},
+        {"not a PNG", std::vector<uint8_t>(32, 'x'), false},
+        {"beyond the pixel budget", tooLarge, false},
+    };
+    for (const Case& c : cases) {
+        write(c.bytes);
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(lx::Image::readPngSize(path, width, height), c.read) << c.what;
+        if (c.read) {
+            EXPECT_EQ(width, 7) << c.what;
+            EXPECT_EQ(height, 5) << c.what;
+        }
+    }
+    int unused = 0;
+    EXPECT_FALSE(lx::Image::readPngSize(path + ".missing", unused, unused));
+
+    lx::LogCapture log;
+    write(png);
+    lx::Texture2D* lazy = lx::TextureCache::getInstance()->addImageLazily(path);
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_FALSE(lazy->hasPixels());
+    EXPECT_TRUE(lazy->ensurePixels());
+    EXPECT_EQ(lazy->getPixels().size(), 7u * 5u * 4u);
+    lazy->releaseCpuPixels();
+    write(std::vector<uint8_t>(png.begin(), png.begin() + 40));  // damaged after it was registered
+    EXPECT_FALSE(lazy->ensurePixels());
+    EXPECT_FALSE(lazy->ensurePixels());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Texture2D: " + path + " no longer reads as a 7 x 5 picture"));
+    lx::TextureCache::getInstance()->removeAllTextures();
 }
 
 }  // namespace

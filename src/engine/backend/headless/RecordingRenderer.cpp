@@ -91,6 +91,8 @@ void RecordingRenderer::rasterize(const Vertex& a, const Vertex& b, const Vertex
 }
 
 void RecordingRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
+    if (texture)
+        texture->ensurePixels();  // a sheet's pixels are read when it is first drawn
     rasterize(v[0], v[1], v[2], texture);
     rasterize(v[0], v[2], v[3], texture);
     if (!recording_)

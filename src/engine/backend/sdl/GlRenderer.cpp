@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -68,6 +69,7 @@ struct GlTextureRecord {
     GLuint framebuffer = 0;
     GLuint depthStencil = 0;
     unsigned version = 0;
+    unsigned lastFrame = 0;  // the frame that last drew it
 };
 
 void releaseTextureRecord(Texture2D* texture) {
@@ -86,6 +88,7 @@ void releaseTextureRecord(Texture2D* texture) {
             liveRenderer->boundTexture_ = 0;
         }
         liveRenderer->atlas_.release(record->slot);
+        liveRenderer->uploaded_.erase(texture);
     }
     delete record;
     texture->rendererData = nullptr;
@@ -238,6 +241,8 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         if (!record) {
             record = new GlTextureRecord;
             texture->rendererData = record;
+            uploaded_.insert(texture);
+            texture->ensurePixels();  // a file's picture may not have been read yet, or was freed
         }
         const int width = texture->getPixelsWide();
         const int height = texture->getPixelsHigh();
@@ -261,12 +266,53 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         // Uploading bound another texture; the applier must bind the batch's own again.
         boundTexture_ = 0;
     }
+    record->lastFrame = frameNumber_;
     if (record->slot.page < 0) {
         return TextureView{record->texture};
     }
     const auto page = static_cast<float>(atlas_.pageSize());
     return TextureView{atlas_.pageTexture(record->slot.page), record->slot.width / page, record->slot.height / page,
                        record->slot.x / page, record->slot.y / page};
+}
+
+void GlRenderer::dropUndrawnFileTextures() {
+    const std::vector<Texture2D*> uploaded(uploaded_.begin(), uploaded_.end());
+    for (Texture2D* texture : uploaded) {
+        const auto* record = static_cast<const GlTextureRecord*>(texture->rendererData);
+        if (texture->isFileBacked() && record->lastFrame != frameNumber_) {
+            releaseTextureRecord(texture);
+        }
+    }
+}
+
+namespace {
+
+std::string residentLine(const std::string& name, int width, int height) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-44s %5d x %-5d %6.1f MB", name.c_str(), width, height,
+                  4.0 * width * height / 1e6);
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> GlRenderer::residentTextures() const {
+    std::vector<std::string> lines;
+    for (const Texture2D* texture : uploaded_) {
+        const auto* record = static_cast<const GlTextureRecord*>(texture->rendererData);
+        if (record->slot.page >= 0) {
+            continue;  // counted with its atlas page
+        }
+        const std::string& path = texture->getPath();
+        const std::string name = !path.empty()               ? path.substr(path.rfind('/') + 1)
+                                 : texture->isRenderTarget() ? "(off-screen target)"
+                                                             : "(label or generated picture)";
+        lines.push_back(residentLine(name, texture->getPixelsWide(), texture->getPixelsHigh()));
+    }
+    for (size_t i = 0; i < atlas_.pageCount(); ++i) {
+        lines.push_back(residentLine("(atlas page: labels and small pictures)", atlas_.pageSize(), atlas_.pageSize()));
+    }
+    return lines;
 }
 
 void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const {
@@ -286,6 +332,7 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     quads_ = 0;
     batch_.resetCounters();
     inFrame_ = true;
+    ++frameNumber_;
     bindTarget(targets_.back());
     setCommonState();
     gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,

@@ -2,6 +2,8 @@
 // The engine's renderer on OpenGL ES 2-level features: batched quads and triangles, stencil
 // clipping with an alpha threshold, render targets on framebuffer objects, frame read-back.
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -37,6 +39,7 @@ public:
     void endClip() override;
     void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
     void endRenderTarget() override;
+    void dropUndrawnFileTextures() override;
 
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
@@ -81,6 +84,8 @@ private:
 public:
     // Pages of the shared atlas in use (tests).
     size_t atlasPages() const { return atlas_.pageCount(); }
+    // One line per picture held on the GPU: its name, pixel size and bytes; atlas pages too.
+    std::vector<std::string> residentTextures() const;
 
 private:
     GlApi gl_;
@@ -113,6 +118,8 @@ private:
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
     std::vector<GlVertex> scratch_;
+    unsigned frameNumber_ = 0;
+    std::unordered_set<Texture2D*> uploaded_;  // every texture with a GL record
 };
 
 }  // namespace lx
