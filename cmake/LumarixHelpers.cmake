@@ -6,6 +6,11 @@ if(LUMARIX_SANITIZE)
                                                         -fno-sanitize-recover=undefined)
     target_link_options(lumarix_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz build instruments every library under test, not only the harness files: libFuzzer
+# steers by the coverage of the code it feeds.
+if(LUMARIX_FUZZ)
+    target_compile_options(lumarix_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # Warnings on and clean; CI turns them into errors.
 function(lumarix_set_warnings target)

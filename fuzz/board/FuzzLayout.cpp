@@ -30,6 +30,9 @@ void playDeal(const MLayout& layout) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MLayout layout;
     if (layout.load(data, size)) {
+        if (layout.records.size() < 2 || layout.records.size() > MLayout::kMaxTiles) {
+            std::abort();  // a layout the game could never finish, or too large to deal at once
+        }
         playDeal(layout);
     }
     MLayout compiled;

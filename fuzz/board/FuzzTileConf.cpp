@@ -19,5 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (config->bodyVariants < 1 || config->tileWidth < 1 || config->tileHeight < 1) {
         std::abort();
     }
+    for (int geometry : {config->tileWidth, config->tileHeight, config->layerShiftX, config->layerShiftY}) {
+        if (geometry > MTilesConfig::kMaxGeometry || geometry < -MTilesConfig::kMaxGeometry) {
+            std::abort();  // a step that would overflow the board's positions
+        }
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Any bytes as a progress file: the reader must not crash, must not grow a list beyond the
-// bytes given, and what it keeps must survive a save and a fresh load unchanged.
+// bytes given, must keep the counters in range, and what it keeps must survive a save and a
+// fresh load unchanged.
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto result = ProgressFile::read(data, size, loaded);
     if (entryCount(loaded) > defaultEntries + size) {
         std::abort();
+    }
+    if (loaded.hints < 0 || loaded.hints > ProgressRecord::kMaxHints || loaded.coins < 0 ||
+        loaded.coins > ProgressRecord::kMaxCoins || loaded.score < 0 || loaded.score > ProgressRecord::kMaxScore) {
+        std::abort();  // a counter the game would use out of range
     }
     const std::string language =
         result.languageState == ProgressFile::Language::Accepted ? result.language : std::string("en");
