@@ -31,6 +31,7 @@ public:
     };
 
     static AppearanceChooser* create(const Setup& setup);
+    using lx::Node::init;
     bool init(const Setup& setup);
 
     // Slides the strip so that item n comes to the frame's centre and records it; an n outside

@@ -27,6 +27,7 @@ public:
     // The table for a board of boardSize; fillTexture is the plain white texture of the
     // panel's size that the panel and the window's fill are made of.
     static LevelTable* create(const lx::Size& boardSize, lx::Texture2D* fillTexture);
+    using lx::Node::init;
     bool init(const lx::Size& boardSize, lx::Texture2D* fillTexture);
 
     // The three tabs with the marker under the tab of `markedComplexity`.

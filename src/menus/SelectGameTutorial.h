@@ -23,6 +23,7 @@ public:
     // width W sets where the dragon comes from; `points` are the circle's places on the board.
     static SelectGameTutorial* create(lx::Node* board, const std::vector<lx::Vec2>& points,
                                       const std::function<void()>& finished);
+    using lx::Node::init;
     bool init(lx::Node* board, const std::vector<lx::Vec2>& points, const std::function<void()>& finished);
 
     // A tap while the tutorial runs: shows the next message, or ends the tutorial after the
