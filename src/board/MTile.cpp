@@ -74,6 +74,21 @@ void MTile::runUnSelectAnimation() {
     }
 }
 
+// A turn back and forth about the tile's centre: the tile keeps its place, its scale and its
+// colour, so the shake goes along with a hint's pulse or a selection's tint.
+void MTile::runBlockedShake() {
+    if (!body) {
+        return;
+    }
+    constexpr float kStep = kShakeSeconds / 4.0f;
+    body->stopAllActionsByTag(kShakeTag);
+    body->setRotation(0.0f);
+    lx::Action* shake = lx::Sequence::create(lx::RotateTo::create(kStep, 6.0f), lx::RotateTo::create(kStep, -6.0f),
+                                             lx::RotateTo::create(kStep, 3.0f), lx::RotateTo::create(kStep, 0.0f));
+    shake->setTag(kShakeTag);
+    body->runAction(shake);
+}
+
 void MTile::runHintAnimation() {
     if (selected) {
         runUnSelectAnimation();

@@ -27,6 +27,8 @@ public:
     void runSelectAnimation();
     // Back to white; a hinted tile returns to its pulse.
     void runUnSelectAnimation();
+    // A short shake from side to side: the tile is not free and cannot be taken.
+    void runBlockedShake();
     // The endless pulse toward the hint colour.
     void runHintAnimation();
     void runUnHintAnimation();
@@ -37,6 +39,9 @@ public:
     // tile present in the play copy (the board rules set its free flag).
     void putBack();
 
+    // How long the blocked shake lasts, and its action's tag on the body.
+    static constexpr float kShakeSeconds = 0.24f;
+    static constexpr int kShakeTag = 0x5a4e;
     // How long a removed tile flies and fades before it is out of sight.
     static constexpr float kRemovalSeconds = 0.55f;
     // Drawing order of a tile that is flying away, above every other tile.

@@ -361,6 +361,9 @@ MTile* MTilesManager::hitTest(const lx::Vec2& point) const {
 void MTilesManager::selectTileInPosition(const lx::Vec2& point) {
     MTile* tile = hitTest(point);
     if (tile == nullptr || !tile->active) {
+        if (tile != nullptr) {
+            tile->runBlockedShake();
+        }
         clearSelection();
         return;
     }

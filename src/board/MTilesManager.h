@@ -66,6 +66,8 @@ public:
 
     // A tap at a point of the board node's space: hit test, selection and matching.
     void selectTileInPosition(const lx::Vec2& point);
+    // Whether a tile still on the board lies under the point (board space).
+    bool hasTileAt(const lx::Vec2& point) const { return hitTest(point) != nullptr; }
     // Lights the tiles a removal freed; false (after calling the end callback) when fewer than
     // two tiles remain.
     bool redrawTile();

@@ -381,3 +381,22 @@ TEST_F(BoardEngineTest, PreviewDrawsMiniaturesWithTileSetZero) {
     EXPECT_FLOAT_EQ(preview->getPositionX(), 300.0f);
     EXPECT_EQ(manager()->getBoard(), nullptr);  // no game was touched
 }
+
+TEST_F(BoardEngineTest, ATapOnABlockedTileShakesItSilentlyAndSelectsNothing) {
+    ASSERT_TRUE(start(twoRows()));
+    tap(0);
+    ASSERT_TRUE(tile(0)->selected);
+    const size_t clicks = sounds("tile_clicked.mp3");
+    tap(1);  // between 0 and 2: both long sides closed
+    EXPECT_FALSE(tile(1)->selected);
+    EXPECT_FALSE(tile(0)->selected) << "a tap beside the board's free tiles clears the selection, as on the background";
+    EXPECT_EQ(sounds("tile_clicked.mp3"), clicks);
+    harness_->advance(MTile::kShakeSeconds * 0.3f);
+    EXPECT_NE(tile(1)->getBody()->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(tile(1)->getBody()->getPositionX(), tile(1)->home.x) << "it shakes in place";
+    // A second tap during the shake starts it again; it still ends upright.
+    tap(1);
+    harness_->advance(MTile::kShakeSeconds + 0.05f);
+    EXPECT_FLOAT_EQ(tile(1)->getBody()->getRotation(), 0.0f);
+    EXPECT_TRUE(tile(0)->getBody()->getRotation() == 0.0f) << "only the tapped tile shakes";
+}
