@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "board/MTilesManager.h"
 #include "engine/Director.h"
@@ -13,13 +14,22 @@ namespace {
 constexpr float kTapSlop = 100.0f;            // points a touch may travel and still be a tap
 constexpr float kPinchFactor = 0.0015f;       // scale change per point of finger spread
 constexpr float kMinZoomFloor = 0.35f;        // zoom-out limit unless the preview was smaller
-constexpr float kPanMargin = 0.2f;            // share of the board that may leave the screen
 constexpr float kStepSpread = 40.0f;          // finger spread one wheel notch or key press stands for
 constexpr float kBoardShareOfWidth = 0.80f;   // whole tiles stay clear of the thermometer
 constexpr float kBoardShareOfHeight = 0.82f;  // and inside the play area below the header
 
 float distance(const lx::Vec2& a, const lx::Vec2& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Where the centre of a board `span` long may go on an axis the screen shows `visible` of: a
+// board shorter than the screen keeps kShareInView of itself in view, a longer one covers
+// kShareInView of the screen.
+std::pair<float, float> centreRange(float span, float visible) {
+    const float out = 1.0f - BoardCamera::kShareInView;
+    const float low = std::min(span * (0.5f - out), visible * BoardCamera::kShareInView - span * 0.5f);
+    const float high = std::max(visible - span * (0.5f - out), visible * out + span * 0.5f);
+    return {low, high};
 }
 
 }  // namespace
@@ -88,14 +98,33 @@ void BoardCamera::recentre() {
     board->setScale(homeScale);
 }
 
+void BoardCamera::backgroundTapped(double seconds) {
+    if (lastBackgroundTap && seconds - *lastBackgroundTap <= kDoubleTapSeconds) {
+        lastBackgroundTap.reset();
+        recentre();
+        return;
+    }
+    lastBackgroundTap = seconds;
+}
+
+bool BoardCamera::showsOnScreen(const lx::Vec2& boardPoint) const {
+    const lx::Vec2 onScreen = board->convertToWorldSpace(boardPoint);
+    return lx::Rect(0.0f, 0.0f, visibleSize.width, visibleSize.height).containsPoint(onScreen);
+}
+
 void BoardCamera::zoom(float scaleChange) {
     board->setScale(std::clamp(board->getScale() + scaleChange, minScale(), kMaxScale));
+    keepInView();
 }
 
 void BoardCamera::pan(const lx::Vec2& delta) {
+    board->setPosition(board->getPosition() + delta);
+    keepInView();
+}
+
+void BoardCamera::keepInView() {
     const lx::Size span = board->getContentSize() * board->getScale();
-    lx::Vec2 place = board->getPosition() + delta;
-    place.x = std::clamp(place.x, -kPanMargin * span.width, visibleSize.width + kPanMargin * span.width);
-    place.y = std::clamp(place.y, -kPanMargin * span.height, visibleSize.height + kPanMargin * span.height);
-    board->setPosition(place);
+    const auto [left, right] = centreRange(span.width, visibleSize.width);
+    const auto [bottom, top] = centreRange(span.height, visibleSize.height);
+    board->setPosition(std::clamp(board->getPositionX(), left, right), std::clamp(board->getPositionY(), bottom, top));
 }

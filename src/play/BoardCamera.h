@@ -12,8 +12,10 @@ class Touch;
 
 // How the player looks at the board: one finger that travels past the tap slop pans it, two
 // fingers pinch it, a wheel notch or a +/- key zooms it as a small pinch would. The zoom stays
-// within its limits and the pan keeps most of the board on screen. A single touch that ends
-// without having panned is a tap, handed back in the board's own space.
+// within its limits, and neither a pan nor a zoom can lose the board: at every scale at least
+// four fifths of it stays on screen (of the screen, when the board is the larger). A single touch
+// that ends without having panned is a tap, handed back in the board's own space; two taps on the
+// background close together bring the board back to its starting view.
 class BoardCamera {
 public:
     static constexpr float kMaxScale = 2.0f;
@@ -38,11 +40,21 @@ public:
     // The view the level begins with, kept once the board is fitted; the Home key returns to it.
     void rememberHome();
     void recentre();
+    // A tap that found no tile, at `seconds` on the game's clock: the second within
+    // kDoubleTapSeconds of the first recentres the board.
+    void backgroundTapped(double seconds);
+    static constexpr double kDoubleTapSeconds = 0.4;
+    // Whether a point of the board (its own space) is on screen now.
+    bool showsOnScreen(const lx::Vec2& boardPoint) const;
+
+    // Share of the board (or of the screen, when the board is larger) that always stays in view.
+    static constexpr float kShareInView = 0.8f;
 
 private:
     // Scales the board about its centre within the zoom limits.
     void zoom(float scaleChange);
     void pan(const lx::Vec2& delta);
+    void keepInView();
 
     lx::Node* board = nullptr;
     lx::Size visibleSize;
@@ -50,4 +62,6 @@ private:
     lx::Vec2 homePosition;
     float homeScale = 1.0f;
     bool tapPending = false;
+    // When the last background tap was, on the game's clock; none after a double tap.
+    std::optional<double> lastBackgroundTap;
 };

@@ -577,7 +577,11 @@ void GameScene::onTouchesEnded(const std::vector<lx::Touch*>& touches, lx::Event
         return;
     }
     if (const std::optional<lx::Vec2> tap = camera.touchesEnded(touches)) {
-        MTilesManager::getInstance()->selectTileInPosition(*tap);
+        MTilesManager* manager = MTilesManager::getInstance();
+        if (!manager->hasTileAt(*tap)) {
+            camera.backgroundTapped(lx::Director::getInstance()->getTotalTime());
+        }
+        manager->selectTileInPosition(*tap);
     }
 }
 
@@ -667,8 +671,20 @@ void GameScene::hintCallback(lx::Ref* sender) {
         }
         scheduleOnce([this](float dt) { playMusicHint(dt); }, 0.1f, "GameScene.hintSound");
     }
+    // Also when nothing new was marked: the press then points at the pair marked before.
+    bringHintIntoView();
     idleSeconds = 0;
     stopHintPulse();
+}
+
+// A hint spent on tiles out of sight would be lost: the board goes back to its starting view.
+void GameScene::bringHintIntoView() {
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        if (tile->hinted && tile->getBody() != nullptr && !camera.showsOnScreen(tile->getBody()->getPosition())) {
+            camera.recentre();
+            return;
+        }
+    }
 }
 
 void GameScene::playMusicHint(float /*dt*/) {

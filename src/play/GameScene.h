@@ -131,6 +131,7 @@ private:
     void startBarRun();
     void refreshTimeLabel();
     void playEffect(const char* file) const;
+    void bringHintIntoView();
 
     bool paused = false;
     lx::Size visibleSize;

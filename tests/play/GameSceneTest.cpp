@@ -183,6 +183,78 @@ TEST_F(GameSceneTest, ZoomStaysBetweenItsLimitsWhicheverWayItIsAsked) {
     }
 }
 
+// How much of the board the screen shows along each axis, as a share of the board or, for a
+// board larger than the screen, of the screen.
+lx::Vec2 shareInView(const lx::Node* board, const lx::Size& screen) {
+    const lx::Rect box = board->getBoundingBox();
+    const float wide = std::min(box.getMaxX(), screen.width) - std::max(box.getMinX(), 0.0f);
+    const float high = std::min(box.getMaxY(), screen.height) - std::max(box.getMinY(), 0.0f);
+    return lx::Vec2(wide / std::min(box.size.width, screen.width), high / std::min(box.size.height, screen.height));
+}
+
+TEST_F(GameSceneTest, TheBoardCannotBeDraggedOutOfSightAtAnyScale) {
+    start();
+    lx::Node* board = game->getBoard();
+    const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+    for (const lx::KeyCode zoom : {lx::KeyCode::Minus, lx::KeyCode::Plus}) {
+        for (int step = 0; step < 60; ++step) {
+            harness().key(zoom);
+        }
+        for (const lx::Vec2 far : {lx::Vec2(-3000, -3000), lx::Vec2(5000, 4000), lx::Vec2(5000, -3000)}) {
+            harness().drag(lx::Vec2(1024, 700), lx::Vec2(1024, 700) + far * 0.5f, 8);
+            harness().drag(lx::Vec2(1024, 700), lx::Vec2(1024, 700) + far * 0.5f, 8);
+            const lx::Vec2 share = shareInView(board, screen);
+            EXPECT_GE(share.x, 0.79f) << "scale " << board->getScale() << " dragged by " << far.x;
+            EXPECT_GE(share.y, 0.79f) << "scale " << board->getScale() << " dragged by " << far.y;
+        }
+        // Zooming about the board's centre near an edge keeps it in view as well.
+        harness().key(zoom == lx::KeyCode::Minus ? lx::KeyCode::Plus : lx::KeyCode::Minus);
+        EXPECT_GE(shareInView(board, screen).x, 0.79f);
+    }
+}
+
+TEST_F(GameSceneTest, ADoubleTapOnTheBackgroundBringsTheBoardBack) {
+    start();
+    lx::Node* board = game->getBoard();
+    const lx::Vec2 home = board->getPosition();
+    const float homeScale = board->getScale();
+    harness().key(lx::KeyCode::Plus);
+    harness().drag(lx::Vec2(1024, 700), lx::Vec2(1300, 900));
+    const lx::Vec2 moved = board->getPosition();
+    ASSERT_NE(moved, home);
+    // Below the board, left of the hint button: background.
+    const lx::Vec2 background(300.0f, 60.0f);
+    ASSERT_FALSE(MTilesManager::getInstance()->hasTileAt(board->convertToNodeSpace(background)));
+    harness().tap(background);
+    harness().advance(1.0f);
+    harness().tap(background);
+    EXPECT_EQ(board->getPosition(), moved) << "two taps a second apart are two taps";
+    harness().tap(background);
+    EXPECT_EQ(board->getPosition(), home);
+    EXPECT_FLOAT_EQ(board->getScale(), homeScale);
+}
+
+TEST_F(GameSceneTest, AHintOnTilesOutOfSightBringsTheBoardBack) {
+    start({.hints = 8});
+    const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+    const lx::Rect view(0.0f, 0.0f, screen.width, screen.height);
+    for (int step = 0; step < 30; ++step) {
+        harness().key(lx::KeyCode::Plus);
+    }
+    for (const lx::Vec2 corner : {lx::Vec2(3000, 3000), lx::Vec2(-3000, -3000), lx::Vec2(3000, -3000)}) {
+        harness().drag(lx::Vec2(1024, 700), lx::Vec2(1024, 700) + corner * 0.5f, 8);
+        harness().tapNode(game->getHintButton());
+        for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+            if (tile->hinted) {
+                EXPECT_TRUE(view.containsPoint(world->screenPointOf(tile.get()))) << "tile " << tile->id;
+            }
+        }
+        for (int step = 0; step < 30; ++step) {
+            harness().key(lx::KeyCode::Plus);
+        }
+    }
+}
+
 TEST_F(GameSceneTest, PauseDoesNothingWhileTheHintPanelIsOpen) {
     start({.hints = 0});
     harness().tapNode(game->getHintButton());
