@@ -67,11 +67,18 @@ const char* AppOptions::usage() {
            "  Ctrl+Y, Shift+Ctrl+Z  take it again\n"
            "  +, -, mouse wheel  zoom\n"
            "  F1                 how to play\n"
-           "keys in dialogs:\n"
+           "keys in the main menu and dialogs:\n"
            "  Tab, Shift+Tab     move the ring between the buttons\n"
            "  arrows             move the ring to the next button that way\n"
            "  Enter, Space       press the button under the ring (the main button before it shows)\n"
-           "  Escape             close the dialog (the pause board resumes the game)\n";
+           "  Escape             close the dialog (the pause board resumes the game; the main\n"
+           "                     menu raises its settings)\n"
+           "  Left, Right        in the level selection: the previous or next open level\n"
+           "  PageUp, PageDown   in the level selection: the easier or harder complexity\n"
+           "keys everywhere:\n"
+           "  M                  sound on or off\n"
+           "  F11, Alt+Enter     full screen on or off\n"
+           "  Ctrl+Q             save and quit\n";
 }
 
 const char* AppOptions::versionText() {

@@ -33,6 +33,17 @@ bool hasOwnFocus(const Node* node, const MenuFocus* ours) {
     return false;
 }
 
+Vec2 centreOnScreen(const MenuItem* item) {
+    const Size& size = item->getContentSize();
+    return item->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+// A panel slid off the screen keeps its buttons on and visible; the keys must not reach them.
+bool onScreen(const MenuItem* item) {
+    const Size window = Director::getInstance()->getWinSize();
+    return Rect(Vec2::ZERO, window).containsPoint(centreOnScreen(item));
+}
+
 void collectItems(const Node* node, const MenuFocus* ours, std::vector<MenuItem*>& out) {
     for (Node* child : node->getChildrenInDrawOrder()) {
         if (!child->isVisible() || hasOwnFocus(child, ours)) {
@@ -44,7 +55,7 @@ void collectItems(const Node* node, const MenuFocus* ours, std::vector<MenuItem*
             }
             for (Node* entry : menu->getChildrenInDrawOrder()) {
                 auto* item = dynamic_cast<MenuItem*>(entry);
-                if (item != nullptr && item->isVisible() && item->isEnabled()) {
+                if (item != nullptr && item->isVisible() && item->isEnabled() && onScreen(item)) {
                     out.push_back(item);
                 }
             }
@@ -52,11 +63,6 @@ void collectItems(const Node* node, const MenuFocus* ours, std::vector<MenuItem*
         }
         collectItems(child, ours, out);
     }
-}
-
-Vec2 centreOnScreen(const MenuItem* item) {
-    const Size& size = item->getContentSize();
-    return item->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
 float heightOnScreen(const MenuItem* item) {
@@ -143,6 +149,9 @@ MenuItem* MenuFocus::getFocusedItem() const {
 }
 
 bool MenuFocus::handleKey(KeyCode code, const KeyModifiers& modifiers) {
+    if (ownKeys_ && ownKeys_(code, modifiers)) {
+        return true;
+    }
     if (getFocusedItem() == nullptr) {
         clearFocus();  // its button went away or was turned off
     }
@@ -173,6 +182,8 @@ bool MenuFocus::handleKey(KeyCode code, const KeyModifiers& modifiers) {
             return true;
         case KeyCode::Back:
             if (backAction_) {
+                // The action may close this node's dialog and take this node with it.
+                RefPtr<MenuFocus> keep(this);
                 const std::function<void()> action = backAction_;
                 action();
             }

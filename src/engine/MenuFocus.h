@@ -6,12 +6,13 @@
 // first, and while it is there the screens under it hear none of these keys.
 //
 // The buttons are looked up at every key: those of enabled, visible menus under the parent that
-// are themselves enabled and visible, in reading order (rows from the top, left to right). The
-// ring appears with the first of these keys, on the default button when there is one.
+// are themselves enabled and visible with their middle on the screen, in reading order (rows from the top, left to
+// right). The ring appears with the first of these keys, on the default button when there is one.
 #include <functional>
 #include <vector>
 
 #include "engine/KeyCode.h"
+#include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 
@@ -19,7 +20,6 @@ namespace lx {
 
 class EventListenerKeyboard;
 class FocusRing;
-class MenuItem;
 
 class MenuFocus : public Node {
 public:
@@ -33,6 +33,8 @@ public:
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     // The button the ring starts on, and the one Enter presses while no button has the ring.
     void setDefaultItem(MenuItem* item) { defaultItem_ = item; }
+    // Keys the node handles itself before the ring's (a level table's arrows); true: handled.
+    void setOwnKeys(std::function<bool(KeyCode, const KeyModifiers&)> handler) { ownKeys_ = std::move(handler); }
 
     // Acts on one key; false for a key it leaves to others.
     bool handleKey(KeyCode code, const KeyModifiers& modifiers);
@@ -58,6 +60,7 @@ private:
 
     RefPtr<EventListenerKeyboard> listener_;
     std::function<void()> backAction_;
+    std::function<bool(KeyCode, const KeyModifiers&)> ownKeys_;
     RefPtr<MenuItem> defaultItem_;
     RefPtr<MenuItem> focused_;
     RefPtr<FocusRing> ring_;

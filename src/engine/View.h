@@ -54,6 +54,9 @@ public:
     virtual void swapBuffers() {}
     virtual bool windowShouldClose() { return false; }
     virtual void end() {}
+    // Full screen on or off (a desktop window); a view without a window only remembers it.
+    virtual void setFullscreen(bool on) { fullscreen_ = on; }
+    bool isFullscreen() const { return fullscreen_; }
 
 public:
     View() = default;
@@ -68,6 +71,7 @@ protected:
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_WIDTH;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
+    bool fullscreen_ = false;
 };
 
 }  // namespace lx

@@ -329,11 +329,53 @@ void LevelTable::scrollShownRow(float x, float direction) {
 void LevelTable::chooseTabAt(const lx::Vec2& location) {
     for (int k = 0; k < kComplexities; ++k) {
         if (complexityButtons[k]->getBoundingBox().containsPoint(location)) {
-            complexityMarker->runAction(slideTo(complexityButtons[k]->getPosition()));
-            BaseDialog::playClickSound();
-            updateTable(k);
+            chooseComplexity(k);
         }
     }
+}
+
+void LevelTable::chooseComplexity(int complexity) {
+    if (complexity < 0 || complexity >= kComplexities || complexityButtons[complexity] == nullptr) {
+        return;
+    }
+    complexityMarker->runAction(slideTo(complexityButtons[complexity]->getPosition()));
+    BaseDialog::playClickSound();
+    updateTable(complexity);
+}
+
+bool LevelTable::stepChosenLevel(int by) {
+    const int k = shownComplexity;
+    const auto& cells = levelCells[k];
+    const int count = static_cast<int>(cells.size());
+    for (int i = selectedLevels[k] + by; by != 0 && i >= 0 && i < count; i += by) {
+        if (GameInfo::getInstance()->isLevelBought(k, cells[i]->getTag())) {
+            BaseDialog::playClickSound();
+            selectedLevels[k] = cells[i]->getTag();
+            levelMarkers[k]->runAction(slideTo(cells[i]->getPosition()));
+            scrollToShow(cells[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The row's x plus a cell's x is the cell's place in the window, whose middle is at 0.
+void LevelTable::scrollToShow(const lx::Sprite* cell) {
+    lx::Node* row = levelRows[shownComplexity];
+    const float half = cell->getContentSize().width * 0.5f;
+    const float inWindow = row->getPositionX() + cell->getPositionX();
+    const float edge = viewSize.width * 0.5f;
+    float x = row->getPositionX();
+    if (inWindow - half < -edge) {
+        x = -edge + half - cell->getPositionX();
+    } else if (inWindow + half > edge) {
+        x = edge - half - cell->getPositionX();
+    }
+    glideOn = false;
+    flickVelocity = 0.0f;
+    scrollSpeed = 0.0f;
+    scrollShownRow(x, 0.0f);
+    enableVisibleBuyButtons();
 }
 
 void LevelTable::selectCellAt(const lx::Vec2& location) {

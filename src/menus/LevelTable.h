@@ -53,6 +53,13 @@ public:
     // The glide and the held arrows: a fixed number of points per frame.
     void update(float dt) override;
 
+    // Left and Right: the next (by > 0) or previous open level of the shown row becomes the
+    // chosen one, and the row scrolls to show it whole. False when there is none that way.
+    bool stepChosenLevel(int by);
+    // PageUp and PageDown: the tab of `complexity` is chosen as a tap on it would be; nothing
+    // for a complexity that does not exist.
+    void chooseComplexity(int complexity);
+
     // A closed level's buy button (its tag is the level): opens it for coins, redraws its cell
     // in the open look and saves.
     void buyLevelCallback(lx::Ref* sender);
@@ -97,6 +104,8 @@ private:
     void selectCellAt(const lx::Vec2& location);
     // A tab under `location` is chosen (also the shown one).
     void chooseTabAt(const lx::Vec2& location);
+    // Scrolls the shown row, if need be, until `cell` lies whole in the window.
+    void scrollToShow(const lx::Sprite* cell);
     // Only buy buttons whose centre lies in the window take taps: the rows above and below
     // and the cells beyond the window's edges are hidden, not gone.
     void enableVisibleBuyButtons();

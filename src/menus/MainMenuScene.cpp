@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/IntervalActions.h"
+#include "engine/MenuFocus.h"
 #include "engine/SkeletonNode.h"
 #include "engine/SpriteFrameCache.h"
 #include "menus/MenuLandscape.h"
@@ -41,11 +42,7 @@ lx::Scene* MainMenuScene::createScene() {
     return scene;
 }
 
-MainMenuScene::~MainMenuScene() {
-    if (keyListener) {
-        lx::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener.get());
-    }
-}
+MainMenuScene::~MainMenuScene() = default;
 
 bool MainMenuScene::init() {
     if (!lx::LayerColor::initWithColor(kNightBlue)) {
@@ -136,23 +133,18 @@ void MainMenuScene::createDrakon() {
     moveDragonTo(kDragonHome);
 }
 
+// Tab and the arrows go round the menu's buttons (and the settings panel's while it is down);
+// Enter is the play button until one has the ring; Escape only raises the panel. A dialog or
+// the leaderboard over the menu takes these keys first.
 void MainMenuScene::listenToKeys() {
-    keyListener = lx::EventListenerKeyboard::create();
-    keyListener->onKeyPressed = [this](lx::KeyCode key, lx::Event*) { onKeyPressed(key); };
-    lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener.get(), 1);
-}
-
-// Escape only raises the panel; Enter is the play button. Neither reaches through a dialog
-// or the leaderboard.
-void MainMenuScene::onKeyPressed(lx::KeyCode key) {
-    if (!isRunning() || !mainMenu->isEnabled() || isLeaderboardShown()) {
-        return;
-    }
-    if (key == lx::KeyCode::Back && settingsPanel->isOpen()) {
-        settCallback(settingsItem);
-    } else if (key == lx::KeyCode::Enter) {
-        startCallback(playItem);
-    }
+    lx::MenuFocus* focus = lx::MenuFocus::create();
+    focus->setDefaultItem(playItem);
+    focus->setBackAction([this] {
+        if (settingsPanel->isOpen() && mainMenu->isEnabled() && !isLeaderboardShown()) {
+            settCallback(settingsItem);
+        }
+    });
+    addChild(focus);
 }
 
 bool MainMenuScene::isLeaderboardShown() const {

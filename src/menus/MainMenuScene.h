@@ -69,7 +69,6 @@ private:
     void addGear();
     void createDrakon();
     void listenToKeys();
-    void onKeyPressed(lx::KeyCode key);
     // Raises a panel that is down, even mid-drop, before a dialog covers the menu.
     void closeSettings();
     void turnGear(float seconds, float degrees);
@@ -95,5 +94,4 @@ private:
     MyMenuItem* leadersItem = nullptr;
     lx::Sprite* gearFace = nullptr;
     lx::Sprite* gearBack = nullptr;
-    lx::RefPtr<lx::EventListenerKeyboard> keyListener;
 };

@@ -72,10 +72,46 @@ bool SelectGameDialog::init() {
             }
         },
         playItem);
+    if (keyFocus != nullptr) {
+        keyFocus->setOwnKeys(
+            [this](lx::KeyCode key, const lx::KeyModifiers& modifiers) { return onTableKey(key, modifiers); });
+    }
     if (info->firstRun) {
         createTutorial();
     }
     levelTable->scheduleUpdate();
+    return true;
+}
+
+bool SelectGameDialog::onTableKey(lx::KeyCode key, const lx::KeyModifiers& modifiers) {
+    if (!modifiers.none()) {
+        return false;
+    }
+    const bool navigation = key == lx::KeyCode::Left || key == lx::KeyCode::Right || key == lx::KeyCode::PageUp ||
+                            key == lx::KeyCode::PageDown;
+    if (isTutorialOn()) {
+        // The guide hears Enter, Space and Escape itself; while it talks the ring stays away and
+        // the chosen level stays.
+        return navigation || key == lx::KeyCode::Tab || key == lx::KeyCode::Up || key == lx::KeyCode::Down;
+    }
+    if (!navigation || isHiding() || gameStarting) {
+        return navigation;
+    }
+    const int shown = levelTable->getShownComplexity();
+    switch (key) {
+        case lx::KeyCode::Left:
+            levelTable->stepChosenLevel(-1);
+            break;
+        case lx::KeyCode::Right:
+            levelTable->stepChosenLevel(1);
+            break;
+        case lx::KeyCode::PageUp:
+            levelTable->chooseComplexity(shown - 1);
+            break;
+        default:
+            levelTable->chooseComplexity(shown + 1);
+            break;
+    }
     return true;
 }
 

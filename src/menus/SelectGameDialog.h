@@ -78,6 +78,9 @@ private:
     void refreshPlayItem();
     // Hands the choices over and fades to the play screen.
     void startGame();
+    // The keys the dialog takes before its buttons' ring: Left and Right choose the level,
+    // PageUp and PageDown the complexity; while the guide talks, none moves the ring.
+    bool onTableKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
 
     lx::Size boardSize;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "dialogs/BaseDialog.h"
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EaseActions.h"
 #include "engine/EventDispatcher.h"
@@ -12,7 +11,7 @@
 #include "engine/Menu.h"
 #include "i18n/I18n.h"
 #include "progress/GameInfo.h"
-#include "ui/AudioID.h"
+#include "ui/SoundSetting.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ constexpr float kViewHeightShare = 0.82f;
 constexpr float kRowInset = 0.49f;
 constexpr float kFlagPitch = 1.2f;
 constexpr float kMarkerSeconds = 0.2f;
-constexpr float kMusicVolume = 0.5f;
 
 float contentScale() {
     return lx::Director::getInstance()->getContentScaleFactor();
@@ -150,12 +148,8 @@ void SettingsPanel::raise() {
 // The music always runs; sound off only silences it, and the switch clicks only when it
 // turns sound on.
 void SettingsPanel::soundCallback(lx::Ref* /*sender*/) {
-    GameInfo* info = GameInfo::getInstance();
-    info->soundOn = !info->soundOn;
-    info->saveToFile();
+    SoundSetting::flip();
     soundSwitch->refreshMenuSound();
-    lx::AudioEngine::setVolume(AudioID::game_music_id, info->soundOn ? kMusicVolume : 0.0f);
-    BaseDialog::playClickSound();
 }
 
 bool SettingsPanel::onTouchBegan(lx::Touch* touch) {

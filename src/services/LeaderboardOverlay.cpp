@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/MenuFocus.h"
 #include "i18n/TranslatedLabel.h"
 
 namespace {
@@ -58,6 +59,10 @@ bool LeaderboardOverlay::init(const std::vector<LeaderboardTable::Entry>& entrie
     touchListener->onTouchBegan = [](lx::Touch*, lx::Event*) { return true; };
     touchListener->onTouchEnded = [this](lx::Touch*, lx::Event*) { removeFromParent(); };
     lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchListener.get(), -100);
+    // Escape closes it as a tap does; Enter and the arrows do not reach the menu below.
+    lx::MenuFocus* keys = lx::MenuFocus::create();
+    keys->setBackAction([this] { removeFromParent(); });
+    addChild(keys);
     return true;
 }
 

@@ -77,6 +77,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     lx::FileUtils::getInstance()->setSearchPaths({resources.folder, "sounds", "i18n", "levels"});
 
     installSceneMakers();
+    // Ctrl+Q leaves as closing the window does: a level in play is paused (and kept) first.
+    desktopKeys_.install([this] { applicationDidEnterBackground(); });
     director->runWithScene(startLevel_.empty() ? SplashScene::createScene() : startLevelScene());
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "shell/DesktopKeys.h"
 
 namespace lx {
 class Scene;
@@ -62,4 +63,5 @@ private:
     lx::Scene* startLevelScene() const;
 
     std::string startLevel_;
+    DesktopKeys desktopKeys_;
 };

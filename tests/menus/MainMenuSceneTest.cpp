@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/MenuFocus.h"
+
 #include <functional>
 #include <string>
 
@@ -225,6 +229,41 @@ TEST_F(MainMenuSceneTest, EscapeOnlyRaisesAnOpenPanelAndEnterIsPlay) {
 
     world.harness().key(lx::KeyCode::Enter);
     EXPECT_NE(selection(), nullptr);
+}
+
+// Tab goes round the menu's buttons in reading order from play, skipping the raised panel's switch; Enter
+// presses the one in focus; the leaderboard closes with Escape.
+TEST_F(MainMenuSceneTest, TabAndEnterReachEveryButtonAndEscapeClosesTheLeaderboard) {
+    MainMenuScene* menu = open();
+    auto* focus = dynamic_cast<lx::MenuFocus*>(menu->getChildByName(lx::MenuFocus::kNodeName));
+    ASSERT_NE(focus, nullptr);
+    std::vector<lx::MenuItem*> seen;
+    for (int press = 0; press < 5; ++press) {
+        world.harness().key(lx::KeyCode::Tab);
+        seen.push_back(focus->getFocusedItem());
+    }
+    const std::vector<lx::MenuItem*> expected = {menu->getPlayItem(), menu->getShopItem(), menu->getLeadersItem(),
+                                                 menu->getSettingsItem(), menu->getPlayItem()};
+    EXPECT_EQ(seen, expected);
+
+    const lx::KeyModifiers shift{true, false, false};
+    world.harness().key(lx::KeyCode::Tab, shift);
+    world.harness().key(lx::KeyCode::Tab, shift);
+    EXPECT_EQ(focus->getFocusedItem(), menu->getLeadersItem());
+    world.harness().key(lx::KeyCode::Enter);
+    ASSERT_NE(world.harness().findByName("LeaderboardOverlay"), nullptr);
+    world.harness().key(lx::KeyCode::Back);
+    world.harness().advance(0.2f);
+    EXPECT_EQ(world.harness().findByName("LeaderboardOverlay"), nullptr);
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+
+    world.harness().key(lx::KeyCode::Up);  // from the leaderboard button up to the settings one
+    world.harness().key(lx::KeyCode::Space);
+    world.harness().advance(1.5f);
+    EXPECT_TRUE(menu->getSettingsPanel()->isOpen());
+    world.harness().key(lx::KeyCode::Back);
+    world.harness().advance(1.5f);
+    EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
 }
 
 TEST_F(MainMenuSceneTest, EnterDoesNothingWhileTheShopCoversTheMenu) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SelectGameWorld.h"
 #include "board/MTilesConfig.h"
 #include "engine/KeyCode.h"
 #include "engine/SpriteFrameCache.h"
+#include "menus/LevelTable.h"
+#include "menus/SelectGameTutorial.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -143,6 +147,74 @@ TEST(SelectGameDialog, EnterPlaysAndEscapeClosesButNotAfterTheTutorialHidTheClos
     w.harness().key(lx::KeyCode::Back);
     w.harness().advance(0.7f);
     EXPECT_EQ(w.closings, 0);
+}
+
+// Left and Right walk the open levels only, scrolling the row to show the chosen cell; PageUp
+// and PageDown change the tab; Enter then plays the chosen level.
+TEST(SelectGameDialog, ArrowsChooseTheOpenLevelsAndPageKeysTheComplexity) {
+    constexpr int kFarLevel = 12;
+    SelectGameWorld w([](GameInfo& info) {
+        info.firstRun = false;
+        info.complexity = 0;
+        info.lastLevel[0] = 0;
+        info.coins = 1000;
+        info.buyLevel(0, kFarLevel);
+    });
+    LevelTable* table = w.table();
+    ASSERT_GT(static_cast<int>(table->getCells(0).size()), kFarLevel);
+    using lx::KeyCode;
+    struct Step {
+        KeyCode key;
+        int complexity;
+        int level;
+    };
+    for (const Step& step : {
+             Step{KeyCode::Right, 0, 1},
+             Step{KeyCode::Right, 0, 2},
+             Step{KeyCode::Right, 0, 3},
+             Step{KeyCode::Right, 0, kFarLevel},  // over the closed levels
+             Step{KeyCode::Right, 0, kFarLevel},  // the last open one stays
+             Step{KeyCode::Left, 0, 3},
+             Step{KeyCode::PageUp, 0, 3},  // no easier tab
+             Step{KeyCode::PageDown, 1, 0},
+             Step{KeyCode::PageDown, 2, 0},
+             Step{KeyCode::PageDown, 2, 0},
+             Step{KeyCode::PageUp, 1, 0},
+             Step{KeyCode::PageUp, 0, 3},  // each row keeps its choice
+             Step{KeyCode::Right, 0, kFarLevel},
+         }) {
+        w.harness().key(step.key);
+        w.harness().advance(0.4f);
+        EXPECT_EQ(table->getShownComplexity(), step.complexity) << lx::keyCodeName(step.key);
+        EXPECT_EQ(table->getSelectedLevel(), step.level) << lx::keyCodeName(step.key);
+    }
+    const lx::Sprite* far = table->getCells(0)[kFarLevel];
+    const float inWindow = table->getRow(0)->getPositionX() + far->getPositionX();
+    EXPECT_LE(std::abs(inWindow) + far->getContentSize().width * 0.5f, table->getViewSize().width * 0.5f + 0.5f)
+        << "the chosen cell is scrolled into the window";
+    w.harness().key(KeyCode::Enter);
+    w.harness().advance(0.5f);
+    EXPECT_EQ(w.playScenes, 1);
+    EXPECT_EQ(w.info().level, kFarLevel);
+}
+
+// While the first-run guide talks, Enter and Space move it on and the arrows choose nothing.
+TEST(SelectGameDialog, WhileTheGuideTalksTheArrowsWaitForIt) {
+    SelectGameWorld w;
+    ASSERT_TRUE(w.dialog()->isTutorialOn());
+    const int selected = w.table()->getSelectedLevel();
+    for (int step = 1; step <= SelectGameTutorial::kSteps; ++step) {
+        w.harness().advance(0.6f);
+        w.harness().key(step % 2 == 0 ? lx::KeyCode::Space : lx::KeyCode::Enter);
+        if (step < SelectGameTutorial::kSteps) {
+            EXPECT_EQ(w.dialog()->getTutorial()->getStep(), step);
+            w.harness().key(lx::KeyCode::Right);
+        }
+    }
+    w.harness().advance(0.6f);
+    EXPECT_FALSE(w.dialog()->isTutorialOn());
+    EXPECT_EQ(w.playScenes, 0);
+    EXPECT_EQ(w.table()->getSelectedLevel(), selected) << "the arrows wait for the guide";
 }
 
 TEST(SelectGameDialog, ComplexityWithoutLayoutsShowsAnEmptyRowAndRefusesPlay) {

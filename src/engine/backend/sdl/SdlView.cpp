@@ -49,6 +49,7 @@ bool SdlView::open(const std::string& title, const WindowOptions& options) {
         return false;
     }
     currentView = this;
+    fullscreen_ = options.fullscreen;
     installClipboard();
     refreshFrameSize();
     Director::getInstance()->setRenderer(&renderer_);
@@ -124,6 +125,18 @@ void SdlView::swapBuffers() {
 
 void SdlView::end() {
     closeRequested_ = true;
+}
+
+void SdlView::setFullscreen(bool on) {
+    if (window_.handle() == nullptr) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_.handle(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlView: full screen cannot be switched %s: %s", on ? "on" : "off", SDL_GetError());
+        return;
+    }
+    View::setFullscreen(on);
+    refreshFrameSize();
 }
 
 }  // namespace lx

@@ -21,6 +21,8 @@ public:
     void swapBuffers() override;
     bool windowShouldClose() override { return closeRequested_; }
     void end() override;
+    // The desktop's own full screen (no mode change); the frame size follows with the next refresh.
+    void setFullscreen(bool on) override;
 
     // Re-reads the drawable size; tells the engine only when it changed (called every frame).
     void refreshFrameSize();

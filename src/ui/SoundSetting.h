@@ -1,0 +1,12 @@
+#pragma once
+
+// The player's sound switch, wherever it is flipped (the settings panel's button, the M key):
+// the setting is saved at once and the music, which always runs, is silenced or comes back.
+class SoundSetting {
+public:
+    // The music's volume while sound is on.
+    static constexpr float kMusicVolume = 0.5f;
+
+    // Flips the setting, saves it and sets the music's volume; clicks only when sound comes on.
+    static void flip();
+};
