@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "engine/FileUtils.h"
@@ -26,11 +25,14 @@ std::string LeaderboardTable::filePath() {
 
 LeaderboardTable LeaderboardTable::load() {
     LeaderboardTable table;
-    std::ifstream in(filePath(), std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        table.parse(text.str());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const AtomicFile::ReadResult read = AtomicFile::read(filePath(), kMaxFileBytes, bytes, error);
+    if (read == AtomicFile::ReadResult::Refused) {
+        lx::log("LeaderboardTable: %s; the table starts empty", lx::printable(error).c_str());
+    }
+    if (read == AtomicFile::ReadResult::Read) {
+        table.parse(std::string(bytes.begin(), bytes.end()));
     }
     return table;
 }

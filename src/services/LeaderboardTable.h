@@ -12,13 +12,16 @@ public:
     static constexpr const char* kFileName = "leaderboard.txt";
     // Entries kept per leaderboard.
     static constexpr size_t kKept = 10;
+    // A larger file (a real one holds a few lines), or anything but a regular file, is not read.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     struct Entry {
         int score = 0;
         int64_t postedAt = 0;
     };
 
-    // The table in the writable folder; a damaged line is logged and skipped.
+    // The table in the writable folder; a damaged line is logged and skipped, a file that is
+    // not a regular one of at most kMaxFileBytes is logged and not read.
     static LeaderboardTable load();
     static std::string filePath();
 

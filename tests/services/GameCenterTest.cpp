@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "DialogTestTools.h"
 #include "ServiceTestWorld.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/NativeCall.h"
 #include "services/GameCenterCalls.h"
 #include "services/LeaderboardOverlay.h"
@@ -109,6 +114,30 @@ TEST(GameCenterDesktopTest, SignsInPostsTotalsAndShowsThemInAnOverlay) {
 
     GameCenter::signOut();
     EXPECT_FALSE(GameCenter::isSignedIn());
+}
+
+TEST(LeaderboardTableTest, OnlyABoundedRegularFileIsReadAndNothingWaits) {
+    ServiceTestWorld world;
+    const std::string path = LeaderboardTable::filePath();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        size_t entries;
+    } cases[] = {
+        {"a real table", [&] { std::ofstream(path) << "b\t5\t100\n"; }, 1},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, 0},
+        {"a file beyond the bound",
+         [&] { std::ofstream(path) << "b\t5\t100\n"
+                                   << std::string(LeaderboardTable::kMaxFileBytes, '\n'); }, 0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        c.make();
+        lx::LogCapture log;
+        EXPECT_EQ(LeaderboardTable::load().entries("b").size(), c.entries) << c.what;
+        EXPECT_EQ(log.count("LeaderboardTable: " + path), c.entries == 0 ? 1u : 0u) << c.what;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(LeaderboardTableTest, KeepsTheBestTenAndSkipsDamagedLines) {
