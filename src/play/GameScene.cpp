@@ -610,13 +610,25 @@ void GameScene::pauseCallback(lx::Ref* /*sender*/) {
     }
     barFill->pause();
     paused = true;
+    showTileFaces(false);
 }
 
 void GameScene::pauseBackToGameCallback() {
     setMenusEnabled(true);
     barFill->resume();
     paused = false;
+    showTileFaces(true);
     hintButton->refreshGameHint();
+}
+
+// The clock stands still while play is paused, so the board must not be there to study: the
+// tiles keep their places and lose their faces until play goes on.
+void GameScene::showTileFaces(bool shown) {
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        if (lx::Sprite* face = tile->getFace()) {
+            face->setVisible(shown);
+        }
+    }
 }
 
 void GameScene::pauseRestartCallback() {
@@ -702,6 +714,7 @@ void GameScene::shopBuyCallback(lx::Ref* /*sender*/) {
     hintMenu->setEnabled(false);
     barFill->pause();
     paused = true;
+    showTileFaces(false);
     closeHintPanel();
 }
 

@@ -132,6 +132,7 @@ private:
     void refreshTimeLabel();
     void playEffect(const char* file) const;
     void bringHintIntoView();
+    void showTileFaces(bool shown);
 
     bool paused = false;
     lx::Size visibleSize;

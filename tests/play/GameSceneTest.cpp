@@ -338,6 +338,61 @@ TEST_F(GameSceneTest, TheHintPanelsTextsCanBeReadOnThePanel) {
     }
 }
 
+// How many tiles still on the board show their faces, and how many there are.
+std::pair<int, int> facesShown() {
+    int shown = 0;
+    int tiles = 0;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        if (!tile->destroyed) {
+            ++tiles;
+            shown += lx::TestHarness::isShown(tile->getFace()) ? 1 : 0;
+        }
+    }
+    return {shown, tiles};
+}
+
+TEST_F(GameSceneTest, WhilePlayIsPausedTheTilesShowNoFaces) {
+    struct Way {
+        const char* name;
+        std::function<void()> pause;
+        std::function<void()> resume;
+    };
+    std::function<void()> closeShop;
+    const auto resumeFromPauseBoard = [this] { dialogs<PauseDialog>().front()->unpauseCallback(nullptr); };
+    const Way ways[] = {
+        {"pause button", [this] { pressPause(); }, resumeFromPauseBoard},
+        {"back key, and back again on the pause board", [this] { harness().key(lx::KeyCode::Back); },
+         [this] { harness().key(lx::KeyCode::Back); }},
+        {"going to the background", [this] { game->pauseGame(); }, resumeFromPauseBoard},
+        {"the shop from the hint panel",
+         [this, &closeShop] {
+             ShopHook::setOpener([&closeShop](lx::Node*, std::function<void()> onClosed) {
+                 closeShop = std::move(onClosed);
+                 return true;
+             });
+             game->shopBuyCallback(nullptr);
+             ShopHook::setOpener(nullptr);
+         },
+         [&closeShop] { closeShop(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        start();
+        const auto [before, tiles] = facesShown();
+        ASSERT_GT(tiles, 0);
+        EXPECT_EQ(before, tiles);
+        way.pause();
+        harness().advance(1.0f);
+        ASSERT_TRUE(game->isGamePaused());
+        EXPECT_EQ(facesShown().first, 0);
+        way.resume();
+        harness().advance(0.6f);
+        EXPECT_FALSE(game->isGamePaused());
+        EXPECT_EQ(facesShown().first, tiles);
+        world.reset();
+    }
+}
+
 TEST_F(GameSceneTest, TheShopHaltsPlayUntilItClosesThenPauseWorksAgain) {
     start({.hints = 0});
     std::function<void()> closeShop;
