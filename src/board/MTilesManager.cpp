@@ -29,6 +29,11 @@ std::string faceFrame(int tileSet, int face) {
     return "tiles_face_" + Utils::intToStr(tileSet) + "_" + Utils::intToStr(face) + ".png";
 }
 
+bool fits(const MLayout& layout, uint64_t digest, const MSavedGame& saved) {
+    return saved.tiles.size() == layout.records.size() && saved.layoutTiles == layout.records.size() &&
+           saved.layoutDigest == digest;
+}
+
 bool isWhite(const lx::Color3B& colour) {
     return colour.r == 255 && colour.g == 255 && colour.b == 255;
 }
@@ -181,6 +186,12 @@ void MTilesManager::saveInto(MSavedGame& game) const {
     game.doneMoves = history.doneCount();
 }
 
+bool MTilesManager::layoutFits(const std::string& levelName, const MSavedGame& saved) {
+    MLayout layout;
+    uint64_t digest = 0;
+    return readLayout(levelName, layout, &digest) && fits(layout, digest, saved);
+}
+
 bool MTilesManager::resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
                                const MSavedGame& saved) {
     endGame();
@@ -189,8 +200,7 @@ bool MTilesManager::resumeGame(const std::string& levelName, lx::Node* boardNode
     if (boardNode == nullptr || !readLayout(levelName, layout, &digest)) {
         return false;
     }
-    if (saved.tiles.size() != layout.records.size() || saved.layoutTiles != layout.records.size() ||
-        saved.layoutDigest != digest) {
+    if (!fits(layout, digest, saved)) {
         lx::log("MTilesManager: the saved game no longer fits %s.umm", levelName.c_str());
         return false;
     }

@@ -49,6 +49,8 @@ public:
     // between games.
     bool resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
                     const MSavedGame& saved);
+    // Whether levelName's layout is the one the saved game was dealt on (tile count and digest).
+    static bool layoutFits(const std::string& levelName, const MSavedGame& saved);
     // The board part of the game in progress (layout, tiles, history) written into game, whose
     // storage is reused.
     void saveInto(MSavedGame& game) const;
@@ -134,7 +136,7 @@ private:
     MTilesManager();
 
     // digest, when given, receives MGameFile::digest of the file.
-    bool readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest = nullptr);
+    static bool readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest = nullptr);
     void hideRemoved(MTile* tile);
     void buildTiles(const MLayout& layout);
     MTile* hitTest(const lx::Vec2& point) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "board/MTile.h"
 #include "board/MTilesConfig.h"
@@ -28,8 +29,10 @@
 #include "engine/Texture2D.h"
 #include "engine/Touch.h"
 #include "i18n/I18n.h"
+#include "play/GameResume.h"
 #include "play/RepeatableDeal.h"
 #include "play/ShopHook.h"
+#include "play/StoredAppearance.h"
 #include "progress/GameInfo.h"
 #include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
@@ -47,6 +50,14 @@ const lx::Color3B kBarGreen(0, 255, 0);
 const lx::Color3B kBarYellow(255, 255, 0);
 const lx::Color3B kBarRed(255, 0, 0);
 const lx::Color4B kHeaderText(247, 212, 148, 255);
+
+lx::Color3B mix(const lx::Color3B& from, const lx::Color3B& to, float share) {
+    auto channel = [share](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(
+            std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * share));
+    };
+    return lx::Color3B(channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b));
+}
 const lx::Color4B kHeaderOutline(49, 74, 44, 255);
 // A slate grey dark enough to read on the panel's beige.
 const lx::Color4B kPanelText(88, 88, 102, 255);
@@ -81,6 +92,8 @@ lx::Scene* GameScene::createScene() {
 }
 
 GameScene::~GameScene() {
+    // The program quits with the game on the board: keep it for the next start.
+    saveGame(true);
     lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
     for (lx::EventListener* listener :
          {static_cast<lx::EventListener*>(touchListener.get()), static_cast<lx::EventListener*>(keyListener.get()),
@@ -105,7 +118,9 @@ bool GameScene::init() {
     camera.attach(board, visibleSize);
     createGameInterface();
     createShopInterface();
-    startBoard();
+    std::optional<MSavedGame> resume = std::exchange(pendingResume(), std::nullopt);
+    startBoard(resume);
+    refreshUndoButton();  // a resumed game brings its history
     if (!boardStarted) {
         leaveBrokenLevel();
     }
@@ -115,12 +130,69 @@ bool GameScene::init() {
     addTouchListener();
     addDesktopListeners();
     addKeyboardPlay();
-    if (store()->firstRun && boardStarted) {
+    if (store()->firstRun && boardStarted && !resumed) {
         openFirstRunHelp();
     }
     startMusic();
     playEffect("level_start.mp3");
+    if (resumed) {
+        pauseGame();  // back where the player left, paused until they choose to go on
+    }
     return true;
+}
+
+std::optional<MSavedGame>& GameScene::pendingResume() {
+    static std::optional<MSavedGame> saved;
+    return saved;
+}
+
+lx::Scene* GameScene::createResumedScene() {
+    GameResume file = GameResume::besideProgress();
+    std::optional<MSavedGame> saved = file.load();
+    if (!saved) {
+        return nullptr;
+    }
+    GameInfo* info = store();
+    if (saved->level < 0 || saved->level >= info->getLevelCount(saved->complexity)) {
+        file.discard("its level is not in this game");
+        return nullptr;
+    }
+    const std::string name = levelName(saved->complexity, saved->level);
+    if (!MTilesManager::layoutFits(name, *saved)) {
+        file.discard("the layout of " + name + " has changed since");
+        return nullptr;
+    }
+    levelFile().clear();
+    info->gameComplexity = saved->complexity;
+    info->level = saved->level;
+    StoredAppearance::apply();
+    pendingResume() = std::move(saved);
+    lx::Scene* scene = createScene();
+    pendingResume().reset();
+    return scene;
+}
+
+void GameScene::saveGame(bool now) {
+    MTilesManager* manager = MTilesManager::getInstance();
+    // A layout file of the player's own has no place in the level lists to come back to.
+    if (!boardStarted || levelComplete || !levelFile().empty() || manager->getBoard() != board ||
+        manager->isEndPending()) {
+        return;
+    }
+    manager->saveInto(savedGame);
+    savedGame.complexity = store()->gameComplexity;
+    savedGame.level = store()->level;
+    savedGame.elapsed = elapsed;
+    if (now) {
+        gameFile.save(savedGame);
+    } else {
+        gameFile.saveSoon(savedGame);
+    }
+}
+
+// The level is over, restarted or left: the next start must not bring it back.
+void GameScene::forgetGame() {
+    gameFile.remove();
 }
 
 std::string& GameScene::levelFile() {
@@ -136,7 +208,11 @@ std::string GameScene::storedLevelName() {
     if (!levelFile().empty()) {
         return levelFile();
     }
-    return "level_" + Utils::intToStr(store()->gameComplexity) + "_" + Utils::intToStr(store()->level);
+    return levelName(store()->gameComplexity, store()->level);
+}
+
+std::string GameScene::levelName(int complexity, int level) {
+    return "level_" + Utils::intToStr(complexity) + "_" + Utils::intToStr(level);
 }
 
 void GameScene::addBackground() {
@@ -146,12 +222,21 @@ void GameScene::addBackground() {
     addChild(background);
 }
 
-void GameScene::startBoard() {
+void GameScene::startBoard(const std::optional<MSavedGame>& resume) {
     MTilesManager* manager = MTilesManager::getInstance();
     manager->setSoundCheck([] { return store()->soundOn; });
     const std::string name = storedLevelName();
-    RepeatableDeal::apply();
-    boardStarted = manager->startNewGame(name, board, [this] { levelCompleteCallback(); });
+    if (resume) {
+        resumed = manager->resumeGame(
+            name, board, [this] { levelCompleteCallback(); }, *resume);
+        boardStarted = resumed;
+        elapsed = resumed ? resume->elapsed : 0;
+        refreshTimeLabel();
+    }
+    if (!resumed) {
+        RepeatableDeal::apply();
+        boardStarted = manager->startNewGame(name, board, [this] { levelCompleteCallback(); });
+    }
     manager->setMoveListener([this] { afterMove(); });
     if (boardStarted) {
         store()->targetTime = manager->getTargetTime();
@@ -295,6 +380,7 @@ void GameScene::redoCallback(lx::Ref* /*sender*/) {
 
 void GameScene::afterMove() {
     refreshUndoButton();
+    saveGame(false);
 }
 
 void GameScene::createShopInterface() {
@@ -372,19 +458,34 @@ void GameScene::createTemparature() {
     barTexture->setContentScale(scale);
     barFill = lx::Sprite::createWithTexture(barTexture.get());
     barFill->setColor(kBarGreen);
-    if (!store()->firstRun) {
+    if (!store()->firstRun || resumed) {
         startBarRun();
     }
     clip->addChild(tube);
     clip->addChild(barFill);
 }
 
+// The bar drains over the target time, green to yellow in the first half and yellow to red in
+// the second; a resumed game starts it where its clock stands.
 void GameScene::startBarRun() {
     const int target = store()->targetTime;
     const float half = static_cast<float>(target / 2);
-    barFill->runAction(lx::Sequence::create(lx::TintTo::create(half, kBarYellow), lx::TintTo::create(half, kBarRed)));
-    barFill->runAction(
-        lx::MoveTo::create(static_cast<float>(target), lx::Vec2(barFill->getPosition().x, -stencilSize.height)));
+    const float done = std::clamp(static_cast<float>(elapsed), 0.0f, static_cast<float>(target));
+    const lx::Vec2 empty(barFill->getPosition().x, -stencilSize.height);
+    if (target > 0 && done > 0.0f) {
+        const lx::Vec2 start = barFill->getPosition();
+        barFill->setPosition(start + (empty - start) * (done / static_cast<float>(target)));
+    }
+    if (done < half) {
+        barFill->setColor(mix(kBarGreen, kBarYellow, done / half));
+        barFill->runAction(
+            lx::Sequence::create(lx::TintTo::create(half - done, kBarYellow), lx::TintTo::create(half, kBarRed)));
+    } else {
+        const float second = static_cast<float>(target) - half;
+        barFill->setColor(second > 0.0f ? mix(kBarYellow, kBarRed, (done - half) / second) : kBarRed);
+        barFill->runAction(lx::TintTo::create(static_cast<float>(target) - done, kBarRed));
+    }
+    barFill->runAction(lx::MoveTo::create(static_cast<float>(target) - done, empty));
 }
 
 void GameScene::addTouchListener() {
@@ -596,6 +697,7 @@ void GameScene::setMenusEnabled(bool enabled) {
 }
 
 void GameScene::pauseCallback(lx::Ref* /*sender*/) {
+    saveGame(true);
     if (hintPanelOpen || levelComplete) {
         return;
     }
@@ -632,11 +734,13 @@ void GameScene::showTileFaces(bool shown) {
 }
 
 void GameScene::pauseRestartCallback() {
+    forgetGame();
     MTilesManager::getInstance()->endGame();
     SceneRouter::goToPlay();
 }
 
 void GameScene::pauseExitCallback() {
+    forgetGame();
     MTilesManager::getInstance()->endGame();
     SceneRouter::goHome();
 }
@@ -654,6 +758,7 @@ void GameScene::levelCompleteCallback() {
     GameInfo* info = store();
     info->gameTime = elapsed;
     info->barColor = barFill->getColor();
+    forgetGame();
     MTilesManager::getInstance()->endGame();
     const lx::Size headerSize = header->getContentSize();
     header->runAction(
@@ -682,6 +787,7 @@ void GameScene::hintCallback(lx::Ref* sender) {
             button->refreshGameHint();
         }
         scheduleOnce([this](float dt) { playMusicHint(dt); }, 0.1f, "GameScene.hintSound");
+        saveGame(false);
     }
     // Also when nothing new was marked: the press then points at the pair marked before.
     bringHintIntoView();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board/MSavedGame.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/RefPtr.h"
 #include "play/BoardCamera.h"
+#include "play/GameResume.h"
 #include "play/PausableScreen.h"
 #include "play/TileCursor.h"
 
@@ -32,6 +35,9 @@ public:
     LX_CREATE(GameScene)
     // A new scene holding one new play screen for the stored complexity and level.
     static lx::Scene* createScene();
+    // The play screen of the game the game file holds, paused, when the file is whole and its
+    // level's layout is still the one it was dealt on; otherwise null, the file gone (one log line).
+    static lx::Scene* createResumedScene();
     // Play screens from now on deal this layout file (a path without its ".umm") instead of the
     // stored level's: a level designer's file tried in the real game. Empty: the stored level.
     static void setLevelFile(const std::string& pathWithoutEnding);
@@ -99,7 +105,14 @@ private:
     static std::string storedLevelName();
     static std::string& levelFile();
     void addBackground();
-    void startBoard();
+    static std::string levelName(int complexity, int level);
+    // The saved game the next play screen comes back to instead of dealing.
+    static std::optional<MSavedGame>& pendingResume();
+    void startBoard(const std::optional<MSavedGame>& resume);
+    // Writes the game in progress to the game file, at once or on the writer's thread; nothing
+    // once it is over or left.
+    void saveGame(bool now);
+    void forgetGame();
     // Shrinks a board whose outer tiles would leave the play area.
     void keepTilesOnScreen();
     void addTouchListener();
@@ -146,6 +159,9 @@ private:
     lx::RefPtr<lx::EventListenerKeyboard> playKeyListener;
     lx::RefPtr<lx::EventListenerMouse> pointerListener;
     bool levelComplete = false;
+    bool resumed = false;
+    MSavedGame savedGame;  // reused by every save
+    GameResume gameFile = GameResume::besideProgress();
     bool boardStarted = false;
     lx::Menu* pauseMenu = nullptr;
     lx::Menu* hintMenu = nullptr;

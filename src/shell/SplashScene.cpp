@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "play/GameScene.h"
 #include "progress/GameInfo.h"
 #include "services/GameCenter.h"
 #include "shell/AppDelegate.h"
@@ -59,5 +60,10 @@ void SplashScene::loadSpriteSheets() {
 void SplashScene::nextScene(float /*dt*/) {
     AppDelegate::startServices();
     GameInfo::getInstance();
+    // A level left in the middle comes back as it was, before anything else.
+    if (lx::Scene* resumed = GameScene::createResumedScene()) {
+        SceneRouter::fadeTo(resumed);
+        return;
+    }
     SceneRouter::goHome();
 }

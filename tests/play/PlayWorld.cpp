@@ -1,11 +1,14 @@
 #include "PlayWorld.h"
 
+#include <fstream>
+
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "menus/MainMenuScene.h"
 #include "menus/SelectGameDialog.h"
+#include "play/GameResume.h"
 #include "play/GameScene.h"
 #include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
@@ -37,7 +40,19 @@ PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::str
     // A new process has no music playing yet.
     AudioID::game_music_id = -1;
     AudioID::win_music_id = -1;
-    if (harness().launch(app) && waitForMainMenu() != nullptr) {
+    if (start.gameFile) {
+        std::ofstream(world.data / (std::string(GameInfo::kFileStem) + GameResume::kFileEnding), std::ios::binary)
+            .write(reinterpret_cast<const char*>(start.gameFile->data()),
+                   static_cast<std::streamsize>(start.gameFile->size()));
+    }
+    if (!harness().launch(app)) {
+        return;
+    }
+    // A game left in the middle comes back straight from the splash.
+    if (start.gameFile && waitForNewGame(nullptr) != nullptr) {
+        return;
+    }
+    if (waitForMainMenu() != nullptr) {
         enterTheLevel();
     }
 }

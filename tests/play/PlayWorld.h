@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ public:
         int hints = 10;
         int complexity = 0;
         int level = 0;
+        // Bytes of a game file left by an earlier run, put in place before the launch.
+        std::optional<std::vector<uint8_t>> gameFile = std::nullopt;
     };
     using TilePair = std::pair<MTile*, MTile*>;
 

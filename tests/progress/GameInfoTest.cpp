@@ -22,6 +22,8 @@
 #include "i18n/I18n.h"
 #include "progress/ProgressFile.h"
 
+#include "KillWhileSaving.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -371,35 +373,26 @@ void applyStep(GameInfo& info, int n) {
 TEST_F(GameInfoTest, ASaverKilledAtAnyMomentLeavesTheOldOrTheNewState) {
     applyStep(*GameInfo::getInstance(), 0);
     GameInfo::getInstance()->saveToFile();
-    std::mt19937 random(5);
     int previous = 0;
     int changes = 0;
-    for (int kill = 0; kill < 200; ++kill) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            saveForever((kill + 1) * 4000);  // within the counters' ceilings
-        }
-        ::usleep(static_cast<useconds_t>(random() % 4000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-
-        ProgressRecord onDisk;
-        const auto bytes = readSettings();
-        const auto read = ProgressFile::read(bytes.data(), bytes.size(), onDisk);
-        ASSERT_TRUE(read.versionAccepted && !read.cutShort) << "torn file after kill " << kill;
-        GameInfo* info = restart();
-        const int n = info->hints;
-        ASSERT_EQ(info->score, n) << "kill " << kill;
-        ASSERT_EQ(info->coins, n) << "kill " << kill;
-        ASSERT_EQ(info->bestTimes[0], std::vector<uint32_t>(20 + static_cast<std::size_t>(n % 50), n))
-            << "kill " << kill;
-        ASSERT_EQ(onDisk.stars[1].size(), 20 + static_cast<std::size_t>(n % 37)) << "kill " << kill;
-        ASSERT_GE(n, previous) << "an older state came back after kill " << kill;
-        changes += n != previous ? 1 : 0;
-        previous = n;
-    }
+    killWhileSaving(
+        200, 5, [](int kill) { saveForever((kill + 1) * 4000); },  // within the counters' ceilings
+        [&](int kill) {
+            ProgressRecord onDisk;
+            const auto bytes = readSettings();
+            const auto read = ProgressFile::read(bytes.data(), bytes.size(), onDisk);
+            ASSERT_TRUE(read.versionAccepted && !read.cutShort) << "torn file after kill " << kill;
+            GameInfo* info = restart();
+            const int n = info->hints;
+            ASSERT_EQ(info->score, n) << "kill " << kill;
+            ASSERT_EQ(info->coins, n) << "kill " << kill;
+            ASSERT_EQ(info->bestTimes[0], std::vector<uint32_t>(20 + static_cast<std::size_t>(n % 50), n))
+                << "kill " << kill;
+            ASSERT_EQ(onDisk.stars[1].size(), 20 + static_cast<std::size_t>(n % 37)) << "kill " << kill;
+            ASSERT_GE(n, previous) << "an older state came back after kill " << kill;
+            changes += n != previous ? 1 : 0;
+            previous = n;
+        });
     // The kills must have met the saver at work, not only before its first write.
     EXPECT_GT(changes, 0);
 }

@@ -8,6 +8,7 @@
 #include "engine/FileUtils.h"
 #include "engine/backend/headless/TestHarness.h"
 #include "i18n/I18n.h"
+#include "play/GameFileWriter.h"
 #include "progress/GameInfo.h"
 
 // The headless engine with a writable folder of its own. On the way out it ends the board (as
@@ -24,6 +25,7 @@ public:
     }
     ~HeadlessGame() {
         MTilesManager::getInstance()->endGame();
+        GameFileWriter::shared().finish();  // nothing may still be writing into the folder
         harness.reset();
         GameInfo::destroyInstance();
         I18n::destroyInstance();

@@ -1,0 +1,197 @@
+// A level left in the middle and the program started again: the splash leads back into it,
+// paused, with its board, clock and history; a damaged or stale game file is dropped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "PlayWorld.h"
+#include "board/MGameFile.h"
+#include "board/MTilesManager.h"
+#include "dialogs/DialogTestTools.h"
+#include "dialogs/PauseDialog.h"
+#include "engine/Scene.h"
+#include "play/GameFileWriter.h"
+#include "play/GameResume.h"
+#include "play/GameScene.h"
+#include "progress/GameInfo.h"
+#include "progress/KillWhileSaving.h"
+#include "ui/MyMenuItem.h"
+
+namespace {
+
+std::string testName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::filesystem::path gameFileOf(PlayWorld& world) {
+    return world.world.data / (std::string(GameInfo::kFileStem) + GameResume::kFileEnding);
+}
+
+std::vector<uint8_t> readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+MSavedGame boardNow(const GameScene* game) {
+    MSavedGame saved;
+    MTilesManager::getInstance()->saveInto(saved);
+    saved.elapsed = game->getElapsed();
+    return saved;
+}
+
+size_t logCount(PlayWorld& world, const std::string& text) {
+    const auto& lines = world.harness().logLines();
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) == 0; }));
+}
+
+}  // namespace
+
+TEST(GameResume, ALevelLeftInTheMiddleComesBackPausedWithItsBoardClockAndHistory) {
+    MSavedGame left;
+    std::vector<uint8_t> file;
+    {
+        PlayWorld world(testName() + "_first", {.hints = 3});
+        GameScene* game = world.game();
+        ASSERT_NE(game, nullptr);
+        world.harness().tapNode(game->getHintButton());
+        for (int pair = 0; pair < 3; ++pair) {
+            const auto next = PlayWorld::nextPair();
+            ASSERT_TRUE(next);
+            world.takePair(*next);
+            world.harness().advance(1.0f);
+        }
+        GameFileWriter::shared().finish();
+        EXPECT_TRUE(std::filesystem::exists(gameFileOf(world))) << "every pair is kept";
+        game->undoCallback(nullptr);
+        world.harness().advance(4.0f);
+        game->pauseGame();  // as going to the background does
+        left = boardNow(game);
+        file = readAll(gameFileOf(world));
+        EXPECT_GE(left.elapsed, 7);
+    }
+    ASSERT_FALSE(file.empty());
+
+    PlayWorld world(testName() + "_again", {.hints = 3, .gameFile = file});
+    GameScene* game = world.game();
+    ASSERT_NE(game, nullptr) << "the splash leads straight back into the level";
+    EXPECT_TRUE(game->isGamePaused());
+    EXPECT_EQ(findAll<PauseDialog>(world.harness().runningScene()).size(), 1u);
+    const MSavedGame back = boardNow(game);
+    EXPECT_EQ(back.elapsed, left.elapsed);
+    EXPECT_EQ(back.tiles, left.tiles) << "faces, removed tiles and hints as they were";
+    EXPECT_EQ(back.moves, left.moves);
+    EXPECT_EQ(back.doneMoves, 2u);
+    EXPECT_EQ(game->getUndoButton()->getOpacity(), 255) << "the history can be undone at once";
+
+    // Play goes on from there: the clock runs on and the undone pair can be taken again.
+    game->pauseBackToGameCallback();
+    world.harness().advance(2.0f);
+    EXPECT_EQ(game->getElapsed(), left.elapsed + 2);
+    game->redoCallback(nullptr);
+    world.harness().advance(1.0f);
+    EXPECT_EQ(MTilesManager::getInstance()->getHistory().doneCount(), 3u);
+
+    // Leaving the level ends the game for good.
+    game->pauseExitCallback();
+    EXPECT_FALSE(std::filesystem::exists(gameFileOf(world)));
+}
+
+TEST(GameResume, ADamagedOrStaleGameFileIsIgnoredWithOneLineAndRemoved) {
+    // A whole game of the first level as a start would deal it.
+    const std::vector<uint8_t> layout = readAll(LUMARIX_TEST_ASSETS_DIR "levels/level_0_0.umm");
+    ASSERT_FALSE(layout.empty());
+    MSavedGame game;
+    game.layoutDigest = MGameFile::digest(layout.data(), layout.size());
+    game.layoutTiles = static_cast<uint32_t>((layout.size() - 14) / 8);
+    game.tiles.assign(game.layoutTiles, MSavedTile{false, false, 0, 0, 0});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> cut = MGameFile::write(game);
+    cut.resize(cut.size() - 10);
+    MSavedGame otherLayout = game;
+    otherLayout.layoutDigest ^= 1;
+    MSavedGame goneLevel = game;
+    goneLevel.level = 999;
+    const Case cases[] = {
+        {"not a game file", {'h', 'e', 'l', 'l', 'o'}},
+        {"cut short", cut},
+        {"dealt on another layout", MGameFile::write(otherLayout)},
+        {"of a level no longer there", MGameFile::write(goneLevel)},
+    };
+    for (const Case& c : cases) {
+        PlayWorld world(testName(), {.gameFile = c.bytes});
+        EXPECT_EQ(logCount(world, "GameResume: the saved game in"), 1u) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(gameFileOf(world))) << c.what;
+        GameScene* fresh = world.game();
+        ASSERT_NE(fresh, nullptr) << c.what << ": the game goes on through the menu";
+        EXPECT_FALSE(fresh->isGamePaused()) << c.what;
+        EXPECT_EQ(fresh->getElapsed(), 0) << c.what;
+    }
+    // The same bytes, whole: they do lead back.
+    PlayWorld world(testName(), {.gameFile = MGameFile::write(game)});
+    ASSERT_NE(world.game(), nullptr);
+    EXPECT_TRUE(world.game()->isGamePaused());
+}
+
+namespace {
+
+// Step n of a saving loop: every part of the game says n, so half a file would show as parts
+// that disagree.
+MSavedGame stepGame(int n) {
+    MSavedGame game;
+    game.complexity = n % 3;
+    game.level = n;
+    game.elapsed = n;
+    game.layoutTiles = 144;
+    game.layoutDigest = static_cast<uint64_t>(n) * 0x9e3779b97f4a7c15ull;
+    game.tiles.assign(144, MSavedTile{false, false, n % 36, n % 36, n % 4});
+    game.doneMoves = static_cast<size_t>(n % 60);
+    for (int k = 0; k < static_cast<int>(game.doneMoves); ++k) {
+        game.tiles[static_cast<size_t>(2 * k)].destroyed = true;
+        game.tiles[static_cast<size_t>(2 * k + 1)].destroyed = true;
+        game.moves.push_back(MMove{2 * k, 2 * k + 1, {{140, n % 36, n % 36}}, {{140, (n + 1) % 36, (n + 1) % 36}}});
+    }
+    return game;
+}
+
+[[noreturn]] void saveForever(const std::string& path, int firstStep) {
+    ::alarm(20);  // ends by itself should the parent never come to kill it
+    GameResume file(path);
+    for (int n = firstStep;; ++n) {
+        file.save(stepGame(n));
+    }
+}
+
+}  // namespace
+
+TEST(GameResume, ASaverKilledAtAnyMomentLeavesAWholeGameBehind) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("lumarix_game_kill_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "com.orvel.lumarix.game").string();
+    ASSERT_TRUE(GameResume(path).save(stepGame(0)));
+    int previous = 0;
+    int changes = 0;
+    killWhileSaving(
+        200, 11, [&](int kill) { saveForever(path, (kill + 1) * 1000); },
+        [&](int kill) {
+            const std::optional<MSavedGame> game = GameResume(path).load();
+            ASSERT_TRUE(game) << "the file was torn by kill " << kill;
+            const int n = game->elapsed;
+            ASSERT_EQ(*game, stepGame(n)) << "kill " << kill;
+            ASSERT_GE(n, previous) << "an older game came back after kill " << kill;
+            changes += n != previous ? 1 : 0;
+            previous = n;
+        });
+    EXPECT_GT(changes, 0);  // the kills met the saver at work, not only before its first write
+    std::filesystem::remove_all(folder);
+}
