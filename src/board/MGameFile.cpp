@@ -56,7 +56,7 @@ public:
         if (!u8(raw)) {
             return false;
         }
-        v = static_cast<int8_t>(raw);
+        v = raw < 128 ? int(raw) : int(raw) - 256;  // two's complement, as the writer stored it
         return true;
     }
     bool u16(uint32_t& v) { return number(v, 2); }
