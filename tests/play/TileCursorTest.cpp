@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <memory>
-#include <optional>
-#include <utility>
 #include <vector>
 
+#include "KeyboardPlayer.h"
 #include "PlayWorld.h"
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
@@ -40,75 +37,7 @@ protected:
     void TearDown() override { world.reset(); }
     lx::TestHarness& harness() { return world->harness(); }
     const TileCursor& cursor() const { return game->getTileCursor(); }
-    static lx::Vec2 centreOf(const MTile* tile) {
-        const lx::Rect box = tile->getBody()->getBoundingBox();
-        return lx::Vec2(box.getMidX(), box.getMidY());
-    }
-
-    // The arrow keys that walk the ring from `from` to `to`, found by searching the moves the
-    // arrows make; empty when `to` cannot be reached.
-    static std::optional<std::vector<KeyCode>> arrowsFrom(MTile* from, const MTile* to) {
-        const std::pair<KeyCode, lx::Vec2> arrows[] = {
-            {KeyCode::Left, {-1, 0}}, {KeyCode::Right, {1, 0}}, {KeyCode::Up, {0, 1}}, {KeyCode::Down, {0, -1}}};
-        std::map<const MTile*, std::pair<const MTile*, KeyCode>> cameFrom{{from, {nullptr, KeyCode::Unknown}}};
-        std::deque<MTile*> queue{from};
-        while (!queue.empty() && cameFrom.count(to) == 0) {
-            MTile* at = queue.front();
-            queue.pop_front();
-            for (const auto& [key, direction] : arrows) {
-                MTile* next = TileCursor::nearestFreeToward(at, direction);
-                if (next != nullptr && cameFrom.emplace(next, std::make_pair(at, key)).second) {
-                    queue.push_back(next);
-                }
-            }
-        }
-        if (cameFrom.count(to) == 0) {
-            return std::nullopt;
-        }
-        std::vector<KeyCode> keys;
-        for (const MTile* at = to; at != from; at = cameFrom[at].first) {
-            keys.insert(keys.begin(), cameFrom[at].second);
-        }
-        return keys;
-    }
-
-    // Walks the ring to `target` with the arrow keys alone.
-    bool steerTo(const MTile* target) {
-        if (!cursor().isShown()) {
-            harness().key(KeyCode::Right);
-        }
-        const auto keys = arrowsFrom(cursor().getTile(), target);
-        if (!keys) {
-            return false;
-        }
-        for (KeyCode key : *keys) {
-            harness().key(key);
-        }
-        return cursor().getTile() == target;
-    }
-
-    // Takes pairs by arrows and Enter until the level ends.
-    bool playToTheEndByKeys() {
-        const size_t turns = MTilesManager::getInstance()->getTiles().size();
-        for (size_t turn = 0; turn <= turns && !game->isLevelComplete(); ++turn) {
-            const auto pair = PlayWorld::nextPair();
-            if (!pair) {
-                harness().advance(1.0f);  // the last pair is still flying off
-                break;
-            }
-            if (!steerTo(pair->first)) {
-                return false;
-            }
-            harness().key(KeyCode::Enter);
-            if (!steerTo(pair->second)) {
-                return false;
-            }
-            harness().key(KeyCode::Space);
-            EXPECT_NE(cursor().getTile(), pair->second) << "the ring left the taken tile at once";
-            harness().advance(0.2f);
-        }
-        return game->isLevelComplete();
-    }
+    KeyboardPlayer player() { return KeyboardPlayer(harness(), *game); }
 
     std::unique_ptr<PlayWorld> world;
     GameScene* game = nullptr;
@@ -123,7 +52,7 @@ TEST_F(TileCursorTest, ALevelIsClearedWithTheKeyboardAlone) {
     harness().advance(1.0f);
     EXPECT_FALSE(game->isGamePaused());
 
-    ASSERT_TRUE(playToTheEndByKeys());
+    ASSERT_TRUE(player().playToTheEnd());
     const int played = GameInfo::getInstance()->gameTime;
     EXPECT_GT(played, 0);
     EXPECT_TRUE(MTilesManager::getInstance()->getTiles().empty());
@@ -156,7 +85,7 @@ TEST_F(TileCursorTest, EveryFreeTileCanBeReachedFromEveryOther) {
         }
         for (MTile* from : free) {
             for (const MTile* to : free) {
-                EXPECT_TRUE(arrowsFrom(from, to))
+                EXPECT_TRUE(KeyboardPlayer::arrowsFrom(from, to))
                     << from->x << "," << from->y << "," << from->z << " to " << to->x << "," << to->y << "," << to->z;
             }
         }
@@ -187,7 +116,7 @@ TEST_F(TileCursorTest, TheRingNeverStaysOnATakenTile) {
     start();
     const auto pair = PlayWorld::nextPair();
     ASSERT_TRUE(pair);
-    ASSERT_TRUE(steerTo(pair->second));
+    ASSERT_TRUE(player().steerTo(pair->second));
     world->takePair(*pair);
     ASSERT_TRUE(cursor().isShown());
     EXPECT_NE(cursor().getTile(), pair->second);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,14 @@ public:
         lx::TestHarness::Options options;
         options.resourceRoot = LUMARIX_TEST_ASSETS_DIR;
         return options;
+    }
+
+    // Steps the virtual clock until `done` says so or `seconds` have passed; whether it is done.
+    bool waitFor(const std::function<bool()>& done, float seconds) {
+        for (float waited = 0.0f; waited < seconds && !done(); waited += lx::TestHarness::kFrame) {
+            harness->step();
+        }
+        return done();
     }
 
     const std::filesystem::path data;
