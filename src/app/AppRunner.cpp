@@ -199,6 +199,9 @@ void AppRunner::pollWindowEvents(Application& application) {
     }
     const float scale = view_ ? view_->pixelScale() : 1.0f;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            Director::getInstance()->noteSceneChange();  // the window lost its pixels: show the frame again
+        }
         input_.translate(event, width, height, scale, events);
     }
     for (const InputEvent& translated : events) {
@@ -289,6 +292,7 @@ int AppRunner::run(Application& application) {
         return 1;
     }
     director->setDrawEveryFrame(options_.drawEveryFrame);
+    view_->renderer().setKeepsLastFrame(!options_.drawEveryFrame);
     FramePacer pacer(director->getAnimationInterval(), secondsSince(startTime));
     int frames = 0;
     double scriptClock = 0.0;

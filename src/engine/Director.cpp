@@ -4,6 +4,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/DrawContext.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FrameRecorder.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -22,7 +23,8 @@ Director* Director::getInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      recorder_(std::make_unique<FrameRecorder>()) {}
 
 Director::~Director() = default;
 
@@ -53,6 +55,7 @@ void Director::reset() {
     AutoreleasePool::getInstance().clear();
     d->view_ = nullptr;
     d->renderer_ = nullptr;
+    d->recorder_->setOutput(nullptr);
     d->contentScaleFactor_ = 1.0f;
     d->animationInterval_ = 1.0f / 60.0f;
     d->animating_ = true;
@@ -127,6 +130,7 @@ void Director::setNextScene() {
     nextScene_ = nullptr;
     sceneChanged_ = true;
     dropTexturesAfterDraw_ = true;
+    recorder_->forgetLastFrame();  // drawn whole: what the new scene draws is what stays
     auto* transition = dynamic_cast<TransitionFade*>(next.get());
     RefPtr<Scene> old = runningScene_;
     runningScene_ = next;
@@ -155,6 +159,7 @@ void Director::finishTransition(Scene* transition, Scene* inScene) {
     runningScene_ = inScene;
     sceneChanged_ = true;
     dropTexturesAfterDraw_ = true;
+    recorder_->forgetLastFrame();  // drawn whole: what the new scene draws is what stays
     transition->onExit();
     transition->cleanup();
 }
@@ -219,12 +224,24 @@ void Director::drawScene() {
     frame.winSize = getWinSize();
     frame.frameSize = view_ ? view_->getFrameSize() : frame.winSize;
     frame.clearColor = clearColor_;
-    renderer_->beginFrame(frame);
+    Renderer* target = renderer_;
+    if (drawEveryFrame_) {
+        recorder_->forgetLastFrame();
+        wholeFrame_ = frame;
+    } else {
+        recorder_->setOutput(renderer_);
+        target = recorder_.get();
+    }
+    target->beginFrame(frame);
     if (runningScene_) {
-        DrawContext context(*renderer_, frame.winSize);
+        DrawContext context(*target, frame.winSize);
         runningScene_->visit(context, Mat4::IDENTITY, true);
     }
-    renderer_->endFrame();
+    target->endFrame();
+}
+
+const FrameInfo& Director::lastFrameInfo() const {
+    return drawEveryFrame_ ? wholeFrame_ : recorder_->lastFrame();
 }
 
 }  // namespace lx

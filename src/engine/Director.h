@@ -20,12 +20,14 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/RefPtr.h"
+#include "engine/Renderer.h"
 #include "engine/View.h"
 
 namespace lx {
 
 class ActionManager;
 class EventDispatcher;
+class FrameRecorder;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -78,7 +80,11 @@ public:
     bool lastFrameDrawn() const { return lastFrameDrawn_; }
     bool lastFrameChanged() const { return lastFrameChanged_; }
     // Draw every frame whole, changed or not (tests and benchmarks of the drawing itself).
+    // Otherwise a frame is drawn through a FrameRecorder: only the part of the window that
+    // changed, where the renderer keeps its last frame.
     void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    // The last drawn frame as the renderer got it (its redraw rectangle; empty when whole).
+    const FrameInfo& lastFrameInfo() const;
     bool drawsEveryFrame() const { return drawEveryFrame_; }
     // Frames drawn so far and the total time stepped.
     unsigned int getTotalFrames() const { return totalFrames_; }
@@ -112,6 +118,8 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<FrameRecorder> recorder_;
+    FrameInfo wholeFrame_;
     std::vector<std::function<void()>> inputQueue_;
     std::mutex inputMutex_;
     Renderer* renderer_ = nullptr;

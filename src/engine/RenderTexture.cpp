@@ -64,7 +64,7 @@ void RenderTexture::end() {
     delete context_;
     context_ = nullptr;
     // New pixels in the texture: whatever shows it must be drawn again.
-    Director::getInstance()->noteSceneChange();
+    texture_->noteContentChanged();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -31,6 +31,13 @@ struct FrameInfo {
     Size winSize;    // design points drawn (the visible area)
     Size frameSize;  // pixels of the window
     Color4B clearColor{0, 0, 0, 255};
+    // Only this rectangle of the window is drawn (pixels, origin bottom-left): the rest keeps
+    // the frame before. Empty: the whole window. Sent only to a renderer that keepsLastFrame().
+    int redrawX = 0;
+    int redrawY = 0;
+    int redrawWidth = 0;
+    int redrawHeight = 0;
+    bool isPartial() const { return redrawWidth > 0 && redrawHeight > 0; }
 };
 
 class Renderer {
@@ -38,6 +45,8 @@ public:
     virtual ~Renderer() = default;
 
     virtual void beginFrame(const FrameInfo& frame) = 0;
+    // Whether the last frame's pixels stay in place for the next frame to draw over in part.
+    virtual bool keepsLastFrame() const { return false; }
     virtual void endFrame() = 0;
 
     // A textured quad: v[0] bottom-left, v[1] bottom-right, v[2] top-right, v[3] top-left

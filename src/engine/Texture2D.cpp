@@ -17,6 +17,11 @@ std::function<void(Texture2D*)>& destroyHook() {
 
 }  // namespace
 
+Texture2D::Texture2D() {
+    static unsigned long long lastId = 0;
+    id_ = ++lastId;
+}
+
 Texture2D::~Texture2D() {
     if (rendererData && destroyHook())
         destroyHook()(this);

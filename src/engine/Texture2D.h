@@ -52,6 +52,13 @@ public:
     bool ensurePixels();
     // Changes whenever the pixels change (re-upload hint).
     unsigned int getVersion() const { return version_; }
+    // A render target's pixels changed on the GPU (a pass drew into it).
+    void noteContentChanged() {
+        ++version_;
+        noteNewPixels();
+    }
+    // Unique for the run: a texture made later at the same address has another id.
+    unsigned long long getId() const { return id_; }
     bool isRenderTarget() const { return renderTarget_; }
 
     // Backend slot: the backend stores its texture handle here and is told when the texture dies.
@@ -72,7 +79,7 @@ public:
     static Texture2D* placeholder();
 
 private:
-    Texture2D() = default;
+    Texture2D();
     static void noteNewPixels();
     int width_ = 0;
     int height_ = 0;
@@ -81,6 +88,7 @@ private:
     bool fileBacked_ = false;
     bool fileBroken_ = false;
     unsigned int version_ = 0;
+    unsigned long long id_ = 0;
     std::vector<uint8_t> pixels_;
     std::string path_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameRecorder.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
@@ -72,6 +73,13 @@ protected:
                              {x1, y1, 1, 1, top, color},
                              {x0, y1, 1, 0, top, color}};
         renderer_.drawQuad(texture, v);
+    }
+
+    static void quadTo(Renderer& renderer, Texture2D* texture, float x0, float y0, float x1, float y1,
+                       const Color4B& color) {
+        const Vertex v[4] = {
+            {x0, y0, 1, 0, 1, color}, {x1, y0, 1, 1, 1, color}, {x1, y1, 1, 1, 0, color}, {x0, y1, 1, 0, 0, color}};
+        renderer.drawQuad(texture, v);
     }
 
     // Colour at a target point (origin bottom-left).
@@ -316,6 +324,44 @@ TEST_F(GlRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
         EXPECT_EQ(at(50, 50), (Rgb{255, 0, 0})) << c.file << ": read from the file again";
         TextureCache::getInstance()->removeAllTextures();
     }
+}
+
+// A frame redrawn in part over the last one shows the very pixels of the same frame drawn whole.
+TEST_F(GlRendererTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
+    renderer_.setKeepsLastFrame(true);
+    FrameRecorder recorder;
+    recorder.setOutput(&renderer_);
+    Texture2D* half = halfTexture();
+    const Color4B orange(255, 128, 0, 255);
+    auto frame = [&](float movingX, float fade) {
+        FrameInfo info;
+        info.winSize = Size(kWidth, kHeight);
+        info.frameSize = Size(kWidth, kHeight);
+        info.clearColor = kClear;
+        recorder.beginFrame(info);
+        const Vertex v[4] = {
+            {0, 0, 1, 0, 1, kWhite}, {400, 0, 1, 1, 1, kWhite}, {400, 300, 1, 1, 0, kWhite}, {0, 300, 1, 0, 0, kWhite}};
+        recorder.drawQuad(half, v);  // a backdrop under everything
+        const auto a = static_cast<uint8_t>(255 * fade);
+        const Vertex moving[4] = {{movingX, 40, 1, 0, 1, Color4B(0, 0, 255, a)},
+                                  {movingX + 30, 40, 1, 1, 1, Color4B(0, 0, 255, a)},
+                                  {movingX + 30, 90, 1, 1, 0, Color4B(0, 0, 255, a)},
+                                  {movingX, 90, 1, 0, 0, Color4B(0, 0, 255, a)}};
+        recorder.drawQuad(half, moving);
+        quadTo(recorder, nullptr, 200, 100, 260, 160, orange);  // still, above the moving one
+        recorder.endFrame();
+        return renderer_.readFrame();
+    };
+    frame(20, 1.0f);
+    const Image partial = frame(24, 0.5f);
+    const FrameInfo& redrawn = recorder.lastFrame();
+    ASSERT_TRUE(redrawn.isPartial()) << "a small change redraws a part";
+    EXPECT_LT(redrawn.redrawWidth * redrawn.redrawHeight, kWidth * kHeight / 10);
+    recorder.forgetLastFrame();
+    const Image whole = frame(24, 0.5f);
+    EXPECT_FALSE(recorder.lastFrame().isPartial());
+    EXPECT_EQ(partial.getData(), whole.getData());
+    renderer_.setKeepsLastFrame(false);
 }
 
 }  // namespace

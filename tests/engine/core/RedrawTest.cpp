@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
+#include "engine/FrameRecorder.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
@@ -159,6 +161,80 @@ TEST(Redraw, TheHarnessCatchesAPictureThatChangedWithNoChangeNoted) {
     h.step();
     EXPECT_EQ(h.unnotedChanges(), 1);
     EXPECT_TRUE(h.logContains("TestHarness: the picture changed with no change noted"));
+}
+
+// A backend that keeps its last frame and remembers what it was asked to redraw.
+class KeepingRenderer : public lx::RecordingRenderer {
+public:
+    bool keepsLastFrame() const override { return true; }
+    void beginFrame(const lx::FrameInfo& frame) override {
+        info = frame;
+        lx::RecordingRenderer::beginFrame(frame);
+    }
+    lx::FrameInfo info;
+};
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+void box(lx::Renderer& renderer, const Box& b) {
+    const lx::Color4B c(10, 20, 30, 255);
+    const lx::Vertex v[4] = {
+        {b.x0, b.y0, 1, 0, 0, c}, {b.x1, b.y0, 1, 0, 0, c}, {b.x1, b.y1, 1, 0, 0, c}, {b.x0, b.y1, 1, 0, 0, c}};
+    renderer.drawQuad(nullptr, v);
+}
+
+TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
+    struct Frame {
+        std::vector<Box> boxes;
+        float threshold = 0.5f;  // of a clip drawn around the last box
+        float width = 2048;      // of the window, in pixels as in points
+    };
+    struct Case {
+        const char* what;
+        Frame before, after;
+        bool partial;
+        Box redrawn;  // in window pixels (without the margin)
+        size_t quadsDrawnAgain;
+    };
+    const Box a{0, 0, 100, 100}, b{500, 500, 600, 560}, c{1000, 200, 1040, 260};
+    const Case cases[] = {
+        {"a box moved", {{a, b, c}}, {{a, {510, 500, 610, 560}, c}}, true, {500, 500, 610, 560}, 1},
+        {"a box added between", {{a, c}}, {{a, b, c}}, true, {500, 500, 600, 560}, 1},
+        {"a box removed", {{a, b, c}}, {{a, c}}, true, {500, 500, 600, 560}, 0},
+        {"the clip changed", {{a, b, c}}, {{a, b, c}, 0.7f}, false, {}, 0},
+        {"a change over most of the window", {{a, b, c}}, {{a, b, {0, 0, 2048, 1000}}}, false, {}, 0},
+        {"the window resized", {{a, b, c}}, {{a, b, c}, 0.5f, 1024}, false, {}, 0},
+    };
+    for (const Case& k : cases) {
+        KeepingRenderer output;
+        lx::FrameRecorder recorder;
+        recorder.setOutput(&output);
+        for (const Frame* f : {&k.before, &k.after}) {
+            lx::FrameInfo info;
+            info.winSize = lx::Size(f->width, 1536);
+            info.frameSize = lx::Size(f->width, 1536);
+            recorder.beginFrame(info);
+            for (size_t i = 0; i < f->boxes.size(); ++i) {
+                if (i + 1 == f->boxes.size()) {
+                    recorder.beginClip(f->threshold, false);
+                    recorder.beginClippedContent();
+                }
+                box(recorder, f->boxes[i]);
+            }
+            recorder.endClip();
+            recorder.endFrame();
+        }
+        ASSERT_EQ(output.info.isPartial(), k.partial) << k.what;
+        if (k.partial) {
+            EXPECT_EQ(output.info.redrawX, static_cast<int>(k.redrawn.x0) - 2) << k.what;
+            EXPECT_EQ(output.info.redrawY, static_cast<int>(k.redrawn.y0) - 2) << k.what;
+            EXPECT_EQ(output.info.redrawWidth, static_cast<int>(k.redrawn.x1 - k.redrawn.x0) + 4) << k.what;
+            EXPECT_EQ(output.info.redrawHeight, static_cast<int>(k.redrawn.y1 - k.redrawn.y0) + 4) << k.what;
+            EXPECT_EQ(output.screenQuads().size(), k.quadsDrawnAgain) << k.what << ": only what touches the change";
+        }
+    }
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ void GlRenderer::shutdown() {
     program_.destroy(gl_);
     stencilProgram_.destroy(gl_);
     gl_.DeleteTextures(1, &whiteTexture_);
+    destroyCanvas();
     atlas_.destroy();
     liveRenderer = nullptr;
     ready_ = false;
@@ -325,7 +326,10 @@ void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const 
 void GlRenderer::beginFrame(const FrameInfo& frame) {
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
-    targets_.assign(1, Target{0, width, height, frame.winSize.width, frame.winSize.height});
+    canvasInUse_ = keepCanvas_ && prepareCanvas(width, height);
+    scissor_ = false;
+    targets_.assign(
+        1, Target{canvasInUse_ ? canvasFramebuffer_ : 0, width, height, frame.winSize.width, frame.winSize.height});
     clips_.assign(1, {});
     stencilDirty_.assign(1, 0);  // the clear below zeroes every bit
     stencilPass_ = false;
@@ -335,9 +339,92 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     ++frameNumber_;
     bindTarget(targets_.back());
     setCommonState();
+    if (canvasInUse_ && canvasHoldsFrame_ && frame.isPartial()) {
+        // Only the changed part is cleared and drawn; the canvas keeps the rest of the last frame.
+        scissor_ = true;
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight);
+    }
     gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,
                    frame.clearColor.a / 255.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool GlRenderer::prepareCanvas(int width, int height) {
+    if (canvasFramebuffer_ && canvasWidth_ == width && canvasHeight_ == height) {
+        return true;
+    }
+    destroyCanvas();
+    gl_.GenTextures(1, &canvasTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, canvasTexture_);
+    setTextureParameters(gl_);
+    // Shown one texel to one pixel: nearest keeps the copy exact.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    boundTexture_ = 0;
+    gl_.GenFramebuffers(1, &canvasFramebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture_, 0);
+    gl_.GenRenderbuffers(1, &canvasDepthStencil_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, canvasDepthStencil_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, hasPackedDepthStencil_ ? kDepth24Stencil8 : GL_STENCIL_INDEX8, width,
+                            height);
+    if (hasPackedDepthStencil_) {
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, canvasDepthStencil_);
+    }
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, canvasDepthStencil_);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("GlRenderer: no canvas of %d x %d pixels: every frame is drawn whole", width, height);
+        destroyCanvas();
+        keepCanvas_ = false;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    canvasHoldsFrame_ = false;
+    return true;
+}
+
+void GlRenderer::destroyCanvas() {
+    if (canvasFramebuffer_) {
+        gl_.DeleteFramebuffers(1, &canvasFramebuffer_);
+    }
+    if (canvasDepthStencil_) {
+        gl_.DeleteRenderbuffers(1, &canvasDepthStencil_);
+    }
+    if (canvasTexture_) {
+        gl_.DeleteTextures(1, &canvasTexture_);
+        boundTexture_ = 0;
+    }
+    canvasFramebuffer_ = canvasDepthStencil_ = canvasTexture_ = 0;
+    canvasWidth_ = canvasHeight_ = 0;
+    canvasHoldsFrame_ = false;
+}
+
+// Copies the canvas to the window, replacing every pixel.
+void GlRenderer::showCanvas() {
+    scissor_ = false;
+    const int width = canvasWidth_;
+    const int height = canvasHeight_;
+    targets_.assign(1, Target{0, width, height, static_cast<float>(width), static_cast<float>(height)});
+    clips_.assign(1, {});
+    stencilPass_ = false;
+    bindTarget(targets_.back());
+    gl_.Disable(GL_STENCIL_TEST);
+    gl_.Disable(GL_BLEND);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    // The canvas is a framebuffer's texture: its first row is the bottom one.
+    const GlVertex corners[4] = {{0, 0, 1, 0, 0, 255, 255, 255, 255},
+                                 {w, 0, 1, 1, 0, 255, 255, 255, 255},
+                                 {w, h, 1, 1, 1, 255, 255, 255, 255},
+                                 {0, h, 1, 0, 1, 255, 255, 255, 255}};
+    batch_.addQuad(stateFor(canvasTexture_), corners);
+    batch_.flush();
+    gl_.Enable(GL_BLEND);
+    canvasHoldsFrame_ = true;
 }
 
 void GlRenderer::setCommonState() {
@@ -357,6 +444,9 @@ void GlRenderer::setCommonState() {
 
 void GlRenderer::endFrame() {
     batch_.flush();
+    if (canvasInUse_) {
+        showCanvas();
+    }
     inFrame_ = false;
     lastDrawCalls_ = batch_.drawCalls();
     lastQuads_ = quads_;
@@ -461,6 +551,12 @@ void GlRenderer::endClip() {
 void GlRenderer::bindTarget(const Target& target) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl_.Viewport(0, 0, target.pixelWidth, target.pixelHeight);
+    // The redraw rectangle is the screen's: off-screen targets draw whole.
+    if (scissor_ && targets_.size() == 1) {
+        gl_.Enable(GL_SCISSOR_TEST);
+    } else {
+        gl_.Disable(GL_SCISSOR_TEST);
+    }
 }
 
 void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) {

@@ -44,6 +44,11 @@ public:
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
 
+    // Draw the screen into a picture of its own that stays from frame to frame, shown at the end
+    // of each: a frame may then redraw only a part of the window (FrameInfo's redraw rectangle).
+    void setKeepsLastFrame(bool keep) { keepCanvas_ = keep; }
+    bool keepsLastFrame() const override { return keepCanvas_; }
+
     // Waits until the GPU has done everything sent so far (benchmarks).
     void finish() { gl_.Finish(); }
 
@@ -73,6 +78,10 @@ private:
     void uploadOwn(Texture2D* texture, GLuint& name);
     friend void releaseTextureRecord(Texture2D* texture);
     void bindTarget(const Target& target);
+    // The canvas at the drawable's size; false when it could not be made (frames go straight to the window).
+    bool prepareCanvas(int width, int height);
+    void destroyCanvas();
+    void showCanvas();
     void setCommonState();
     void applyState(const GlBatchState& state);
     void forgetBoundState();
@@ -119,6 +128,15 @@ private:
     int lastQuads_ = 0;
     std::vector<GlVertex> scratch_;
     unsigned frameNumber_ = 0;
+    bool keepCanvas_ = false;
+    GLuint canvasFramebuffer_ = 0;
+    GLuint canvasTexture_ = 0;
+    GLuint canvasDepthStencil_ = 0;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
+    bool canvasHoldsFrame_ = false;            // the canvas has the last frame, to be drawn over in part
+    bool scissor_ = false;                     // this frame redraws only the scissor rectangle
+    bool canvasInUse_ = false;                 // this frame draws into the canvas
     std::unordered_set<Texture2D*> uploaded_;  // every texture with a GL record
 };
 

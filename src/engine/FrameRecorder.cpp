@@ -1,0 +1,231 @@
+#include "engine/FrameRecorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Texture2D.h"
+
+namespace lx {
+
+namespace {
+
+// Past this share of the window, drawing it whole costs no more than drawing the part.
+constexpr float kWholeFrameShare = 0.5f;
+// Window pixels added around the change: a quad's edge pixels are shaded by its own rules.
+constexpr int kMarginPixels = 2;
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+Rect boundsOf(const Vertex* vertices, int count) {
+    float minX = vertices[0].x;
+    float maxX = minX;
+    float minY = vertices[0].y;
+    float maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace
+
+bool FrameRecorder::Command::operator==(const Command& other) const {
+    return kind == other.kind && textureId == other.textureId && textureVersion == other.textureVersion &&
+           alphaThreshold == other.alphaThreshold && inverted == other.inverted &&
+           std::equal(vertices.begin(), vertices.end(), other.vertices.begin(), other.vertices.end(), sameVertex);
+}
+
+void FrameRecorder::setOutput(Renderer* output) {
+    if (output != output_) {
+        output_ = output;
+        forgetLastFrame();
+    }
+}
+
+void FrameRecorder::forgetLastFrame() {
+    havePrevious_ = false;
+    previous_.clear();
+}
+
+void FrameRecorder::beginFrame(const FrameInfo& frame) {
+    frame_ = frame;
+    current_.clear();
+}
+
+void FrameRecorder::add(Command command) {
+    if (targetDepth_ > 0) {
+        return;  // drawn into a render target at once, by the output
+    }
+    current_.push_back(std::move(command));
+}
+
+void FrameRecorder::drawQuad(Texture2D* texture, const Vertex v[4]) {
+    if (targetDepth_ > 0) {
+        output_->drawQuad(texture, v);
+        return;
+    }
+    Command command;
+    command.kind = Command::Kind::Quad;
+    command.texture = texture;
+    command.textureId = texture ? texture->getId() : 0;
+    command.textureVersion = texture ? texture->getVersion() : 0;
+    command.vertices.assign(v, v + 4);
+    command.bounds = boundsOf(v, 4);
+    add(std::move(command));
+}
+
+void FrameRecorder::drawTriangles(const Vertex* vertices, int count) {
+    if (targetDepth_ > 0) {
+        output_->drawTriangles(vertices, count);
+        return;
+    }
+    if (count < 3) {
+        return;
+    }
+    Command command;
+    command.kind = Command::Kind::Triangles;
+    command.vertices.assign(vertices, vertices + count);
+    command.bounds = boundsOf(vertices, count);
+    add(std::move(command));
+}
+
+void FrameRecorder::beginClip(float alphaThreshold, bool inverted) {
+    if (targetDepth_ > 0) {
+        output_->beginClip(alphaThreshold, inverted);
+        return;
+    }
+    Command command;
+    command.kind = Command::Kind::BeginClip;
+    command.alphaThreshold = alphaThreshold;
+    command.inverted = inverted;
+    add(std::move(command));
+}
+
+void FrameRecorder::beginClippedContent() {
+    if (targetDepth_ > 0) {
+        output_->beginClippedContent();
+        return;
+    }
+    Command command;
+    command.kind = Command::Kind::ClippedContent;
+    add(std::move(command));
+}
+
+void FrameRecorder::endClip() {
+    if (targetDepth_ > 0) {
+        output_->endClip();
+        return;
+    }
+    Command command;
+    command.kind = Command::Kind::EndClip;
+    add(std::move(command));
+}
+
+void FrameRecorder::beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) {
+    ++targetDepth_;
+    output_->beginRenderTarget(target, clear, clearColor);
+}
+
+void FrameRecorder::endRenderTarget() {
+    if (targetDepth_ > 0) {
+        --targetDepth_;
+    }
+    output_->endRenderTarget();
+}
+
+bool FrameRecorder::changedArea(Rect& area) const {
+    if (!havePrevious_ || !output_->keepsLastFrame() || !(frame_.winSize == last_.winSize) ||
+        !(frame_.frameSize == last_.frameSize) || !(frame_.clearColor == last_.clearColor)) {
+        return false;
+    }
+    size_t front = 0;
+    const size_t shorter = std::min(current_.size(), previous_.size());
+    while (front < shorter && current_[front] == previous_[front]) {
+        ++front;
+    }
+    size_t back = 0;
+    while (back < shorter - front && current_[current_.size() - 1 - back] == previous_[previous_.size() - 1 - back]) {
+        ++back;
+    }
+    bool any = false;
+    for (const std::vector<Command>* list : {&current_, &previous_}) {
+        for (size_t i = front; i + back < list->size(); ++i) {
+            const Command& command = (*list)[i];
+            if (command.isClipping()) {
+                return false;  // what the clip lets through may change anywhere under it
+            }
+            area = any ? area.unionWithRect(command.bounds) : command.bounds;
+            any = true;
+        }
+    }
+    if (!any) {
+        area = Rect();
+        return true;
+    }
+    return area.size.width * area.size.height < kWholeFrameShare * frame_.winSize.width * frame_.winSize.height;
+}
+
+void FrameRecorder::replay(const Rect* area) {
+    for (const Command& command : current_) {
+        switch (command.kind) {
+            case Command::Kind::Quad:
+                if (!area || command.bounds.intersectsRect(*area)) {
+                    output_->drawQuad(command.texture, command.vertices.data());
+                }
+                break;
+            case Command::Kind::Triangles:
+                if (!area || command.bounds.intersectsRect(*area)) {
+                    output_->drawTriangles(command.vertices.data(), static_cast<int>(command.vertices.size()));
+                }
+                break;
+            case Command::Kind::BeginClip:
+                output_->beginClip(command.alphaThreshold, command.inverted);
+                break;
+            case Command::Kind::ClippedContent:
+                output_->beginClippedContent();
+                break;
+            case Command::Kind::EndClip:
+                output_->endClip();
+                break;
+        }
+    }
+}
+
+void FrameRecorder::endFrame() {
+    Rect area;
+    const bool partial = changedArea(area);
+    FrameInfo frame = frame_;
+    if (partial) {
+        const float toPixelsX = frame_.frameSize.width / frame_.winSize.width;
+        const float toPixelsY = frame_.frameSize.height / frame_.winSize.height;
+        const int width = static_cast<int>(frame_.frameSize.width);
+        const int height = static_cast<int>(frame_.frameSize.height);
+        const int x0 = std::clamp(static_cast<int>(std::floor(area.getMinX() * toPixelsX)) - kMarginPixels, 0, width);
+        const int y0 = std::clamp(static_cast<int>(std::floor(area.getMinY() * toPixelsY)) - kMarginPixels, 0, height);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(area.getMaxX() * toPixelsX)) + kMarginPixels, 0, width);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(area.getMaxY() * toPixelsY)) + kMarginPixels, 0, height);
+        frame.redrawX = x0;
+        frame.redrawY = y0;
+        // Nothing differs (a change that drew the same): one pixel keeps the frame a partial one.
+        frame.redrawWidth = std::max(1, x1 - x0);
+        frame.redrawHeight = std::max(1, y1 - y0);
+        // The commands are culled against the rectangle actually redrawn, margin included.
+        area =
+            Rect(static_cast<float>(x0) / toPixelsX, static_cast<float>(y0) / toPixelsY,
+                 static_cast<float>(frame.redrawWidth) / toPixelsX, static_cast<float>(frame.redrawHeight) / toPixelsY);
+    }
+    output_->beginFrame(frame);
+    replay(partial ? &area : nullptr);
+    output_->endFrame();
+    last_ = frame;
+    previous_.swap(current_);
+    current_.clear();
+    havePrevious_ = true;
+}
+
+}  // namespace lx

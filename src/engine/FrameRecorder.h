@@ -1,0 +1,69 @@
+#pragma once
+// Between the scene and the backend: keeps the draw commands of a frame, compares them with the
+// frame before, and hands the backend only the commands that touch the part of the window that
+// changed, with that part as the frame's redraw rectangle. The cost of a frame then follows what
+// changed, not the window's size.
+//
+// Two frames differ where their command lists differ: the lists are matched from the front and
+// from the back, and the commands in between (of either frame) bound the change. A pixel outside
+// every such command is touched by the same commands in the same order in both frames, so it
+// keeps its colour. A change among the clipping commands themselves, a new window size or a
+// change larger than half the window draws the whole frame, as does a backend that does not keep
+// its last frame.
+#include <vector>
+
+#include "engine/Renderer.h"
+
+namespace lx {
+
+class FrameRecorder : public Renderer {
+public:
+    // Where frames go (not owned); the last frame is forgotten.
+    void setOutput(Renderer* output);
+    // The next frame is drawn whole.
+    void forgetLastFrame();
+    // The last frame's redraw rectangle in window pixels; empty when it was drawn whole.
+    const FrameInfo& lastFrame() const { return last_; }
+
+    void beginFrame(const FrameInfo& frame) override;
+    void endFrame() override;
+    void drawQuad(Texture2D* texture, const Vertex v[4]) override;
+    void drawTriangles(const Vertex* vertices, int count) override;
+    void beginClip(float alphaThreshold, bool inverted) override;
+    void beginClippedContent() override;
+    void endClip() override;
+    // Off-screen passes draw at once, straight into the output.
+    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
+    void endRenderTarget() override;
+
+private:
+    struct Command {
+        enum class Kind { Quad, Triangles, BeginClip, ClippedContent, EndClip };
+        Kind kind = Kind::Quad;
+        Texture2D* texture = nullptr;
+        unsigned long long textureId = 0;
+        unsigned int textureVersion = 0;
+        std::vector<Vertex> vertices;
+        float alphaThreshold = 1.0f;
+        bool inverted = false;
+        Rect bounds;  // target points
+
+        bool isClipping() const { return kind != Kind::Quad && kind != Kind::Triangles; }
+        bool operator==(const Command& other) const;
+    };
+
+    void add(Command command);
+    // The changed part in target points; false when the frame must be drawn whole.
+    bool changedArea(Rect& area) const;
+    void replay(const Rect* area);
+
+    Renderer* output_ = nullptr;
+    FrameInfo frame_;
+    FrameInfo last_;
+    std::vector<Command> current_;
+    std::vector<Command> previous_;
+    bool havePrevious_ = false;
+    int targetDepth_ = 0;
+};
+
+}  // namespace lx
