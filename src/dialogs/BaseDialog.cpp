@@ -31,6 +31,7 @@ bool BaseDialog::init() {
 
     board = lx::Sprite::createWithSpriteFrameName("board.png");
     board->setPosition(size.width * 0.5f, size.height * 0.5f);
+    DialogMotion::fitToScreen(board, size);
     holder->addChild(board);
 
     // The ropes hang from the board's rings at a fifth of its width from either side. Measured

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Node.h"
+
 #include "engine/EaseActions.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
@@ -13,6 +15,14 @@ lx::ActionInterval* swingTo(float degrees, float duration) {
 }
 
 }  // namespace
+
+void DialogMotion::fitToScreen(lx::Node* board, const lx::Size& screen) {
+    const float height = board->getContentSize().height;
+    const float room = screen.height - 2.0f * kScreenMargin;
+    if (height > 0.0f && room > 0.0f && height > room) {
+        board->setScale(room / height);
+    }
+}
 
 lx::Sprite* DialogMotion::createHolder(const lx::Size& screen) {
     lx::Sprite* holder = lx::Sprite::create();

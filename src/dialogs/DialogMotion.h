@@ -13,6 +13,12 @@ class DialogMotion {
 public:
     // Tag of the holder's drop-in move, so a close can stop it before flying out.
     static constexpr int kDropInTag = 0x5d1;
+    // Points kept clear above and below a board: the play screen's header and hint button.
+    static constexpr float kScreenMargin = 210.0f;
+
+    // A board taller than the screen less both margins (a wide screen, a phone held sideways)
+    // is scaled down to fit, keeping its proportions; its content keeps its places on it.
+    static void fitToScreen(lx::Node* board, const lx::Size& screen);
 
     // The screen-sized node that carries a board: hung from its top middle, leaning 1° about
     // the x axis, waiting just above the screen.

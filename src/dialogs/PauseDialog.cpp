@@ -50,6 +50,7 @@ bool PauseDialog::init() {
     rightEnd->setPosition(boardSize.width, boardSize.height * 0.5f);
     board->addChild(leftEnd);
     board->addChild(rightEnd);
+    DialogMotion::fitToScreen(board, size);
     holder->addChild(board);
 
     leftRope = ropeOver(leftEnd->getBoundingBox());

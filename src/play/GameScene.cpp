@@ -217,9 +217,19 @@ std::string GameScene::levelName(int complexity, int level) {
 
 void GameScene::addBackground() {
     const std::string file = "game_bg_" + Utils::intToStr(MTilesConfig::getInstance()->background) + ".png";
-    lx::Sprite* background = lx::Sprite::create(file);
-    background->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
+    background = lx::Sprite::create(file);
     addChild(background);
+    coverWithBackground();
+}
+
+// The pictures are drawn for 4:3 and wider; a taller window (a phone held upright) would show
+// black above and below, so the picture grows to cover the whole screen, keeping its proportions.
+void GameScene::coverWithBackground() {
+    const lx::Size picture = background->getContentSize();
+    background->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
+    if (picture.width > 0.0f && picture.height > 0.0f) {
+        background->setScale(std::max({1.0f, visibleSize.width / picture.width, visibleSize.height / picture.height}));
+    }
 }
 
 void GameScene::startBoard(const std::optional<MSavedGame>& resume) {

@@ -105,6 +105,7 @@ private:
     static std::string storedLevelName();
     static std::string& levelFile();
     void addBackground();
+    void coverWithBackground();
     static std::string levelName(int complexity, int level);
     // The saved game the next play screen comes back to instead of dealing.
     static std::optional<MSavedGame>& pendingResume();
@@ -171,6 +172,7 @@ private:
     lx::Sprite* board = nullptr;
     lx::Sprite* barFill = nullptr;
     lx::Sprite* header = nullptr;
+    lx::Sprite* background = nullptr;
     lx::Sprite* thermometer = nullptr;
     bool hintPanelOpen = false;
     lx::Menu* buyMenu = nullptr;

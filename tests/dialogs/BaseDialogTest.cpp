@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "GameTestWorld.h"
+#include "dialogs/DialogMotion.h"
+#include "dialogs/HelpDialog.h"
+#include "dialogs/PauseDialog.h"
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteFrameCache.h"
@@ -37,6 +41,45 @@ TEST_P(BaseDialogTiming, HolderDropsFromTwiceTheHeightAndComesToRestAtTheTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BaseDialogTiming, testing::Values(lx::Size(2048, 1536), lx::Size(1920, 1080)));
+
+// From 4:3 to 21:9 the boards fit between the play screen's header and its hint button, whole
+// and in their proportions; on a tall screen they keep their full size.
+TEST(DialogFit, BoardsShrinkToTheVisibleHeightLessItsMargins) {
+    const lx::Size screens[] = {{2048, 1536}, {1920, 1080}, {2340, 1080}, {2520, 1080}, {900, 1600}};
+    for (const lx::Size& frame : screens) {
+        for (const bool pause : {false, true}) {
+            SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height << (pause ? " pause" : " help"));
+            GameTestWorld world(frame);
+            const lx::Size visible = world.harness().director().getVisibleSize();
+            lx::Node* dialog = nullptr;
+            if (pause) {
+                PauseDialog* board = PauseDialog::create();
+                world.scene()->addChild(board);
+                board->show();
+                dialog = board;
+            } else {
+                HelpDialog* board = HelpDialog::create();
+                world.scene()->addChild(board);
+                board->show([] {});
+                dialog = board;
+            }
+            world.harness().advance(1.0f);
+            // The board is the holder's widest child; the others are ropes.
+            const std::vector<lx::Node*>& hung = dialog->getChildren().front()->getChildren();
+            lx::Node* board = *std::max_element(hung.begin(), hung.end(), [](const lx::Node* a, const lx::Node* b) {
+                return a->getContentSize().width < b->getContentSize().width;
+            });
+            EXPECT_FLOAT_EQ(board->getScaleX(), board->getScaleY());
+            const lx::Vec2 low = lx::TestHarness::screenPointOf(board, lx::Vec2::ZERO);
+            const lx::Vec2 high = lx::TestHarness::screenPointOf(
+                board, lx::Vec2(board->getContentSize().width, board->getContentSize().height));
+            const float room = visible.height - 2.0f * DialogMotion::kScreenMargin;
+            EXPECT_GE(low.y, DialogMotion::kScreenMargin - 25.0f);
+            EXPECT_LE(high.y, visible.height - DialogMotion::kScreenMargin + 25.0f);
+            EXPECT_FLOAT_EQ(board->getScale(), std::min(1.0f, room / board->getContentSize().height));
+        }
+    }
+}
 
 class BaseDialogTest : public testing::Test {
 protected:

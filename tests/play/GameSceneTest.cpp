@@ -393,6 +393,24 @@ TEST_F(GameSceneTest, WhilePlayIsPausedTheTilesShowNoFaces) {
     }
 }
 
+TEST_F(GameSceneTest, TheBackgroundCoversTallAndWideScreensAlike) {
+    for (const lx::Size frame : {lx::Size(2048, 1536), lx::Size(2520, 1080), lx::Size(900, 1600)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        start({.frame = frame});
+        const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+        // The background is the screen's first child, under everything else.
+        const lx::Rect picture = game->getChildren().front()->getBoundingBox();
+        EXPECT_LE(picture.getMinX(), 0.5f);
+        EXPECT_LE(picture.getMinY(), 0.5f);
+        EXPECT_GE(picture.getMaxX(), screen.width - 0.5f);
+        EXPECT_GE(picture.getMaxY(), screen.height - 0.5f);
+        const auto* background = dynamic_cast<const lx::Sprite*>(game->getChildren().front());
+        ASSERT_NE(background, nullptr);
+        EXPECT_FLOAT_EQ(background->getScaleX(), background->getScaleY());
+        world.reset();
+    }
+}
+
 TEST_F(GameSceneTest, TheShopHaltsPlayUntilItClosesThenPauseWorksAgain) {
     start({.hints = 0});
     std::function<void()> closeShop;

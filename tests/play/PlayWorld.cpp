@@ -16,8 +16,9 @@
 
 namespace {
 
-lx::TestHarness::Options optionsFor(const std::string& assetsRoot) {
+lx::TestHarness::Options optionsFor(const std::string& assetsRoot, const lx::Size& frame) {
     lx::TestHarness::Options options = HeadlessGame::builtAssets();
+    options.frameSize = frame;
     if (!assetsRoot.empty()) {
         options.resourceRoot = assetsRoot;
     }
@@ -27,7 +28,7 @@ lx::TestHarness::Options optionsFor(const std::string& assetsRoot) {
 }  // namespace
 
 PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::string& assetsRoot)
-    : world(optionsFor(assetsRoot), name) {
+    : world(optionsFor(assetsRoot, start.frame), name) {
     GameInfo* info = GameInfo::getInstance();
     info->firstRun = start.firstRun;
     info->hints = start.hints;

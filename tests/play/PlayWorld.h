@@ -32,6 +32,7 @@ public:
         int level = 0;
         // Bytes of a game file left by an earlier run, put in place before the launch.
         std::optional<std::vector<uint8_t>> gameFile = std::nullopt;
+        lx::Size frame{2048, 1536};  // window pixels
     };
     using TilePair = std::pair<MTile*, MTile*>;
 
