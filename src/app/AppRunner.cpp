@@ -234,6 +234,11 @@ void AppRunner::playScript(double now, Application& application) {
             case Kind::Release:
                 touch(kEnded, 0, design);
                 break;
+            case Kind::Hover: {
+                Director* director = Director::getInstance();
+                director->queueInput([director, design] { director->getEventDispatcher()->mouseMoved(design); });
+                break;
+            }
             case Kind::Wheel: {
                 Director* director = Director::getInstance();
                 const Size visible = director->getVisibleSize();

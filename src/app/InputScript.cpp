@@ -29,6 +29,8 @@ const std::map<std::string, CommandShape>& commands() {
         {"movew", {Kind::Move, true, 2, false}},
         {"release", {Kind::Release, false, 2, false}},
         {"releasew", {Kind::Release, true, 2, false}},
+        {"hover", {Kind::Hover, false, 2, false}},
+        {"hoverw", {Kind::Hover, true, 2, false}},
         {"wheel", {Kind::Wheel, false, 1, false}},
         {"key", {Kind::Key, false, 0, true}},
         {"screenshot", {Kind::Screenshot, false, 0, true}},

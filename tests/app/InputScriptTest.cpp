@@ -21,6 +21,7 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
         "move 30.5 40\n"
         "wait 1 release 30 40\n"
         "wheel -2\n"
+        "hoverw 5 6\n"
         "key back\n"
         "at 4 screenshot shots/a.png\n"
         "background\n"
@@ -28,7 +29,7 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
         "quit\n",
         error);
     ASSERT_TRUE(events) << error;
-    ASSERT_EQ(events->size(), 10u);
+    ASSERT_EQ(events->size(), 11u);
     const ScriptEvent& tap = (*events)[0];
     EXPECT_EQ(tap.kind, Kind::Tap);
     EXPECT_DOUBLE_EQ(tap.time, 1.5);
@@ -41,10 +42,13 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
     EXPECT_DOUBLE_EQ((*events)[3].time, 2.75);
     EXPECT_EQ((*events)[4].kind, Kind::Wheel);
     EXPECT_FLOAT_EQ((*events)[4].y, -2);
-    EXPECT_EQ((*events)[5].text, "back");
-    EXPECT_EQ((*events)[6].text, "shots/a.png");
-    EXPECT_DOUBLE_EQ((*events)[6].time, 4.0);
-    EXPECT_EQ((*events)[9].kind, Kind::Quit);
+    EXPECT_EQ((*events)[5].kind, Kind::Hover);
+    EXPECT_TRUE((*events)[5].windowPixels);
+    EXPECT_FLOAT_EQ((*events)[5].y, 6);
+    EXPECT_EQ((*events)[6].text, "back");
+    EXPECT_EQ((*events)[7].text, "shots/a.png");
+    EXPECT_DOUBLE_EQ((*events)[7].time, 4.0);
+    EXPECT_EQ((*events)[10].kind, Kind::Quit);
 }
 
 TEST(InputScript, NamesTheBadLine) {
