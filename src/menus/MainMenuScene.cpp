@@ -4,7 +4,6 @@
 #include "dialogs/ShopDialog.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/IntervalActions.h"
 #include "engine/MenuFocus.h"
 #include "engine/SkeletonNode.h"

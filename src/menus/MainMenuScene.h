@@ -1,10 +1,7 @@
 #pragma once
 
-#include "engine/EventListener.h"
-#include "engine/KeyCode.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
-#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "ui/MyMenuItem.h"

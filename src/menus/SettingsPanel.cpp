@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/EaseActions.h"
 #include "engine/EventDispatcher.h"
+#include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Menu.h"
 #include "i18n/I18n.h"
@@ -46,6 +47,7 @@ bool SettingsPanel::init(const lx::Size& visible) {
     visibleSize = visible;
     setName(kNodeName);
     setPosition(getUpPosition());
+    setVisible(false);
     createLanguageWindow();
     createFlags();
     placeMarker();
@@ -135,13 +137,15 @@ void SettingsPanel::createSoundSwitch() {
 
 void SettingsPanel::drop() {
     stopAllActions();
+    setVisible(true);
     runAction(lx::EaseElasticOut::create(lx::MoveTo::create(kDropSeconds, getDownPosition())));
     open = true;
 }
 
 void SettingsPanel::raise() {
     stopAllActions();
-    runAction(lx::MoveTo::create(kRaiseSeconds, getUpPosition()));
+    // Out of sight it is hidden, so that the keys cannot reach its switch.
+    runAction(lx::Sequence::create(lx::MoveTo::create(kRaiseSeconds, getUpPosition()), lx::Hide::create()));
     open = false;
 }
 

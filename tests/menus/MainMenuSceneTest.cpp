@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "engine/MenuFocus.h"
-
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MenuWorld.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/MenuFocus.h"
 #include "engine/SpriteFrameCache.h"
 #include "menus/MenuLandscape.h"
 #include "menus/SelectGameDialog.h"
@@ -264,6 +263,27 @@ TEST_F(MainMenuSceneTest, TabAndEnterReachEveryButtonAndEscapeClosesTheLeaderboa
     world.harness().key(lx::KeyCode::Back);
     world.harness().advance(1.5f);
     EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
+}
+
+// The keys move over what can be seen: the four buttons, and the sound switch only while the
+// panel is down.
+TEST_F(MainMenuSceneTest, TheKeysReachTheSoundSwitchOnlyWhileThePanelIsDown) {
+    MainMenuScene* menu = open();
+    auto* focus = menu->getChildByName<lx::MenuFocus*>(lx::MenuFocus::kNodeName);
+    ASSERT_NE(focus, nullptr);
+    MyMenuItem* sound = menu->getSettingsPanel()->getSoundSwitch();
+    auto reachable = [&](const lx::MenuItem* item) {
+        const auto items = focus->focusableItems();
+        return std::find(items.begin(), items.end(), item) != items.end();
+    };
+    EXPECT_EQ(focus->focusableItems().size(), 4u);
+    EXPECT_FALSE(reachable(sound));
+    world.dropPanel();
+    EXPECT_TRUE(reachable(sound));
+    world.harness().key(lx::KeyCode::Back);
+    world.harness().advance(0.5f);
+    EXPECT_FALSE(reachable(sound));
+    EXPECT_TRUE(reachable(menu->getPlayItem()));
 }
 
 TEST_F(MainMenuSceneTest, EnterDoesNothingWhileTheShopCoversTheMenu) {

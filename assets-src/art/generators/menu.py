@@ -34,20 +34,23 @@ def top_border():
 
 
 def smoke():
-    # A band of mist that tiles seamlessly: every puff is repeated one width to each side.
+    # A band of mist that tiles seamlessly: every puff is repeated one width to each side. The
+    # puffs are soft by their gradients, not by a blur: the renderer blurs only what lies on the
+    # canvas, which would thin the mist at both ends and leave a seam where two strips meet.
     h = 340
+    soft = 56  # how far the edge of a puff fades, like a blur of half this
     rnd = random.Random(7)
     puffs = []
     for _ in range(26):
         x, y = rnd.uniform(0, W), rnd.uniform(150, 250)
         rx, ry, a = rnd.uniform(140, 320), rnd.uniform(40, 80), rnd.uniform(0.25, 0.45)
         for dx in (-W, 0, W):
-            puffs.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="#e4dcec" fill-opacity="%.2f"/>' %
-                         (x + dx, y, rx, ry, a))
+            puffs.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="url(#p)" fill-opacity="%.2f"/>' %
+                         (x + dx, y, rx + soft, ry + soft, a))
     write("ui1/menu/menu_dym.svg", W, h,
-          '<g filter="url(#b)">%s<rect x="-100" y="250" width="%d" height="120" fill="#e4dcec" fill-opacity="0.55"/></g>'
-          % ("".join(puffs), W + 200), '<filter id="b" x="-5%" y="-50%" width="110%" height="200%">'
-                                       '<feGaussianBlur stdDeviation="28"/></filter>')
+          '%s<rect x="0" y="%d" width="%d" height="%d" fill="url(#f)"/>' % ("".join(puffs), 250 - soft, W, h - 250 + soft),
+          radial("p", [(0, "#e4dcec", 1), (0.45, "#e4dcec", 0.8), (0.75, "#e4dcec", 0.3), (1, "#e4dcec", 0)]) +
+          linear("f", [(0, "#e4dcec", 0), (0.5, "#e4dcec", 0.5), (1, "#e4dcec", 0.55)]))
 
 
 def stars(index, seed):
