@@ -42,7 +42,8 @@ bool AppOptions::isLevelFile(const std::string& level) {
 const char* AppOptions::usage() {
     return "usage: lumarix [--window WxH] [--fullscreen] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE.png] [--script FILE] [--fixed-step] [--showcase] [--timing]\n"
-           "               [--level C:I | --level FILE.umm] [--draw-every-frame] [--version] [--help]\n"
+           "               [--level C:I | --level FILE.umm] [--draw-every-frame] [--dump-scene FILE]\n"
+           "               [--version] [--help]\n"
            "  --window WxH       window size in pixels (default 1280x960)\n"
            "  --fullscreen       fill the screen\n"
            "  --data-dir DIR     the folder of the progress file (default ~/.local/share/lumarix/)\n"
@@ -55,6 +56,7 @@ const char* AppOptions::usage() {
            "  --level C:I        start at once on the play screen of complexity C, level index I\n"
            "  --level FILE.umm   start at once on the play screen of that layout file\n"
            "  --draw-every-frame draw every frame whole, even when nothing on screen changed\n"
+           "  --dump-scene FILE  write the running scene's node tree as JSON lines at exit\n"
            "  --version          print the version and exit\n"
            "  --help, -h         print this help and exit\n"
            "keys while playing:\n"
@@ -124,6 +126,10 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             }
         } else if (flag == "--script") {
             if (!value(options.script)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--dump-scene") {
+            if (!value(options.dumpScene)) {
                 return std::nullopt;
             }
         } else if (flag == "--fullscreen") {

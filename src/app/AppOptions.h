@@ -15,6 +15,7 @@ struct AppOptions {
     int frames = -1;              // quit after this many frames; -1 = run until closed
     std::string screenshot;       // PNG of the last frame
     std::string script;           // timed input events
+    std::string dumpScene;        // the running scene's node tree as JSON lines, at exit
     bool fixedStep = false;       // every frame advances exactly 1/60 s
     bool showcase = false;        // the engine showcase even when the game is built in
     bool timing = false;          // print the time to the first frame and the mean frame time at exit

@@ -16,6 +16,8 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneDump.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlView.h"
@@ -259,6 +261,9 @@ void AppRunner::playScript(double now, Application& application) {
             case Kind::Screenshot:
                 pendingShots_.push_back(event.text);
                 break;
+            case Kind::Dump:
+                dumpScene(event.text);
+                break;
             case Kind::Background:
                 goBackground(application);
                 break;
@@ -269,6 +274,12 @@ void AppRunner::playScript(double now, Application& application) {
                 quit_ = true;
                 break;
         }
+    }
+}
+
+void AppRunner::dumpScene(const std::string& path) {
+    if (!SceneDump::writeFile(Director::getInstance()->getRunningScene(), path)) {
+        exitCode_ = 1;
     }
 }
 
@@ -341,6 +352,9 @@ int AppRunner::run(Application& application) {
     reportScreenshotsNotTaken();
     if (options_.timing) {
         reportResidentTextures();
+    }
+    if (!options_.dumpScene.empty()) {
+        dumpScene(options_.dumpScene);
     }
     return exitCode_;
 }

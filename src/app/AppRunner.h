@@ -52,6 +52,8 @@ private:
     // A screenshot asked for but never taken (the program ended in the background) fails the run.
     void reportScreenshotsNotTaken();
     void reportResidentTextures() const;
+    // Writes the running scene's node tree (SceneDump) to the file; a failure sets the exit status.
+    void dumpScene(const std::string& path);
     void presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::steady_clock::time_point frameStart);
     void goBackground(Application& application);
     void goForeground(Application& application);

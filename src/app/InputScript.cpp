@@ -34,6 +34,7 @@ const std::map<std::string, CommandShape>& commands() {
         {"wheel", {Kind::Wheel, false, 1, false}},
         {"key", {Kind::Key, false, 0, true}},
         {"screenshot", {Kind::Screenshot, false, 0, true}},
+        {"dump", {Kind::Dump, false, 0, true}},
         {"background", {Kind::Background, false, 0, false}},
         {"foreground", {Kind::Foreground, false, 0, false}},
         {"quit", {Kind::Quit, false, 0, false}},

@@ -8,13 +8,13 @@
 namespace lx {
 
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Tap, Hover, Wheel, Key, Screenshot, Background, Foreground, Quit };
+    enum class Kind { Press, Move, Release, Tap, Hover, Wheel, Key, Screenshot, Dump, Background, Foreground, Quit };
     double time = 0.0;  // seconds since start
     Kind kind = Kind::Quit;
     bool windowPixels = false;  // x, y in window pixels (top-left origin) instead of design points
     float x = 0.0f;
     float y = 0.0f;
-    std::string text;  // key name or screenshot file
+    std::string text;  // key name, screenshot file or dump file
     int line = 0;
 };
 

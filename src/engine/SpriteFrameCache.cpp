@@ -265,6 +265,14 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
+std::string SpriteFrameCache::findNameOfFrame(const SpriteFrame* frame) const {
+    for (const auto& [name, registered] : frames_) {
+        if (registered.get() == frame)
+            return name;
+    }
+    return "";
+}
+
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(plist);
     if (it == sheets_.end())

@@ -32,6 +32,8 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
+    // The first name the frame is registered under, or "" (a linear search: for tools and dumps).
+    std::string findNameOfFrame(const SpriteFrame* frame) const;
     // The frame names a sheet registered.
     std::vector<std::string> getFrameNamesOfSheet(const std::string& plist) const;
 

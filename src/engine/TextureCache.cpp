@@ -59,6 +59,14 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
         textures_[key] = texture;
 }
 
+std::string TextureCache::findKeyOfTexture(const Texture2D* texture) const {
+    for (const auto& [key, kept] : textures_) {
+        if (kept.get() == texture)
+            return key;
+    }
+    return "";
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = textures_.find(key);
     if (it != textures_.end())

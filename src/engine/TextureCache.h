@@ -20,6 +20,8 @@ public:
     // Keeps a texture under a key of one's own.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
+    // The key the texture is kept under (a full path for addImage), or "" (a linear search).
+    std::string findKeyOfTexture(const Texture2D* texture) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();

@@ -144,7 +144,7 @@ void SettingsPanel::drop() {
 
 void SettingsPanel::raise() {
     stopAllActions();
-    // Out of sight it is hidden, so that the keys cannot reach its switch.
+    // Out of sight it is hidden: nothing of it needs drawing.
     runAction(lx::Sequence::create(lx::MoveTo::create(kRaiseSeconds, getUpPosition()), lx::Hide::create()));
     open = false;
 }

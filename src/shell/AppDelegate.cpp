@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/SceneDump.h"
 #include "engine/View.h"
 #include "menus/MainMenuScene.h"
 #include "play/GameScene.h"
@@ -19,6 +20,7 @@
 #include "progress/GameInfo.h"
 #include "services/ServicePlugins.h"
 #include "shell/SplashScene.h"
+#include "ui/MyMenuItem.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -37,6 +39,12 @@ bool openShop(lx::Node* parent, std::function<void()> onClosed) {
 lx::Scene* storedLevelInStoredAppearance() {
     StoredAppearance::apply();
     return GameScene::createScene();
+}
+
+// For the scene dump: a button of the game is named by its kind.
+std::string buttonKindName(const lx::Node& node) {
+    const auto* item = dynamic_cast<const MyMenuItem*>(&node);
+    return item != nullptr ? MyMenuItem::kindName(item->getKind()) : "";
 }
 
 }  // namespace
@@ -79,6 +87,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     installSceneMakers();
     // Ctrl+Q leaves as closing the window does: a level in play is paused (and kept) first.
     desktopKeys_.install([this] { applicationDidEnterBackground(); });
+    lx::SceneDump::setItemNamer(buttonKindName);
     director->runWithScene(startLevel_.empty() ? SplashScene::createScene() : startLevelScene());
     return true;
 }

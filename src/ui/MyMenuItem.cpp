@@ -1,6 +1,7 @@
 #include "ui/MyMenuItem.h"
 
 #include <array>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -340,7 +341,21 @@ MyMenuItem* MyMenuItem::create(MyMenuItemType kind, const lx::MenuCallback& call
 MyMenuItem::~MyMenuItem() = default;
 
 bool MyMenuItem::initKind(MyMenuItemType kind, const lx::MenuCallback& callback) {
+    kind_ = kind;
     return initWithImages(buildImages(kind), callback);
+}
+
+const char* MyMenuItem::kindName(MyMenuItemType kind) {
+    // In the order of MyMenuItemType.
+    static constexpr const char* kNames[] = {
+        "MenuPlay",       "MenuShop",      "MenuLeaders",        "MenuSettings",  "MenuSound",
+        "SelectGamePlay", "SelectGameBuy", "SelectGameAddCoins", "DialogBack",    "PauseBack",
+        "PauseRestart",   "PauseExit",     "ShopFree",           "GamePause",     "GameHint",
+        "GameBuyHint",    "GameUndo",      "EndLevelNext",       "EndLevelShare", "HelpOk",
+        "Left",           "Right",
+    };
+    static_assert(std::size(kNames) == MyMenuItemTypeCount, "every button kind has its name");
+    return kind >= 0 && kind < MyMenuItemTypeCount ? kNames[kind] : "";
 }
 
 bool MyMenuItem::initWithImages(const Images& images, const lx::MenuCallback& callback) {

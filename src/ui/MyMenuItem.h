@@ -14,6 +14,11 @@ public:
 
     ~MyMenuItem() override;
 
+    // The kind the button was made as.
+    MyMenuItemType getKind() const { return kind_; }
+    // The kind's name as written in MyMenuItemType ("MenuPlay"); "" outside the enumeration.
+    static const char* kindName(MyMenuItemType kind);
+
     // One per kind; each builds the two pictures and sets the callback. Only create calls them.
     bool initMenuPlay(const lx::MenuCallback& callback);
     bool initMenuShop(const lx::MenuCallback& callback);
@@ -59,4 +64,6 @@ private:
     bool initKind(MyMenuItemType kind, const lx::MenuCallback& callback);
     bool initWithImages(const Images& images, const lx::MenuCallback& callback);
     void installImages(const Images& images);
+
+    MyMenuItemType kind_ = MyMenuItemTypeCount;
 };

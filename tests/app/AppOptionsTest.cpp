@@ -7,9 +7,10 @@ namespace {
 
 TEST(AppOptions, ReadsEveryFlag) {
     std::string error;
-    const auto options = AppOptions::parse({"--window", "800x600", "--fullscreen", "--data-dir", "/tmp/d", "--frames",
-                                            "12", "--screenshot", "a.png", "--script", "s.txt", "--fixed-step"},
-                                           error);
+    const auto options =
+        AppOptions::parse({"--window", "800x600", "--fullscreen", "--data-dir", "/tmp/d", "--frames", "12",
+                           "--screenshot", "a.png", "--script", "s.txt", "--fixed-step", "--dump-scene", "scene.jsonl"},
+                          error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->windowWidth, 800);
     EXPECT_EQ(options->windowHeight, 600);
@@ -19,6 +20,7 @@ TEST(AppOptions, ReadsEveryFlag) {
     EXPECT_EQ(options->screenshot, "a.png");
     EXPECT_EQ(options->script, "s.txt");
     EXPECT_TRUE(options->fixedStep);
+    EXPECT_EQ(options->dumpScene, "scene.jsonl");
 
     const auto defaults = AppOptions::parse({}, error);
     ASSERT_TRUE(defaults);
@@ -65,6 +67,7 @@ TEST(AppOptions, RefusesBadFlagsWithAMessage) {
              Case{{"--frames", "0"}, "--frames wants a positive number, not '0'"},
              Case{{"--frames"}, "--frames needs a value"},
              Case{{"--screenshot", ""}, "--screenshot needs a value"},
+             Case{{"--dump-scene"}, "--dump-scene needs a value"},
              Case{{"--level", "3"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '3'"},
              Case{{"--level", "1:-2"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '1:-2'"},
              Case{{"--level", "a:b"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not 'a:b'"},

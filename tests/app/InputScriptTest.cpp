@@ -24,12 +24,13 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
         "hoverw 5 6\n"
         "key back\n"
         "at 4 screenshot shots/a.png\n"
+        "dump shots/a.jsonl\n"
         "background\n"
         "foreground\n"
         "quit\n",
         error);
     ASSERT_TRUE(events) << error;
-    ASSERT_EQ(events->size(), 11u);
+    ASSERT_EQ(events->size(), 12u);
     const ScriptEvent& tap = (*events)[0];
     EXPECT_EQ(tap.kind, Kind::Tap);
     EXPECT_DOUBLE_EQ(tap.time, 1.5);
@@ -48,7 +49,10 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
     EXPECT_EQ((*events)[6].text, "back");
     EXPECT_EQ((*events)[7].text, "shots/a.png");
     EXPECT_DOUBLE_EQ((*events)[7].time, 4.0);
-    EXPECT_EQ((*events)[10].kind, Kind::Quit);
+    EXPECT_EQ((*events)[8].kind, Kind::Dump);
+    EXPECT_EQ((*events)[8].text, "shots/a.jsonl");
+    EXPECT_DOUBLE_EQ((*events)[8].time, 4.0);
+    EXPECT_EQ((*events)[11].kind, Kind::Quit);
 }
 
 TEST(InputScript, NamesTheBadLine) {
