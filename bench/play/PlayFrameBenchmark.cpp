@@ -20,6 +20,7 @@
 #include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ void BM_PlayScreenFrame144Tiles(benchmark::State& state) {
     info->firstRun = false;
     info->gameComplexity = info->complexity = 2;
     info->level = 0;
-    if (auto* first = dynamic_cast<GameScene*>(harness.runningScene()->getChildByName(PausableScreen::kNodeName))) {
-        first->pauseRestartCallback();
-    }
+    // From the main menu straight to the play screen of the stored level.
+    SceneRouter::goToPlay();
     harness.advance(2.0f);
     const auto* game = dynamic_cast<GameScene*>(harness.runningScene()->getChildByName(PausableScreen::kNodeName));
     const auto& tiles = MTilesManager::getInstance()->getTiles();

@@ -20,6 +20,7 @@
 #include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ struct Stage {
         info->firstRun = false;
         info->gameComplexity = info->complexity = 2;
         info->level = 0;
-        if (GameScene* first = runningGame()) {
-            first->pauseRestartCallback();
-        }
+        // From the main menu straight to the play screen of the stored level.
+        SceneRouter::goToPlay();
         frames(2.0f);
         const auto& tiles = MTilesManager::getInstance()->getTiles();
         if (runningGame() == nullptr || tiles.empty()) {
