@@ -56,7 +56,8 @@ void main() {
 
 constexpr GLenum kDepth24Stencil8 = 0x88F0;
 
-constexpr int kAtlasPageSize = 2048;
+// A page is resident whole: 4 MB at this size, where a screen's few labels rarely fill one.
+constexpr int kAtlasPageSize = 1024;
 
 GlRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
 

@@ -25,8 +25,8 @@ void GlTextureAtlas::destroy() {
 }
 
 bool GlTextureAtlas::accepts(int width, int height) const {
-    return gl_ && width > 0 && height > 0 && width + 2 * kBorder <= pageSize_ / 4 &&
-           height + 2 * kBorder <= pageSize_ / 4;
+    return gl_ && width > 0 && height > 0 && width + 2 * kBorder <= pageSize_ / 2 &&
+           height + 2 * kBorder <= pageSize_ / 2;
 }
 
 int GlTextureAtlas::addPage() {
