@@ -522,6 +522,36 @@ TEST_F(GameSceneTest, RestartDealsAfreshFromZeroWithoutRestartingTheMusic) {
     EXPECT_EQ(harness().audio().playCount("level_start.mp3"), 2u);
 }
 
+// The pause board's exit, closing the end-of-level board, and its next button when the next
+// level is still locked (levels 0 to 3 are open on a fresh install) all end on a new main menu.
+TEST_F(GameSceneTest, EveryWayBackFromALevelEndsOnTheMainMenu) {
+    enum class Way { PauseExit, CloseTheEndBoard, NextToALockedLevel };
+    for (const Way way : {Way::PauseExit, Way::CloseTheEndBoard, Way::NextToALockedLevel}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        world.reset();
+        start({.level = way == Way::NextToALockedLevel ? 3 : 0});
+        if (way == Way::PauseExit) {
+            pressPause();
+            harness().advance(1.0f);
+            ASSERT_EQ(dialogs<PauseDialog>().size(), 1u);
+            dialogs<PauseDialog>().front()->exitCallback(nullptr);
+        } else {
+            ASSERT_TRUE(world->playToTheEnd());
+            harness().advance(3.0f);
+            ASSERT_EQ(dialogs<EndLevelDialog>().size(), 1u);
+            EndLevelDialog* board = dialogs<EndLevelDialog>().front();
+            if (way == Way::CloseTheEndBoard) {
+                board->menuCallback(nullptr);
+            } else {
+                board->nextCallback(nullptr);
+            }
+        }
+        EXPECT_NE(world->waitForMainMenu(), nullptr);
+        EXPECT_EQ(world->game(), nullptr);
+        EXPECT_EQ(MTilesManager::getInstance()->getTiles().size(), 0u) << "the board was ended on the way out";
+    }
+}
+
 TEST_F(GameSceneTest, ABrokenStoredLevelLeadsBackToTheMainMenu) {
     start({.level = 1});
     GameInfo::getInstance()->level = 9999;
