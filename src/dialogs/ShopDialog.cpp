@@ -93,6 +93,7 @@ bool ShopDialog::init() {
     close->setPosition(dialogSize.width - closeSize.width * 0.9f, dialogSize.height - closeSize.height * 0.72f);
     backMenu = lx::Menu::create(close);
     enableKeys([this] { backCallback(nullptr); });
+    keyFocus->setOnFocus([this](lx::MenuItem* item) { scrollToShow(item); });
     backMenu->setPosition(lx::Vec2::ZERO);
     board->addChild(backMenu);
 
@@ -124,6 +125,7 @@ void ShopDialog::createShopInterface() {
     window->setAlphaThreshold(0.07f);
     window->setPosition(dialogSize.width * 0.5f, dialogSize.height * 0.429f);
     board->addChild(window);
+    listWindow = window;
 
     scrollContainer = lx::Node::create();
     scrollContainer->setContentSize(viewSize);
@@ -198,6 +200,31 @@ float ShopDialog::clampedScrollY(float y) const {
 
 void ShopDialog::scrollTo(float y) {
     scrollContainer->setPositionY(clampedScrollY(y));
+}
+
+// The window shows its stencil: the list's width, and its height less the frame's border,
+// centred half a border above the window's origin.
+void ShopDialog::scrollToShow(const lx::MenuItem* item) {
+    if (item == nullptr || item->getParent() != itemMenu || listWindow == nullptr || scrollContainer == nullptr) {
+        return;
+    }
+    const lx::Size size = item->getContentSize();
+    const lx::Vec2 centre =
+        listWindow->convertToNodeSpace(item->convertToWorldSpace(lx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+    const float border = dialogSize.height * kFrameBorderShare;
+    const float top = border * 0.5f + (viewSize.height - border) * 0.5f;
+    const float bottom = border * 0.5f - (viewSize.height - border) * 0.5f;
+    float shift = 0.0f;
+    if (centre.y + size.height * 0.5f > top) {
+        shift = top - (centre.y + size.height * 0.5f);
+    } else if (centre.y - size.height * 0.5f < bottom) {
+        shift = bottom - (centre.y - size.height * 0.5f);
+    }
+    if (shift != 0.0f) {
+        glideOn = 0.0f;
+        scrollSpeed = 0.0f;
+        scrollTo(scrollContainer->getPositionY() + shift);
+    }
 }
 
 bool ShopDialog::onTouchBegan(lx::Touch* touch, lx::Event* /*event*/) {

@@ -76,4 +76,8 @@ protected:
 private:
     // Moves the list to y, clamped.
     void scrollTo(float y);
+    // Scrolls the list until a button of it that the keys reached lies whole in the window.
+    void scrollToShow(const lx::MenuItem* item);
+
+    lx::Node* listWindow = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
@@ -44,7 +45,8 @@ bool onScreen(const MenuItem* item) {
     return Rect(Vec2::ZERO, window).containsPoint(centreOnScreen(item));
 }
 
-void collectItems(const Node* node, const MenuFocus* ours, std::vector<MenuItem*>& out) {
+// Inside a clipping node a button may lie beyond the screen: the list scrolls to it.
+void collectItems(const Node* node, const MenuFocus* ours, bool clipped, std::vector<MenuItem*>& out) {
     for (Node* child : node->getChildrenInDrawOrder()) {
         if (!child->isVisible() || hasOwnFocus(child, ours)) {
             continue;
@@ -55,13 +57,13 @@ void collectItems(const Node* node, const MenuFocus* ours, std::vector<MenuItem*
             }
             for (Node* entry : menu->getChildrenInDrawOrder()) {
                 auto* item = dynamic_cast<MenuItem*>(entry);
-                if (item != nullptr && item->isVisible() && item->isEnabled() && onScreen(item)) {
+                if (item != nullptr && item->isVisible() && item->isEnabled() && (clipped || onScreen(item))) {
                     out.push_back(item);
                 }
             }
             continue;
         }
-        collectItems(child, ours, out);
+        collectItems(child, ours, clipped || dynamic_cast<ClippingNode*>(child) != nullptr, out);
     }
 }
 
@@ -134,7 +136,7 @@ void MenuFocus::onExit() {
 std::vector<MenuItem*> MenuFocus::focusableItems() const {
     std::vector<MenuItem*> items;
     if (getParent() != nullptr && visibleUpTo(getParent())) {
-        collectItems(getParent(), this, items);
+        collectItems(getParent(), this, false, items);
     }
     sortInReadingOrder(items);
     return items;
@@ -199,6 +201,9 @@ void MenuFocus::focus(MenuItem* item) {
         return;
     }
     focused_ = item;
+    if (onFocus_) {
+        onFocus_(item);
+    }
     refreshRing();
 }
 

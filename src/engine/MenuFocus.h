@@ -6,7 +6,8 @@
 // first, and while it is there the screens under it hear none of these keys.
 //
 // The buttons are looked up at every key: those of enabled, visible menus under the parent that
-// are themselves enabled and visible with their middle on the screen, in reading order (rows from the top, left to
+// are themselves enabled and visible with their middle on the screen (or inside a clipped list,
+// which scrolls them into view), in reading order (rows from the top, left to
 // right). The ring appears with the first of these keys, on the default button when there is one.
 #include <functional>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     // The button the ring starts on, and the one Enter presses while no button has the ring.
     void setDefaultItem(MenuItem* item) { defaultItem_ = item; }
+    // Runs when the ring moves onto a button (a scrolled list brings it into view).
+    void setOnFocus(std::function<void(MenuItem*)> handler) { onFocus_ = std::move(handler); }
     // Keys the node handles itself before the ring's (a level table's arrows); true: handled.
     void setOwnKeys(std::function<bool(KeyCode, const KeyModifiers&)> handler) { ownKeys_ = std::move(handler); }
 
@@ -61,6 +64,7 @@ private:
     RefPtr<EventListenerKeyboard> listener_;
     std::function<void()> backAction_;
     std::function<bool(KeyCode, const KeyModifiers&)> ownKeys_;
+    std::function<void(MenuItem*)> onFocus_;
     RefPtr<MenuItem> defaultItem_;
     RefPtr<MenuItem> focused_;
     RefPtr<FocusRing> ring_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,31 @@ TEST_F(ShopDialogTest, KeysReachTheListAndEscapeCloses) {
     h.advance(1.0f);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(h.findByName("ShopDialog"), nullptr);
+}
+
+// A button the keys reach in a list dragged out of the window is scrolled back into view.
+TEST_F(ShopDialogTest, TheListScrollsToTheButtonTheKeysReach) {
+    ShopDialog* shop = open();
+    auto* focus = dynamic_cast<lx::MenuFocus*>(shop->getChildByName(lx::MenuFocus::kNodeName));
+    ASSERT_NE(focus, nullptr);
+    lx::Node* list = shop->getScrollContainer();
+    const lx::Node* window = list->getParent();
+    list->setPositionY(list->getPositionY() + shop->getViewSize().height);  // the first rows above the window
+    const size_t buttons = focus->focusableItems().size();
+    EXPECT_EQ(buttons, 1 + shop->getItemMenu()->getChildrenCount()) << "rows out of the window count too";
+    for (size_t press = 0; press <= buttons; ++press) {
+        world.harness().key(lx::KeyCode::Tab);
+        const lx::MenuItem* item = focus->getFocusedItem();
+        ASSERT_NE(item, nullptr);
+        if (item->getParent() != shop->getItemMenu()) {
+            continue;
+        }
+        const lx::Size size = item->getContentSize();
+        const lx::Vec2 centre =
+            window->convertToNodeSpace(item->convertToWorldSpace(lx::Vec2(size.width * 0.5f, size.height * 0.5f)));
+        EXPECT_LE(std::abs(centre.y) + size.height * 0.5f, shop->getViewSize().height * 0.5f + 1.0f)
+            << item->getName() << " is in the window";
+    }
 }
 
 TEST_F(ShopDialogTest, AClosedShopGetsNoReward) {
