@@ -26,6 +26,8 @@ constexpr float kDragonHome = 0.2f;
 constexpr float kDragonAway = -2.0f;
 constexpr float kDragonFloor = 0.11f;
 constexpr float kGearDropSeconds = 0.25f;
+// The shop button keeps this share of the screen's height below it.
+constexpr float kLowestButtonEdge = 0.02f;
 // The sheets of the tile sets with faces of their own, which the level selection loads.
 constexpr const char* kLargeTileSheets[] = {"tile2.plist", "tile4.plist"};
 
@@ -95,6 +97,10 @@ bool MainMenuScene::addMenu() {
         return false;
     }
 
+    // The shop button's bottom edge lies 1.65 button heights below the play button's centre,
+    // which hangs at 0.73 of the logo's bottom: a short screen shrinks the logo to keep it on.
+    const float buttonHeight = playItem->getContentSize().height;
+    landscape->keepLogoBottomAbove((kLowestButtonEdge * visibleSize.height + 1.65f * buttonHeight) / 0.73f);
     const float playY = 0.73f * landscape->getLogoBottom();
     playItem->setPosition(0.5f * visibleSize.width, playY);
     shopItem->setPosition(0.5f * visibleSize.width, playY - 1.15f * playItem->getContentSize().height);

@@ -1,5 +1,6 @@
 #include "menus/MenuLandscape.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -203,6 +204,16 @@ void MenuLandscape::addLogo() {
     logoBottom = logo->getBoundingBox().getMinY();
     addLogoParts(logo);
     addCrown(logo);
+}
+
+void MenuLandscape::keepLogoBottomAbove(float lowest) {
+    if (logoBottom >= lowest) {
+        return;
+    }
+    const float halfHeight = 0.5f * logo->getContentSize().height;
+    const float room = logo->getPositionY() - lowest;
+    logo->setScale(std::max(0.1f, room / halfHeight));
+    logoBottom = logo->getBoundingBox().getMinY();
 }
 
 // The beams shine from behind the logo; a part of the logo spins twice and rests.

@@ -105,6 +105,27 @@ TEST_F(MainMenuSceneTest, ButtonsHangBelowTheLogoAndInTheCornersAndTheDragonSlid
     EXPECT_TRUE(world.harness().logLines().empty()) << world.harness().logLines().front();
 }
 
+TEST(MainMenuLayoutTest, TheButtonsStayOnScreenBelowTheLogoAtEveryShape) {
+    struct Case {
+        lx::Size frame;
+        bool logoShrinks;
+    };
+    for (const Case& c :
+         {Case{{2048, 1536}, false}, Case{{1920, 1080}, false}, Case{{2560, 1080}, true}, Case{{1536, 2048}, false}}) {
+        SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
+        MenuWorld world(c.frame);
+        MainMenuScene* menu = world.openMenu();
+        const lx::Sprite* logo = menu->getLandscape()->getLogo();
+        const lx::Rect play = menu->getPlayItem()->getBoundingBox();
+        const lx::Rect shop = menu->getShopItem()->getBoundingBox();
+        EXPECT_GE(shop.getMinY(), 0.0f);
+        EXPECT_LT(shop.getMaxY(), play.getMinY());
+        EXPECT_LT(play.getMaxY(), logo->getBoundingBox().getMinY());
+        EXPECT_EQ(logo->getScale() < 1.0f, c.logoShrinks);
+        EXPECT_FLOAT_EQ(menu->getPlayItem()->getPositionY(), 0.73f * logo->getBoundingBox().getMinY());
+    }
+}
+
 TEST_F(MainMenuSceneTest, DropsTheLargeTileSheetsTheLevelSelectionLoaded) {
     auto* frames = lx::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("tile2.plist"));
