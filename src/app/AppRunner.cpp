@@ -270,6 +270,13 @@ void AppRunner::playScript(double now, Application& application) {
             case Kind::Foreground:
                 goForeground(application);
                 break;
+            case Kind::Resize:
+                // A window smaller than the smallest --window takes is not asked for.
+                if (view_ && view_->window().handle() && event.x >= 64 && event.y >= 64) {
+                    SDL_SetWindowSize(view_->window().handle(), static_cast<int>(event.x), static_cast<int>(event.y));
+                    view_->refreshFrameSize();
+                }
+                break;
             case Kind::Quit:
                 quit_ = true;
                 break;

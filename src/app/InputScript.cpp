@@ -37,6 +37,7 @@ const std::map<std::string, CommandShape>& commands() {
         {"dump", {Kind::Dump, false, 0, true}},
         {"background", {Kind::Background, false, 0, false}},
         {"foreground", {Kind::Foreground, false, 0, false}},
+        {"resize", {Kind::Resize, true, 2, false}},
         {"quit", {Kind::Quit, false, 0, false}},
     };
     return table;

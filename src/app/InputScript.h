@@ -8,7 +8,21 @@
 namespace lx {
 
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Tap, Hover, Wheel, Key, Screenshot, Dump, Background, Foreground, Quit };
+    enum class Kind {
+        Press,
+        Move,
+        Release,
+        Tap,
+        Hover,
+        Wheel,
+        Key,
+        Screenshot,
+        Dump,
+        Background,
+        Foreground,
+        Resize,
+        Quit
+    };
     double time = 0.0;  // seconds since start
     Kind kind = Kind::Quit;
     bool windowPixels = false;  // x, y in window pixels (top-left origin) instead of design points

@@ -587,11 +587,6 @@ void MTilesManager::setTilesPosition() {
 
 void MTilesManager::placeTiles() {
     MTilesConfig* config = MTilesConfig::getInstance();
-    lx::Size visible = lx::Director::getInstance()->getVisibleSize();
-    lx::Node* parent = board->getParent();
-    lx::Node* header = parent ? parent->getChildByName("game_menu") : nullptr;
-    float playHeight = visible.height - (header ? header->getContentSize().height : 0.0f);
-    float parentWidth = parent ? parent->getContentSize().width : visible.width;
     std::string set = Utils::intToStr(config->tileSet);
     std::vector<lx::Vec2> places;
     places.reserve(tiles.size());
@@ -618,6 +613,22 @@ void MTilesManager::placeTiles() {
     for (size_t k = 0; k < tiles.size(); ++k) {
         tiles[k]->home = lx::Vec2(places[k].x, size.height - places[k].y);
         tiles[k]->body->setPosition(tiles[k]->home);
+    }
+    fitBoard();
+}
+
+void MTilesManager::fitBoard() {
+    if (board == nullptr) {
+        return;
+    }
+    const lx::Size visible = lx::Director::getInstance()->getVisibleSize();
+    lx::Node* parent = board->getParent();
+    lx::Node* header = parent ? parent->getChildByName("game_menu") : nullptr;
+    const float playHeight = visible.height - (header ? header->getContentSize().height : 0.0f);
+    const float parentWidth = parent ? parent->getContentSize().width : visible.width;
+    const lx::Size size = board->getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) {
+        return;
     }
     board->setScale(std::min(parentWidth * kBoardFill / size.width, playHeight * kBoardFill / size.height));
     board->setPosition(parentWidth * 0.5f, playHeight * 0.5f);

@@ -68,6 +68,9 @@ public:
 
     // A tap at a point of the board node's space: hit test, selection and matching.
     void selectTileInPosition(const lx::Vec2& point);
+    // Scales and centres the board node in the play area below its screen's header, as the
+    // start of a game does; again when the screen changes shape.
+    void fitBoard();
     // Whether a tile still on the board lies under the point (board space).
     bool hasTileAt(const lx::Vec2& point) const { return hitTest(point) != nullptr; }
     // Lights the tiles a removal freed; false (after calling the end callback) when fewer than

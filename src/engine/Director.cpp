@@ -46,6 +46,7 @@ void Director::reset() {
     AutoreleasePool::getInstance().clear();
     d->eventDispatcher_->cancelAllTouches();
     d->eventDispatcher_->removeAllEventListeners();
+    d->sizeListeners_.clear();
     d->eventDispatcher_->setEnabled(true);
     d->actionManager_->removeAllActions();
     d->scheduler_->unscheduleAll();
@@ -215,6 +216,27 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
     totalTime_ += dt;
     AutoreleasePool::getInstance().clear();
+}
+
+int Director::addVisibleSizeListener(VisibleSizeListener listener) {
+    const int id = nextSizeListener_++;
+    sizeListeners_[id] = std::move(listener);
+    return id;
+}
+
+void Director::removeVisibleSizeListener(int id) {
+    sizeListeners_.erase(id);
+}
+
+void Director::visibleSizeChanged() {
+    const Size visible = getVisibleSize();
+    // A listener may remove itself (its screen goes) while being told.
+    const std::map<int, VisibleSizeListener> listeners = sizeListeners_;
+    for (const auto& [id, listener] : listeners) {
+        if (sizeListeners_.count(id) != 0) {
+            listener(visible);
+        }
+    }
 }
 
 void Director::drawScene() {

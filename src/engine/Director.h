@@ -13,6 +13,7 @@
 // an off-screen pass, a scene change or a running transition, a resize. A frame with no note
 // keeps what is on screen and costs only its timers, actions and input.
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -102,6 +103,15 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
 
+    // Screens that follow the window's shape: told the new visible size after every change of it
+    // (a resized window, a switch to or from full screen). A screen that is not told keeps the
+    // layout it was built with; the next screen is built for the new size.
+    using VisibleSizeListener = std::function<void(const Size& visibleSize)>;
+    int addVisibleSizeListener(VisibleSizeListener listener);
+    void removeVisibleSizeListener(int id);
+    // Called by the view when its visible size changed.
+    void visibleSizeChanged();
+
     // Asks the backend to quit (it polls this).
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }
@@ -121,6 +131,8 @@ private:
     std::unique_ptr<FrameRecorder> recorder_;
     FrameInfo wholeFrame_;
     std::vector<std::function<void()>> inputQueue_;
+    std::map<int, VisibleSizeListener> sizeListeners_;
+    int nextSizeListener_ = 1;
     std::mutex inputMutex_;
     Renderer* renderer_ = nullptr;
     Color4B clearColor_{0, 0, 0, 255};

@@ -51,8 +51,13 @@ ContextAttributes View::getContextAttributes() {
 }
 
 void View::setFrameSize(float width, float height) {
+    const Size before = getVisibleSize();
     frameSize_ = Size(width, height);
     updateDesignResolution();
+    const Size after = getVisibleSize();
+    if (after.width != before.width || after.height != before.height) {
+        Director::getInstance()->visibleSizeChanged();
+    }
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {

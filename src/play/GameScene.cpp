@@ -103,6 +103,7 @@ GameScene::~GameScene() {
             dispatcher->removeEventListener(listener);
         }
     }
+    lx::Director::getInstance()->removeVisibleSizeListener(sizeListener);
 }
 
 bool GameScene::init() {
@@ -129,6 +130,8 @@ bool GameScene::init() {
     addChild(hintMenu);
     addTouchListener();
     addDesktopListeners();
+    sizeListener =
+        lx::Director::getInstance()->addVisibleSizeListener([this](const lx::Size& size) { adaptToVisibleSize(size); });
     addKeyboardPlay();
     if (store()->firstRun && boardStarted && !resumed) {
         openFirstRunHelp();
@@ -220,6 +223,40 @@ void GameScene::addBackground() {
     background = lx::Sprite::create(file);
     addChild(background);
     coverWithBackground();
+}
+
+// The window changed shape while the level runs: the background covers it again, the header,
+// the hint button and the thermometer go back to their edges and the board is fitted afresh.
+// A dialog that is open keeps the place it was given.
+void GameScene::adaptToVisibleSize(const lx::Size& size) {
+    visibleSize = size;
+    setContentSize(size);
+    coverWithBackground();
+    const lx::Size headerSize = header->getContentSize();
+    const lx::Size hintSize = hintButton->getContentSize();
+    const lx::Size barSize = thermometer->getContentSize();
+    header->stopAllActions();
+    thermometer->stopAllActions();
+    if (levelComplete) {
+        header->setPosition(size.width * 0.5f, size.height + headerSize.height * 0.5f);
+        thermometer->setPosition(size.width + barSize.width * 0.7f, size.height * 0.5f);
+        hintButton->setPosition(size.width - hintSize.width, -1.5f * hintSize.height);
+    } else {
+        header->setPosition(size.width * 0.5f, size.height - headerSize.height * 0.45f);
+        thermometer->setPosition(size.width - barSize.width * 0.7f, size.height * 0.5f);
+        hintButton->setPosition(size.width - hintSize.width, hintSize.height * 0.7f);
+    }
+    hintPanel->setPosition(hintButton->getPositionX() - hintSize.width * 0.5f,
+                           hintButton->getPositionY() + hintSize.height * 0.5f);
+    if (lx::Node* message = getChildByName(kNoLevelMessageName)) {
+        message->setPosition(size.width * 0.5f, size.height * 0.5f);
+    }
+    camera.attach(board, size);
+    if (boardStarted && !levelComplete) {
+        MTilesManager::getInstance()->fitBoard();
+        keepTilesOnScreen();
+        camera.rememberHome();
+    }
 }
 
 // The pictures are drawn for 4:3 and wider; a taller window (a phone held upright) would show

@@ -106,6 +106,7 @@ private:
     static std::string& levelFile();
     void addBackground();
     void coverWithBackground();
+    void adaptToVisibleSize(const lx::Size& size);
     static std::string levelName(int complexity, int level);
     // The saved game the next play screen comes back to instead of dealing.
     static std::optional<MSavedGame>& pendingResume();
@@ -173,6 +174,7 @@ private:
     lx::Sprite* barFill = nullptr;
     lx::Sprite* header = nullptr;
     lx::Sprite* background = nullptr;
+    int sizeListener = 0;
     lx::Sprite* thermometer = nullptr;
     bool hintPanelOpen = false;
     lx::Menu* buyMenu = nullptr;

@@ -27,10 +27,11 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
         "dump shots/a.jsonl\n"
         "background\n"
         "foreground\n"
+        "resize 1100 700\n"
         "quit\n",
         error);
     ASSERT_TRUE(events) << error;
-    ASSERT_EQ(events->size(), 12u);
+    ASSERT_EQ(events->size(), 13u);
     const ScriptEvent& tap = (*events)[0];
     EXPECT_EQ(tap.kind, Kind::Tap);
     EXPECT_DOUBLE_EQ(tap.time, 1.5);
@@ -52,7 +53,10 @@ TEST(InputScript, ReadsTimedEventsInOrder) {
     EXPECT_EQ((*events)[8].kind, Kind::Dump);
     EXPECT_EQ((*events)[8].text, "shots/a.jsonl");
     EXPECT_DOUBLE_EQ((*events)[8].time, 4.0);
-    EXPECT_EQ((*events)[11].kind, Kind::Quit);
+    EXPECT_EQ((*events)[11].kind, Kind::Resize);
+    EXPECT_FLOAT_EQ((*events)[11].x, 1100);
+    EXPECT_FLOAT_EQ((*events)[11].y, 700);
+    EXPECT_EQ((*events)[12].kind, Kind::Quit);
 }
 
 TEST(InputScript, NamesTheBadLine) {

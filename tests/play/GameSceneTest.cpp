@@ -26,6 +26,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/View.h"
 #include "play/GameScene.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
@@ -408,6 +409,40 @@ TEST_F(GameSceneTest, TheBackgroundCoversTallAndWideScreensAlike) {
         ASSERT_NE(background, nullptr);
         EXPECT_FLOAT_EQ(background->getScaleX(), background->getScaleY());
         world.reset();
+    }
+}
+
+// The window is resized while the level runs: the screen follows its new shape.
+TEST_F(GameSceneTest, AResizedWindowKeepsTheScreenWhole) {
+    start({.frame = lx::Size(1600, 1200)});
+    harness().advance(1.0f);  // the header has dropped in
+    for (const lx::Size frame : {lx::Size(1100, 700), lx::Size(600, 900), lx::Size(2520, 1080), lx::Size(800, 600)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        lx::Director::getInstance()->getOpenGLView()->setFrameSize(frame.width, frame.height);
+        harness().advance(0.1f);
+        const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+        const lx::Rect view(0.0f, 0.0f, screen.width, screen.height);
+        const lx::Rect header = game->getChildByName("game_menu")->getBoundingBox();
+        EXPECT_GE(header.getMaxY(), screen.height) << "the header hangs from the top edge";
+        EXPECT_LT(header.getMinY(), screen.height);
+        const lx::Rect hint = game->getHintButton()->getBoundingBox();
+        EXPECT_TRUE(view.containsPoint(lx::Vec2(hint.getMinX(), hint.getMinY())));
+        EXPECT_TRUE(view.containsPoint(lx::Vec2(hint.getMaxX(), hint.getMaxY())));
+        const lx::Rect board = game->getBoard()->getBoundingBox();
+        EXPECT_GE(board.getMinY(), 0.0f);
+        EXPECT_LE(board.getMaxY(), header.getMinY() + 1.0f) << "the board stays below the header";
+        EXPECT_GE(board.getMinX(), 0.0f);
+        EXPECT_LE(board.getMaxX(), screen.width);
+        const lx::Rect picture = game->getChildren().front()->getBoundingBox();
+        EXPECT_TRUE(picture.containsPoint(lx::Vec2(0.5f, 0.5f)) &&
+                    picture.containsPoint(lx::Vec2(screen.width - 0.5f, screen.height - 0.5f)))
+            << "the background covers the screen";
+    }
+    // Play goes on: a free tile is still found where the board shows it.
+    MTile* tile = freeTileNearTheMiddle();
+    if (tile != nullptr) {
+        harness().tap(world->screenPointOf(tile));
+        EXPECT_EQ(MTilesManager::getInstance()->getFirstSelected(), tile);
     }
 }
 
