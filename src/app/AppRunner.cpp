@@ -407,6 +407,11 @@ void AppRunner::presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::ste
     if (drawn) {
         view_->swapBuffers();
         ++framesDrawn_;
+        const FrameInfo& frame = Director::getInstance()->lastFrameInfo();
+        if (frame.isPartial()) {
+            ++framesInPart_;
+            pixelsInPart_ += static_cast<double>(frame.redrawWidth) * frame.redrawHeight;
+        }
     }
     const double swapSeconds = secondsSince(swapStart);
     pacer.frameEnded(secondsSince(runStart_), drawn, swapSeconds);

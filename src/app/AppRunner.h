@@ -38,6 +38,9 @@ public:
     double meanFrameSeconds() const { return framesTimed_ > 0 ? frameSecondsTotal_ / framesTimed_ : 0.0; }
     // Frames that were drawn and presented (a frame with nothing changed is not), and all of them.
     int framesDrawn() const { return framesDrawn_; }
+    // Of the drawn frames, those that redrew only a part of the window, and that part's mean pixels.
+    int framesInPart() const { return framesInPart_; }
+    double meanPixelsInPart() const { return framesInPart_ > 0 ? pixelsInPart_ / framesInPart_ : 0.0; }
     int framesRun() const { return framesTimed_ + (firstFrameSeconds_ < 0 ? 0 : 1); }
     // Seconds from the start of run() to now.
     double secondsRunning() const;
@@ -73,6 +76,8 @@ private:
     double frameSecondsTotal_ = 0.0;
     int framesTimed_ = 0;
     int framesDrawn_ = 0;
+    int framesInPart_ = 0;
+    double pixelsInPart_ = 0.0;
     std::chrono::steady_clock::time_point runStart_;
     int exitCode_ = 0;
 };

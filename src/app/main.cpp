@@ -84,9 +84,11 @@ int main(int argc, char** argv) {
         std::unique_ptr<lx::Application> application = makeApplication(*options);
         status = runner.run(*application);
         if (options->timing) {
-            std::fprintf(stderr, "lumarix: %.2f ms of work per frame after the first; %d frames in %.2f s, %d drawn\n",
+            std::fprintf(stderr,
+                         "lumarix: %.2f ms of work per frame after the first; %d frames in %.2f s, %d drawn, %d of "
+                         "them in part (%.0f pixels on average)\n",
                          runner.meanFrameSeconds() * 1000.0, runner.framesRun(), runner.secondsRunning(),
-                         runner.framesDrawn());
+                         runner.framesDrawn(), runner.framesInPart(), runner.meanPixelsInPart());
         }
         runner.shutdown();
     }

@@ -16,6 +16,7 @@ bool GlApi::load() {
     }
     LX_GL_FUNCTIONS(LX_GL_LOAD)
 #undef LX_GL_LOAD
+    BlitFramebuffer = reinterpret_cast<BlitFramebufferProc>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
     return complete;
 }
 

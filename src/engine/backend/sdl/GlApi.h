@@ -78,6 +78,11 @@ struct GlApi {
 
     // Fills the table from the current context; false when a function is missing.
     bool load();
+
+    // Desktop OpenGL 3.0 (or its framebuffer extensions) only, so it may be missing: a copy
+    // between framebuffers that drivers do as a plain memory copy.
+    using BlitFramebufferProc = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+    BlitFramebufferProc BlitFramebuffer = nullptr;
 };
 
 }  // namespace lx

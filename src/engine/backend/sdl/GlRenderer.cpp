@@ -121,6 +121,13 @@ bool GlRenderer::init(bool gles) {
     }
     const char* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
     hasPackedDepthStencil_ = !gles || (extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil"));
+    // OpenGL ES 2 has no blit, whatever the library exports; desktop OpenGL has it from 3.0 or
+    // with the framebuffer extensions.
+    const char* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
+    const bool desktop3 = !gles && version && version[0] >= '3' && version[0] <= '9';
+    const bool blitExtension = extensions && (std::strstr(extensions, "GL_ARB_framebuffer_object") ||
+                                              std::strstr(extensions, "GL_EXT_framebuffer_blit"));
+    canBlit_ = !gles && gl_.BlitFramebuffer && (desktop3 || blitExtension);
     batch_.init(gl_);
     batch_.setStateApplier(&GlRenderer::applyStateThunk, this);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -413,6 +420,14 @@ void GlRenderer::showCanvas() {
     clips_.assign(1, {});
     stencilPass_ = false;
     bindTarget(targets_.back());
+    canvasHoldsFrame_ = true;
+    if (canBlit_) {
+        constexpr GLenum kReadFramebuffer = 0x8CA8;
+        gl_.BindFramebuffer(kReadFramebuffer, canvasFramebuffer_);
+        gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     gl_.Disable(GL_STENCIL_TEST);
     gl_.Disable(GL_BLEND);
     const auto w = static_cast<float>(width);

@@ -129,6 +129,7 @@ private:
     std::vector<GlVertex> scratch_;
     unsigned frameNumber_ = 0;
     bool keepCanvas_ = false;
+    bool canBlit_ = false;
     GLuint canvasFramebuffer_ = 0;
     GLuint canvasTexture_ = 0;
     GLuint canvasDepthStencil_ = 0;
