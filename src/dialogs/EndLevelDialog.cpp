@@ -1,6 +1,7 @@
 #include "dialogs/EndLevelDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "common/Random.h"
@@ -217,8 +218,8 @@ void EndLevelDialog::addThermometerFill() {
     addFrame(clip, "temp_mg0.png", lx::Vec2::ZERO);
 
     const float scale = lx::Director::getInstance()->getContentScaleFactor();
-    const int pixelsWide = std::max(1, static_cast<int>(tube.width * scale + 0.5f));
-    const int pixelsHigh = std::max(1, static_cast<int>(tube.height * scale + 0.5f));
+    const int pixelsWide = std::max(1, static_cast<int>(std::lround(tube.width * scale)));
+    const int pixelsHigh = std::max(1, static_cast<int>(std::lround(tube.height * scale)));
     const std::vector<uint8_t> white(static_cast<size_t>(pixelsWide) * pixelsHigh * 4, 255);
     fillTexture = lx::Texture2D::createWithData(white.data(), pixelsWide, pixelsHigh);
     lx::Sprite* fill = lx::Sprite::createWithTexture(fillTexture.get());

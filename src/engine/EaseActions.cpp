@@ -27,6 +27,8 @@ void ActionEase::update(float t) {
     inner_->update(eased);
 }
 
+// The class and parameter names are pasted into declarations, where parentheses cannot go.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define LX_DEFINE_EASE(Name, expression)         \
     Name* Name::create(ActionInterval* action) { \
         auto* a = new Name();                    \
@@ -61,6 +63,7 @@ void ActionEase::update(float t) {
     float Name::ease(float t) const {                         \
         return expression;                                    \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 LX_DEFINE_EASE(EaseBackIn, easing::backIn(t))
 LX_DEFINE_EASE(EaseBackOut, easing::backOut(t))

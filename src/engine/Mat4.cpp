@@ -1,7 +1,9 @@
 #include "engine/Mat4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace lx {
 
@@ -87,7 +89,7 @@ Vec2 Mat4::transformPoint(const Vec2& p) const {
 }
 
 bool Mat4::isIdentity() const {
-    return std::memcmp(m, IDENTITY.m, sizeof(m)) == 0;
+    return std::equal(std::begin(m), std::end(m), std::begin(IDENTITY.m));
 }
 
 bool Mat4::isFlat() const {

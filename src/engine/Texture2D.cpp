@@ -121,7 +121,7 @@ void Texture2D::releaseCpuPixels() {
 Texture2D* Texture2D::placeholder() {
     static Texture2D* texture = [] {
         constexpr int kSide = 16;
-        std::vector<uint8_t> rgba(kSide * kSide * 4);
+        std::vector<uint8_t> rgba(static_cast<size_t>(kSide * kSide * 4));
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
                 bool magenta = ((x / 4) + (y / 4)) % 2 == 0;

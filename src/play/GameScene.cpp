@@ -516,7 +516,10 @@ void GameScene::createTemparature() {
 // the second; a resumed game starts it where its clock stands.
 void GameScene::startBarRun() {
     const int target = store()->targetTime;
-    const float half = static_cast<float>(target / 2);
+    // The tint's halves last whole seconds: with an odd target the bar is fully red for its
+    // last second before it runs out.
+    const int halfSeconds = target / 2;
+    const auto half = static_cast<float>(halfSeconds);
     const float done = std::clamp(static_cast<float>(elapsed), 0.0f, static_cast<float>(target));
     const lx::Vec2 empty(barFill->getPosition().x, -stencilSize.height);
     if (target > 0 && done > 0.0f) {

@@ -20,6 +20,8 @@ public:
     static VideoStandIn* create(const std::string& title, float seconds, std::function<void()> onWatched);
 
     ~VideoStandIn() override;
+    // The node's own init() stays callable beside this one.
+    using lx::LayerColor::init;
     bool init(const std::string& title, float seconds, std::function<void()> onWatched);
     void update(float dt) override;
 

@@ -211,7 +211,8 @@ TEST(LumarixProgram, ScriptTapsTheButtonAndTakesScreenshots) {
     const int bottom = static_cast<int>((1536 - 1340) * 0.625f);
     int changed = 0;
     for (int y = top; y < bottom; ++y) {
-        for (size_t i = static_cast<size_t>(y) * rowBytes + 900 * 4; i < (static_cast<size_t>(y) + 1) * rowBytes; ++i) {
+        for (size_t i = static_cast<size_t>(y) * rowBytes + size_t{900} * 4;
+             i < (static_cast<size_t>(y) + 1) * rowBytes; ++i) {
             changed += first.getData()[i] != second.getData()[i];
         }
     }

@@ -22,7 +22,7 @@ namespace {
 const std::string kAssets = LUMARIX_TEST_ASSETS_DIR;
 const char* const kScales[] = {"HDR", "HD"};
 constexpr int kMaxPage = 2048;
-constexpr std::uintmax_t kShippedBudget = 25u * 1024u * 1024u;
+constexpr std::uintmax_t kShippedBudget = std::uintmax_t{25} * 1024 * 1024;
 
 struct LoadedSheet {
     std::string name;

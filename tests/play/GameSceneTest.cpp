@@ -517,10 +517,11 @@ TEST_F(GameSceneTest, TheBarTurnsYellowAtHalfTimeAndEndsRedAndEmpty) {
     ASSERT_GT(target, 1);
     lx::Sprite* fill = game->getBarFill();
     // The bar started with the screen, a moment before the test gets it.
-    harness().advance(static_cast<float>(target / 2));
+    const int halfSeconds = target / 2;  // the tint's halves last whole seconds
+    harness().advance(static_cast<float>(halfSeconds));
     EXPECT_EQ(fill->getColor().r, 255);
     EXPECT_NEAR(fill->getColor().g, 255, 8);
-    harness().advance(static_cast<float>(target - target / 2) + 1.0f);
+    harness().advance(static_cast<float>(target - halfSeconds) + 1.0f);
     EXPECT_EQ(fill->getColor(), lx::Color3B(255, 0, 0));
     EXPECT_FLOAT_EQ(fill->getPosition().y, -fill->getContentSize().height);
 }

@@ -28,7 +28,7 @@ std::vector<int> bidiLevels(const std::u32string& text) {
         return levels;
     }
     for (size_t i = 0; i < text.size(); ++i) {
-        levels[i] = raw[i];
+        levels[i] = static_cast<unsigned char>(raw[i]);  // embedding levels run from 0 to 125
     }
     return levels;
 }

@@ -90,8 +90,8 @@ protected:
 
     // 8 x 8 pixels: the top half opaque white, the bottom half fully transparent.
     static Texture2D* halfTexture() {
-        std::vector<uint8_t> pixels(8 * 8 * 4, 0);
-        std::fill(pixels.begin(), pixels.begin() + 8 * 4 * 4, 255);
+        std::vector<uint8_t> pixels(std::size_t{8} * 8 * 4, 0);
+        std::fill(pixels.begin(), pixels.begin() + std::ptrdiff_t{8} * 4 * 4, 255);
         Texture2D* texture = Texture2D::createWithData(pixels.data(), 8, 8);
         texture->setContentScale(1.0f);
         return texture;
@@ -113,7 +113,8 @@ TEST_F(GlRendererTest, TintsTexturesAndBlendsTheirAlpha) {
     EXPECT_EQ(at(50, 70), (Rgb{255, 128, 0}));
     EXPECT_EQ(at(50, 30), (Rgb{10, 20, 30}));
     const Rgb blended = at(150, 50);
-    EXPECT_NEAR(blended[2], (255 + 30) / 2, 2);
+    const int halfway = (255 + 30) / 2;
+    EXPECT_NEAR(blended[2], halfway, 2);
     EXPECT_NEAR(blended[0], 5, 2);
 }
 
@@ -136,13 +137,14 @@ TEST_F(GlRendererTest, TrianglesFillOnlyTheirOwnArea) {
 TEST_F(GlRendererTest, SmallTexturesShareADrawCallLargeOnesBreakTheBatch) {
     Texture2D* sheet = halfTexture();
     Texture2D* label = halfTexture();  // small pictures go to the shared atlas
-    std::vector<uint8_t> big(1024 * 1024 * 4, 255);
+    std::vector<uint8_t> big(std::size_t{1024} * 1024 * 4, 255);
     Texture2D* page = Texture2D::createWithData(big.data(), 1024, 1024);
     page->setContentScale(1.0f);
     beginFrame();
     for (int i = 0; i < 300; ++i) {
         const float x = static_cast<float>(i % 40) * 10;
-        const float y = static_cast<float>(i / 40) * 10;
+        const int row = i / 40;
+        const float y = static_cast<float>(row) * 10;
         quad(i % 2 ? sheet : label, x, y, x + 8, y + 8, kWhite);
     }
     quad(page, 0, 200, 10, 210, Color4B(255, 0, 0, 255));
@@ -158,7 +160,7 @@ TEST_F(GlRendererTest, SmallTexturesShareADrawCallLargeOnesBreakTheBatch) {
 TEST_F(GlRendererTest, AtlasReusesTheSpaceOfDeadPictures) {
     // A clock label re-rasterised every second for ten minutes stays on one page (without
     // reuse, 600 such pictures would fill three pages).
-    std::vector<uint8_t> pixels(300 * 60 * 4, 200);
+    std::vector<uint8_t> pixels(std::size_t{300} * 60 * 4, 200);
     for (int second = 0; second < 600; ++second) {
         Texture2D* label = Texture2D::createWithData(pixels.data(), 300, 60);
         beginFrame();

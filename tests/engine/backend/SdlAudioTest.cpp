@@ -41,7 +41,7 @@ std::string writeTone(double seconds) {
     u16(16);
     out.write("data", 4);
     u32(samples * 2);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(samples * 2));
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(samples) * 2);
     return path;
 }
 

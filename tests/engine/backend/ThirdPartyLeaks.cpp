@@ -1,5 +1,7 @@
 // LeakSanitizer, in sanitizer builds: the system's GL driver, D-Bus and sound libraries keep
 // allocations for the life of the process. Our own code is still checked.
+// The name is the sanitizer runtime's hook, not ours to choose.
+// NOLINTNEXTLINE(bugprone-reserved-identifier, readability-identifier-naming)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n"
            "leak:libGLX_mesa.so\n"

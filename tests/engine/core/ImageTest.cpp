@@ -25,7 +25,7 @@ TEST(Image, PngRoundTripKeepsStraightAlphaAndRowOrder) {
 
     std::vector<uint8_t> flipped = image.encodePng(true);
     ASSERT_TRUE(back.initWithPngData(flipped.data(), flipped.size()));
-    EXPECT_EQ(back.getData()[0], image.getData()[3 * 4]);  // the last row came first
+    EXPECT_EQ(back.getData()[0], image.getData()[std::size_t{3} * 4]);  // the last row came first
 }
 
 TEST(Image, DamagedDataFailsWithOneLine) {

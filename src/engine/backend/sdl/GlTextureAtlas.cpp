@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/GlTextureAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace lx {
@@ -113,10 +114,11 @@ void GlTextureAtlas::upload(const AtlasSlot& slot, const uint8_t* rgba) {
         const int sourceRow = std::clamp(row - kBorder, 0, slot.height - 1);
         const uint8_t* source = rgba + static_cast<size_t>(sourceRow) * slot.width * 4;
         uint8_t* target = &scratch_[static_cast<size_t>(row) * paddedWidth * 4];
-        std::memcpy(target + kBorder * 4, source, static_cast<size_t>(slot.width) * 4);
+        std::memcpy(target + static_cast<ptrdiff_t>(kBorder) * 4, source, static_cast<size_t>(slot.width) * 4);
         for (int k = 0; k < kBorder; ++k) {
-            std::memcpy(target + k * 4, source, 4);
-            std::memcpy(target + (kBorder + slot.width + k) * 4, source + (slot.width - 1) * 4, 4);
+            std::memcpy(target + static_cast<ptrdiff_t>(k) * 4, source, 4);
+            std::memcpy(target + static_cast<ptrdiff_t>(kBorder + slot.width + k) * 4,
+                        source + static_cast<ptrdiff_t>(slot.width - 1) * 4, 4);
         }
     }
     gl_->BindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(slot.page)].texture);
