@@ -57,7 +57,7 @@ TEST(ServiceSettingsTest, ValuesHaveLengthLimits) {
         bool used;
     } cases[] = {
         {"leaderboard.id = " + std::string(ServiceSettings::kMaxNameLength, 'b'), true},
-        {"leaderboard.id = " + std::string(100 * 1024, 'b'), false},
+        {"leaderboard.id = " + std::string(std::size_t{100} * 1024, 'b'), false},
         {"reward." + std::string(ServiceSettings::kMaxNameLength + 1, 'v') + " = 5", false},
         {"share.link = " + longAddress, false},
         {"share.image = " + longAddress, false},
