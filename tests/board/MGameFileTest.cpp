@@ -44,7 +44,7 @@ constexpr size_t kVersionAt = 4;
 constexpr size_t kElapsedAt = 14;
 constexpr size_t kTileCountAt = 30;
 constexpr size_t kFirstTileAt = 34;
-constexpr size_t kMovesAt = kFirstTileAt + 6 * 4;
+constexpr size_t kMovesAt = kFirstTileAt + size_t{6} * 4;
 
 }  // namespace
 
