@@ -155,8 +155,8 @@ MSavedGame stepGame(int n) {
     game.tiles.assign(144, MSavedTile{false, false, n % 36, n % 36, n % 4});
     game.doneMoves = static_cast<size_t>(n % 60);
     for (int k = 0; k < static_cast<int>(game.doneMoves); ++k) {
-        game.tiles[static_cast<size_t>(2 * k)].destroyed = true;
-        game.tiles[static_cast<size_t>(2 * k + 1)].destroyed = true;
+        game.tiles[static_cast<size_t>(k) * 2].destroyed = true;
+        game.tiles[static_cast<size_t>(k) * 2 + 1].destroyed = true;
         game.moves.push_back(MMove{2 * k, 2 * k + 1, {{140, n % 36, n % 36}}, {{140, (n + 1) % 36, (n + 1) % 36}}});
     }
     return game;
