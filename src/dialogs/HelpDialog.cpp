@@ -101,8 +101,11 @@ void HelpDialog::addCaption(const std::string& key, float x) {
         addPageLabel(board, key, lx::Vec2(x, boardSize.height * I18n::getInstance()->getFontDY(key)), 10.0f);
     // Three captions share the board's width, each with its bullet.
     caption->setMaxWidth(boardSize.width * 0.26f);
+    // The bullet begins the line: on its left, or on its right in a right-to-left language.
+    const bool rightToLeft = I18n::getInstance()->isRightToLeft();
+    const lx::Rect captionBox = caption->getBoundingBox();
     lx::Sprite* bullet = lx::Sprite::createWithSpriteFrameName("help_pimpa.png");
-    bullet->setAnchorPoint(lx::Vec2(1.4f, 0.5f));
-    bullet->setPosition(caption->getBoundingBox().getMinX(), boardSize.height * 0.46f);
+    bullet->setAnchorPoint(lx::Vec2(rightToLeft ? -0.4f : 1.4f, 0.5f));
+    bullet->setPosition(rightToLeft ? captionBox.getMaxX() : captionBox.getMinX(), boardSize.height * 0.46f);
     board->addChild(bullet);
 }

@@ -76,6 +76,10 @@ std::string I18n::mapLanguage(const std::string& code) {
     return code;
 }
 
+bool I18n::isRightToLeft() {
+    return getLanguage() == "ar";
+}
+
 std::string I18n::getLanguage() {
     if (std::find(supportedLanguages.begin(), supportedLanguages.end(), language) != supportedLanguages.end()) {
         return language;

@@ -37,6 +37,9 @@ public:
     // The current code when it is one of supportedLanguages; otherwise the device language
     // (mapped) becomes current and is returned, without reloading anything.
     std::string getLanguage();
+    // Whether the current language reads from right to left (Arabic): a text beside an icon
+    // then has its icon on its right.
+    bool isRightToLeft();
     // Makes the code current (after the "be"/"br" mapping); the next lookup reads its file.
     // Sizes and factors of keys the new file lacks keep their previous values.
     void setLanguage(const std::string& code);

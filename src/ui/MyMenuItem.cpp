@@ -221,11 +221,16 @@ lx::Node* buildFramedImage(const FrameLook& look, bool pressed) {
     }
     const lx::Size size = frame->getContentSize();
     const float drop = pressed ? kPressedDrop : 0.0f;
+    // An icon beside a text goes to the text's right in a right-to-left language.
+    const bool mirror = look.icon && look.label && I18n::getInstance()->isRightToLeft();
     if (look.icon) {
-        addSprite(frame, look.icon->frame, size.width * look.icon->x, size.height * look.icon->y - drop);
+        const float x = mirror ? 1.0f - look.icon->x : look.icon->x;
+        addSprite(frame, look.icon->frame, size.width * x, size.height * look.icon->y - drop);
     }
     if (look.label) {
-        addFrameLabel(frame, *look.label, pressed);
+        LabelLook label = *look.label;
+        label.x = mirror ? 1.0f - label.x : label.x;
+        addFrameLabel(frame, label, pressed);
     }
     return frame;
 }
@@ -285,10 +290,12 @@ lx::Node* buildGameBuyHintImage(bool pressed) {
     const lx::Size iconSize = icon->getContentSize();
     const lx::Size size(labelSize.width + iconSize.width, labelSize.height + iconSize.height);
     image->setContentSize(size);
+    const bool rightToLeft = I18n::getInstance()->isRightToLeft();
     label->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
-    label->setPosition(size.width * 0.65f, size.height * I18n::getInstance()->getFontDY("game_buy"));
+    label->setPosition(size.width * (rightToLeft ? 0.35f : 0.65f),
+                       size.height * I18n::getInstance()->getFontDY("game_buy"));
     icon->setAnchorPoint(lx::Vec2::ANCHOR_MIDDLE);
-    icon->setPosition(size.width * 0.1f, size.height * 0.5f);
+    icon->setPosition(size.width * (rightToLeft ? 0.9f : 0.1f), size.height * 0.5f);
     image->addChild(label);
     image->addChild(icon);
     if (pressed) {

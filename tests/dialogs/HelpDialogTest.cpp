@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
+#include "engine/Label.h"
+#include "i18n/I18n.h"
 #include "ui/MyMenuItem.h"
 
 namespace {
@@ -67,6 +70,46 @@ TEST(HelpDialogTest, PageShowsEveryTextOfTheRules) {
     EXPECT_EQ(findAll<lx::Label>(dialog).size(), 9u + 2u) << "title, two bubbles, three captions, three texts, "
                                                              "and the two button labels";
     EXPECT_FALSE(world.harness().logContains("not found"));
+}
+
+// The bullet begins each caption's line: on the left in English, on the right in Arabic.
+TEST(HelpDialogTest, EachBulletStandsWhereItsCaptionsLineBegins) {
+    for (const bool arabic : {false, true}) {
+        SCOPED_TRACE(arabic ? "ar" : "en");
+        GameTestWorld world;
+        I18n* i18n = I18n::getInstance();
+        i18n->setLanguage(arabic ? "ar" : "en");
+        HelpDialog* dialog = HelpDialog::create();
+        ASSERT_NE(dialog, nullptr);
+        const float bulletLine = dialog->getContentSize().height * 0.46f;
+        lx::Node* board = nullptr;
+        for (lx::Label* label : findAll<lx::Label>(dialog)) {
+            if (label->getString() == i18n->getTranslate("help_msg_tile_0")) {
+                board = label->getParent();
+            }
+        }
+        ASSERT_NE(board, nullptr);
+        std::vector<lx::Rect> bullets;
+        for (lx::Node* child : board->getChildren()) {
+            if (dynamic_cast<lx::Label*>(child) == nullptr && child->getPositionY() == bulletLine) {
+                bullets.push_back(child->getBoundingBox());
+            }
+        }
+        ASSERT_EQ(bullets.size(), 3u);
+        for (const char* key : {"help_msg_tile_0", "help_msg_tile_1", "help_msg_tile_2"}) {
+            const lx::Label* caption = nullptr;
+            for (lx::Label* label : findAll<lx::Label>(board)) {
+                caption = label->getString() == i18n->getTranslate(key) ? label : caption;
+            }
+            ASSERT_NE(caption, nullptr) << key;
+            const lx::Rect text = caption->getBoundingBox();
+            const bool found = std::any_of(bullets.begin(), bullets.end(), [&](const lx::Rect& bullet) {
+                return arabic ? bullet.getMinX() >= text.getMaxX() - 1.0f && bullet.getMinX() < text.getMaxX() + 60.0f
+                              : bullet.getMaxX() <= text.getMinX() + 1.0f && bullet.getMaxX() > text.getMinX() - 60.0f;
+            });
+            EXPECT_TRUE(found) << key;
+        }
+    }
 }
 
 }  // namespace

@@ -100,6 +100,32 @@ TEST_F(MyMenuItemTest, PressedLabelsSinkByTheirKindsAmount) {
     }
 }
 
+// A text beside an icon has the icon where its line begins: left, or right in Arabic.
+TEST_F(MyMenuItemTest, IconsBesideTextsFollowTheReadingOrder) {
+    struct Case {
+        MyMenuItemType kind;
+        const char* icon;
+    };
+    for (const char* language : {"en", "ar"}) {
+        I18n::getInstance()->setLanguage(language);
+        const bool rightToLeft = std::string(language) == "ar";
+        for (const Case& c : {Case{GamePause, "pause_ico.png"}, Case{GameBuyHint, "shop_ico.png"}}) {
+            SCOPED_TRACE(testing::Message() << language << " " << c.icon);
+            MyMenuItem* item = MyMenuItem::create(c.kind, nullptr);
+            ASSERT_NE(item, nullptr);
+            const lx::Node* image = item->getNormalImage();
+            const lx::Node* icon = nullptr;
+            for (lx::Node* child : image->getChildren()) {
+                icon = showsFrame(child, c.icon) ? child : icon;
+            }
+            const lx::Label* label = firstLabel(image);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(icon->getPositionX() > label->getPositionX(), rightToLeft);
+        }
+    }
+}
+
 TEST_F(MyMenuItemTest, PressedPauseLabelShowsTheTintColour) {
     MyMenuItem* item = MyMenuItem::create(PauseExit, nullptr);
     const lx::Label* pressed = firstLabel(item->getSelectedImage());
