@@ -143,6 +143,7 @@ void SelectGameDialog::createTitle() {
     title->setPosition(0.5f * boardSize.width,
                        boardSize.height - title->getContentSize().height * i18n->getFontDY(kTitleKey));
     board->addChild(title);
+    titleLeft = title->getBoundingBox().getMinX();
 
     lx::Sprite* icon = lx::Sprite::createWithSpriteFrameName("bar_ico.png");
     const lx::Size iconSize = icon->getContentSize();
@@ -206,6 +207,7 @@ void SelectGameDialog::createPlayButtons() {
     addCoinsMenu = lx::Menu::create();
     addCoinsMenu->setPosition(lx::Vec2::ZERO);
     if (addCoins != nullptr) {
+        fitCoinLabelBeforeTitle(addCoins->getContentSize().width);
         addCoins->setAnchorPoint(lx::Vec2(0.0f, 0.5f));
         addCoins->setPosition(coinLabel->getBoundingBox().getMaxX(),
                               boardSize.height - 0.75f * addCoins->getContentSize().height);
@@ -213,6 +215,13 @@ void SelectGameDialog::createPlayButtons() {
     }
     board->addChild(playMenu);
     board->addChild(addCoinsMenu);
+}
+
+// A large count is drawn smaller rather than run, with the add-coins button after it, into the title.
+void SelectGameDialog::fitCoinLabelBeforeTitle(float buttonWidth) {
+    const float outlines = coinLabel->getContentSize().width - coinLabel->getTextSize().width;
+    const float room = titleLeft - coinLabel->getPositionX() - buttonWidth - outlines;
+    coinLabel->setMaxWidth(std::max(1.0f, room));
 }
 
 void SelectGameDialog::updateBG(int background) {

@@ -59,6 +59,7 @@ public:
     AppearanceChooser* getTileSetChooser() const { return tileChooser; }
     SelectGameTutorial* getTutorial() const { return tutorial; }
     lx::Label* getCoinLabel() const { return coinLabel; }
+    float getTitleLeft() const { return titleLeft; }
     MyMenuItem* getPlayItem() const { return playItem; }
     lx::Menu* getPlayMenu() const { return playMenu; }
     lx::Menu* getBackMenu() const { return backMenu; }
@@ -74,6 +75,7 @@ private:
     void createFill();
     void createPlayButtons();
     void refreshCoinLabel();
+    void fitCoinLabelBeforeTitle(float buttonWidth);
     // Play takes taps only while the shown complexity has a level.
     void refreshPlayItem();
     // Hands the choices over and fades to the play screen.
@@ -85,6 +87,7 @@ private:
     lx::Size boardSize;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;
     lx::Label* coinLabel = nullptr;
+    float titleLeft = 0.0f;
     lx::RefPtr<lx::Texture2D> fillTexture;
     std::vector<uint8_t> fillPixels;
     MyMenuItem* playItem = nullptr;

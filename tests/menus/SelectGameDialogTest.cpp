@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "SelectGameWorld.h"
 #include "board/MTilesConfig.h"
 #include "engine/KeyCode.h"
 #include "engine/SpriteFrameCache.h"
+#include "i18n/I18n.h"
 #include "menus/LevelTable.h"
 #include "menus/SelectGameTutorial.h"
 #include "progress/GameInfo.h"
@@ -244,3 +246,32 @@ TEST(SelectGameDialog, ComplexityWithoutLayoutsShowsAnEmptyRowAndRefusesPlay) {
 }
 
 }  // namespace
+
+// The ceiling of coins once ran under the add-coins button and both ran into the title.
+TEST(SelectGameDialog, CoinCountAndAddCoinsButtonStayLeftOfTheTitleUpToTheCeiling) {
+    struct Case {
+        const char* language;
+        int coins;
+    };
+    for (const Case c : {Case{"en", 0}, Case{"en", 1000000}, Case{"ja", 1000000}, Case{"ar", 1000000},
+                         Case{"de", 1000000}, Case{"ru", 1000000}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.coins));
+        SelectGameWorld w([&c](GameInfo& info) {
+            returningPlayer(info);
+            info.coins = c.coins;
+            I18n::getInstance()->setLanguage(c.language);
+        });
+        const lx::Label* coins = w.dialog()->getCoinLabel();
+        EXPECT_EQ(coins->getString(), std::to_string(c.coins));
+        EXPECT_FALSE(coins->isTextCut());
+        if (c.coins == 0) {
+            EXPECT_FLOAT_EQ(coins->getDrawnFontSize(), coins->getFontSize());
+        }
+        const auto& buttons = w.dialog()->getAddCoinsMenu()->getChildren();
+        ASSERT_EQ(buttons.size(), 1u);
+        const lx::Rect plus = buttons.front()->getBoundingBox();
+        EXPECT_LE(coins->getBoundingBox().getMaxX(), plus.getMinX() + 0.5f);
+        EXPECT_LE(plus.getMaxX(), w.dialog()->getTitleLeft() + 0.5f);
+    }
+    I18n::getInstance()->setLanguage("en");
+}
