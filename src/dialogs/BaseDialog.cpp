@@ -41,6 +41,10 @@ bool BaseDialog::init() {
     rightRope = makeRope(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
     holder->addChild(leftRope, -1);
     holder->addChild(rightRope, -1);
+    // The holder's top is the screen's top once it has dropped in; the swing needs a little more.
+    for (lx::Sprite* rope : {leftRope, rightRope}) {
+        DialogMotion::lengthenRope(rope, size.height * 1.05f - boardBox.getMaxY());
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 
 #include "engine/EaseActions.h"
 #include "engine/InstantActions.h"
@@ -21,6 +22,22 @@ void DialogMotion::fitToScreen(lx::Node* board, const lx::Size& screen) {
     const float room = screen.height - 2.0f * kScreenMargin;
     if (height > 0.0f && room > 0.0f && height > room) {
         board->setScale(room / height);
+    }
+}
+
+void DialogMotion::lengthenRope(lx::Sprite* rope, float length) {
+    const lx::Size piece = rope->getContentSize();
+    if (piece.height <= 0.0f) {
+        return;
+    }
+    // The pieces overlap a little, so that no seam shows between them.
+    const float step = piece.height * 0.97f;
+    const float hook = piece.height * rope->getAnchorPoint().y;
+    for (float top = piece.height; top - hook < length; top += step) {
+        lx::Sprite* more = lx::Sprite::createWithSpriteFrameName("tros.png");
+        more->setAnchorPoint(lx::Vec2(0.5f, 0.0f));
+        more->setPosition(piece.width * 0.5f, top - piece.height * 0.03f);
+        rope->addChild(more, -1);
     }
 }
 

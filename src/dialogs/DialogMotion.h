@@ -19,6 +19,10 @@ public:
     // A board taller than the screen less both margins (a wide screen, a phone held sideways)
     // is scaled down to fit, keeping its proportions; its content keeps its places on it.
     static void fitToScreen(lx::Node* board, const lx::Size& screen);
+    // On a tall screen the board hangs far below the top edge: the rope (anchored at its hook,
+    // a twentieth up its picture) gets more of itself above until it reaches `length` points
+    // up from its hook, in its own space.
+    static void lengthenRope(lx::Sprite* rope, float length);
 
     // The screen-sized node that carries a board: hung from its top middle, leaning 1° about
     // the x axis, waiting just above the screen.

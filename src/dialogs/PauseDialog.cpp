@@ -57,6 +57,12 @@ bool PauseDialog::init() {
     rightRope = ropeOver(rightEnd->getBoundingBox());
     board->addChild(leftRope, -1);
     board->addChild(rightRope, -1);
+    // The ropes hang on the board, in its (perhaps smaller) scale, and reach above the screen.
+    const float scale = board->getScale();
+    for (lx::Sprite* rope : {leftRope, rightRope}) {
+        const float hook = size.height * 0.5f + (rope->getPositionY() - boardSize.height * 0.5f) * scale;
+        DialogMotion::lengthenRope(rope, (size.height * 1.05f - hook) / scale);
+    }
 
     addButtons();
     return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "DialogTestTools.h"
 #include "GameTestWorld.h"
 #include "dialogs/DialogMotion.h"
 #include "dialogs/HelpDialog.h"
@@ -77,6 +78,19 @@ TEST(DialogFit, BoardsShrinkToTheVisibleHeightLessItsMargins) {
             EXPECT_GE(low.y, DialogMotion::kScreenMargin - 25.0f);
             EXPECT_LE(high.y, visible.height - DialogMotion::kScreenMargin + 25.0f);
             EXPECT_FLOAT_EQ(board->getScale(), std::min(1.0f, room / board->getContentSize().height));
+            // Both ropes reach above the top edge, however far below it the board hangs.
+            const lx::SpriteFrame* rope = lx::SpriteFrameCache::getInstance()->findSpriteFrame("tros.png");
+            float tops[2] = {0.0f, 0.0f};
+            for (lx::Sprite* piece : findAll<lx::Sprite>(dialog)) {
+                if (piece->getSpriteFrame() == rope) {
+                    const lx::Vec2 top = lx::TestHarness::screenPointOf(
+                        piece, lx::Vec2(piece->getContentSize().width * 0.5f, piece->getContentSize().height));
+                    float& side = tops[top.x < visible.width * 0.5f ? 0 : 1];
+                    side = std::max(side, top.y);
+                }
+            }
+            EXPECT_GE(tops[0], visible.height);
+            EXPECT_GE(tops[1], visible.height);
         }
     }
 }
