@@ -18,7 +18,9 @@ lx::Sprite* makeRope(float x, float y) {
 
 }  // namespace
 
-BaseDialog::~BaseDialog() = default;
+BaseDialog::~BaseDialog() {
+    lx::Director::getInstance()->removeVisibleSizeListener(sizeListener);
+}
 
 bool BaseDialog::init() {
     if (!lx::Layer::init()) {
@@ -34,18 +36,35 @@ bool BaseDialog::init() {
     DialogMotion::fitToScreen(board, size);
     holder->addChild(board);
 
-    // The ropes hang from the board's rings at a fifth of its width from either side. Measured
-    // from the screen's edge instead, they would miss the rings on any board narrower than the screen.
-    const lx::Rect boardBox = board->getBoundingBox();
-    leftRope = makeRope(boardBox.getMinX() + boardBox.size.width * 0.2f, boardBox.getMaxY());
-    rightRope = makeRope(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
+    leftRope = makeRope(0.0f, 0.0f);
+    rightRope = makeRope(0.0f, 0.0f);
     holder->addChild(leftRope, -1);
     holder->addChild(rightRope, -1);
+    hangRopes();
+    sizeListener =
+        lx::Director::getInstance()->addVisibleSizeListener([this](const lx::Size& screen) { followScreen(screen); });
+    return true;
+}
+
+// The ropes hang from the board's rings at a fifth of its width from either side. Measured
+// from the screen's edge instead, they would miss the rings on any board narrower than the screen.
+void BaseDialog::hangRopes() {
+    const lx::Rect boardBox = board->getBoundingBox();
+    leftRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.2f, boardBox.getMaxY());
+    rightRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
     // The holder's top is the screen's top once it has dropped in; the swing needs a little more.
     for (lx::Sprite* rope : {leftRope, rightRope}) {
         DialogMotion::lengthenRope(rope, size.height * 1.05f - boardBox.getMaxY());
     }
-    return true;
+}
+
+void BaseDialog::followScreen(const lx::Size& screen) {
+    if (holder == nullptr || hiding) {
+        return;
+    }
+    size = screen;
+    DialogMotion::refit(holder, board, screen);
+    hangRopes();
 }
 
 const lx::Size& BaseDialog::getContentSize() const {

@@ -68,6 +68,12 @@ protected:
     // Audio id of the opening sound, or the engine's invalid id when none was started.
     int soundId = lx::AudioEngine::INVALID_AUDIO_ID;
 
+    // A window that changes shape while the dialog is open: the board is hung and fitted anew.
+    void followScreen(const lx::Size& screen);
+    // The ropes at the board's rings, long enough to reach above the screen.
+    void hangRopes();
+
 private:
     bool hiding = false;
+    int sizeListener = 0;
 };

@@ -32,6 +32,7 @@ void DialogMotion::lengthenRope(lx::Sprite* rope, float length) {
     }
     // The pieces overlap a little, so that no seam shows between them.
     const float step = piece.height * 0.97f;
+    rope->removeAllChildren();
     const float hook = piece.height * rope->getAnchorPoint().y;
     for (float top = piece.height; top - hook < length; top += step) {
         lx::Sprite* more = lx::Sprite::createWithSpriteFrameName("tros.png");
@@ -39,6 +40,15 @@ void DialogMotion::lengthenRope(lx::Sprite* rope, float length) {
         more->setPosition(piece.width * 0.5f, top - piece.height * 0.03f);
         rope->addChild(more, -1);
     }
+}
+
+void DialogMotion::refit(lx::Node* holder, lx::Node* board, const lx::Size& screen) {
+    holder->stopActionByTag(kDropInTag);
+    holder->setContentSize(screen);
+    holder->setPosition(screen.width * 0.5f, screen.height);
+    board->setScale(1.0f);
+    board->setPosition(screen.width * 0.5f, screen.height * 0.5f);
+    fitToScreen(board, screen);
 }
 
 lx::Sprite* DialogMotion::createHolder(const lx::Size& screen) {

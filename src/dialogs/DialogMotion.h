@@ -23,6 +23,9 @@ public:
     // a twentieth up its picture) gets more of itself above until it reaches `length` points
     // up from its hook, in its own space.
     static void lengthenRope(lx::Sprite* rope, float length);
+    // The screen changed shape while the board hangs on it: the holder takes the new size and
+    // rests at its top edge, the board at its middle, fitted again.
+    static void refit(lx::Node* holder, lx::Node* board, const lx::Size& screen);
 
     // The screen-sized node that carries a board: hung from its top middle, leaning 1° about
     // the x axis, waiting just above the screen.

@@ -25,7 +25,9 @@ void playDialogSound() {
 
 }  // namespace
 
-PauseDialog::~PauseDialog() = default;
+PauseDialog::~PauseDialog() {
+    lx::Director::getInstance()->removeVisibleSizeListener(sizeListener);
+}
 
 bool PauseDialog::init() {
     if (!lx::Layer::init()) {
@@ -57,15 +59,31 @@ bool PauseDialog::init() {
     rightRope = ropeOver(rightEnd->getBoundingBox());
     board->addChild(leftRope, -1);
     board->addChild(rightRope, -1);
-    // The ropes hang on the board, in its (perhaps smaller) scale, and reach above the screen.
-    const float scale = board->getScale();
-    for (lx::Sprite* rope : {leftRope, rightRope}) {
-        const float hook = size.height * 0.5f + (rope->getPositionY() - boardSize.height * 0.5f) * scale;
-        DialogMotion::lengthenRope(rope, (size.height * 1.05f - hook) / scale);
-    }
+    lengthenRopes();
 
     addButtons();
+    sizeListener =
+        lx::Director::getInstance()->addVisibleSizeListener([this](const lx::Size& screen) { followScreen(screen); });
     return true;
+}
+
+// The ropes hang on the board, in its (perhaps smaller) scale, and reach above the screen.
+void PauseDialog::lengthenRopes() {
+    const float scale = board->getScale();
+    const float middle = board->getContentSize().height * 0.5f;
+    for (lx::Sprite* rope : {leftRope, rightRope}) {
+        const float hook = size.height * 0.5f + (rope->getPositionY() - middle) * scale;
+        DialogMotion::lengthenRope(rope, (size.height * 1.05f - hook) / scale);
+    }
+}
+
+void PauseDialog::followScreen(const lx::Size& screen) {
+    if (holder == nullptr || hiding) {
+        return;
+    }
+    size = screen;
+    DialogMotion::refit(holder, board, screen);
+    lengthenRopes();
 }
 
 void PauseDialog::addButtons() {

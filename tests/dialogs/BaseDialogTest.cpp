@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "DialogTestTools.h"
@@ -13,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/View.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -43,54 +45,68 @@ TEST_P(BaseDialogTiming, HolderDropsFromTwiceTheHeightAndComesToRestAtTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, BaseDialogTiming, testing::Values(lx::Size(2048, 1536), lx::Size(1920, 1080)));
 
-// From 4:3 to 21:9 the boards fit between the play screen's header and its hint button, whole
-// and in their proportions; on a tall screen they keep their full size.
+// The board of an open dialog lies between the play screen's header and its hint button, whole
+// and in its proportions, with both ropes reaching above the top edge.
+void expectHungWithin(lx::Node* dialog, const lx::Size& visible) {
+    // The board is the holder's widest child; the others are ropes.
+    const std::vector<lx::Node*>& hung = dialog->getChildren().front()->getChildren();
+    lx::Node* board = *std::max_element(hung.begin(), hung.end(), [](const lx::Node* a, const lx::Node* b) {
+        return a->getContentSize().width < b->getContentSize().width;
+    });
+    EXPECT_FLOAT_EQ(board->getScaleX(), board->getScaleY());
+    const lx::Vec2 low = lx::TestHarness::screenPointOf(board, lx::Vec2::ZERO);
+    const lx::Vec2 high =
+        lx::TestHarness::screenPointOf(board, lx::Vec2(board->getContentSize().width, board->getContentSize().height));
+    const float room = visible.height - 2.0f * DialogMotion::kScreenMargin;
+    EXPECT_GE(low.y, DialogMotion::kScreenMargin - 25.0f);
+    EXPECT_LE(high.y, visible.height - DialogMotion::kScreenMargin + 25.0f);
+    EXPECT_GE(low.x, 0.0f);
+    EXPECT_LE(high.x, visible.width);
+    EXPECT_FLOAT_EQ(board->getScale(), std::min(1.0f, room / board->getContentSize().height));
+    const lx::SpriteFrame* rope = lx::SpriteFrameCache::getInstance()->findSpriteFrame("tros.png");
+    float tops[2] = {0.0f, 0.0f};
+    for (lx::Sprite* piece : findAll<lx::Sprite>(dialog)) {
+        if (piece->getSpriteFrame() == rope) {
+            const lx::Vec2 top = lx::TestHarness::screenPointOf(
+                piece, lx::Vec2(piece->getContentSize().width * 0.5f, piece->getContentSize().height));
+            float& side = tops[top.x < visible.width * 0.5f ? 0 : 1];
+            side = std::max(side, top.y);
+        }
+    }
+    EXPECT_GE(tops[0], visible.height);
+    EXPECT_GE(tops[1], visible.height);
+}
+
+lx::Node* openDialog(GameTestWorld& world, bool pause) {
+    if (pause) {
+        PauseDialog* board = PauseDialog::create();
+        world.scene()->addChild(board);
+        board->show();
+        return board;
+    }
+    HelpDialog* board = HelpDialog::create();
+    world.scene()->addChild(board);
+    board->show([] {});
+    return board;
+}
+
+// From 4:3 to 21:9 the boards fit between the play screen's header and its hint button; on a
+// tall screen they keep their full size. A window that changes shape with a board open refits it.
 TEST(DialogFit, BoardsShrinkToTheVisibleHeightLessItsMargins) {
     const lx::Size screens[] = {{2048, 1536}, {1920, 1080}, {2340, 1080}, {2520, 1080}, {900, 1600}};
     for (const lx::Size& frame : screens) {
         for (const bool pause : {false, true}) {
             SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height << (pause ? " pause" : " help"));
             GameTestWorld world(frame);
-            const lx::Size visible = world.harness().director().getVisibleSize();
-            lx::Node* dialog = nullptr;
-            if (pause) {
-                PauseDialog* board = PauseDialog::create();
-                world.scene()->addChild(board);
-                board->show();
-                dialog = board;
-            } else {
-                HelpDialog* board = HelpDialog::create();
-                world.scene()->addChild(board);
-                board->show([] {});
-                dialog = board;
-            }
+            lx::Node* dialog = openDialog(world, pause);
             world.harness().advance(1.0f);
-            // The board is the holder's widest child; the others are ropes.
-            const std::vector<lx::Node*>& hung = dialog->getChildren().front()->getChildren();
-            lx::Node* board = *std::max_element(hung.begin(), hung.end(), [](const lx::Node* a, const lx::Node* b) {
-                return a->getContentSize().width < b->getContentSize().width;
-            });
-            EXPECT_FLOAT_EQ(board->getScaleX(), board->getScaleY());
-            const lx::Vec2 low = lx::TestHarness::screenPointOf(board, lx::Vec2::ZERO);
-            const lx::Vec2 high = lx::TestHarness::screenPointOf(
-                board, lx::Vec2(board->getContentSize().width, board->getContentSize().height));
-            const float room = visible.height - 2.0f * DialogMotion::kScreenMargin;
-            EXPECT_GE(low.y, DialogMotion::kScreenMargin - 25.0f);
-            EXPECT_LE(high.y, visible.height - DialogMotion::kScreenMargin + 25.0f);
-            EXPECT_FLOAT_EQ(board->getScale(), std::min(1.0f, room / board->getContentSize().height));
-            // Both ropes reach above the top edge, however far below it the board hangs.
-            const lx::SpriteFrame* rope = lx::SpriteFrameCache::getInstance()->findSpriteFrame("tros.png");
-            float tops[2] = {0.0f, 0.0f};
-            for (lx::Sprite* piece : findAll<lx::Sprite>(dialog)) {
-                if (piece->getSpriteFrame() == rope) {
-                    const lx::Vec2 top = lx::TestHarness::screenPointOf(
-                        piece, lx::Vec2(piece->getContentSize().width * 0.5f, piece->getContentSize().height));
-                    float& side = tops[top.x < visible.width * 0.5f ? 0 : 1];
-                    side = std::max(side, top.y);
-                }
-            }
-            EXPECT_GE(tops[0], visible.height);
-            EXPECT_GE(tops[1], visible.height);
+            expectHungWithin(dialog, world.harness().director().getVisibleSize());
+
+            const lx::Size other = frame.width > frame.height ? lx::Size(900, 1600) : lx::Size(2520, 1080);
+            world.harness().director().getOpenGLView()->setFrameSize(other.width, other.height);
+            world.harness().advance(0.1f);
+            SCOPED_TRACE("after the window became " + std::to_string(static_cast<int>(other.width)));
+            expectHungWithin(dialog, world.harness().director().getVisibleSize());
         }
     }
 }
