@@ -122,6 +122,7 @@ bool MenuFocus::init() {
 
 void MenuFocus::onEnter() {
     Node::onEnter();
+    scheduleUpdate();
     if (!listener_->isRegistered()) {
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     }
@@ -131,6 +132,17 @@ void MenuFocus::onExit() {
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
     clearFocus();
     Node::onExit();
+}
+
+void MenuFocus::update(float /*dt*/) {
+    if (!focused_) {
+        return;
+    }
+    if (getFocusedItem() == nullptr) {
+        clearFocus();
+    } else if (ring_ && ring_->getParent() != focused_.get()) {
+        refreshRing();
+    }
 }
 
 std::vector<MenuItem*> MenuFocus::focusableItems() const {

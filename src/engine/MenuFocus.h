@@ -29,6 +29,9 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    // Takes the ring off a button that was turned off or hidden (a dialog covers the screen or
+    // flies out), and puts it back on one that rebuilt its pictures.
+    void update(float dt) override;
 
     // What Escape does (close, back); none: Escape is only kept from the screens below.
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }

@@ -144,6 +144,8 @@ TEST_F(MenuFocusTest, TurnedOffHiddenAndRemovedButtonsAreSkippedAndLoseTheRing) 
     EXPECT_TRUE(presses.empty());
     EXPECT_EQ(focusedName(dialog), "bottomRight");
     dialog.menu->setEnabled(false);  // a closing dialog: no button left, the keys still stop here
+    h.step();
+    EXPECT_EQ(dialog.items[0]->getChildrenCount(), 0u) << "the ring leaves a button that was turned off";
     h.key(KeyCode::Tab);
     h.key(KeyCode::Enter);
     EXPECT_EQ(focusedName(dialog), "none");
