@@ -256,11 +256,14 @@ bool LevelTable::onTouchBegan(const lx::Touch* touch) {
     if (levelRows[shownComplexity]->getBoundingBox().containsPoint(p)) {
         dragOn = true;
     }
+    arrowHeld = false;
     if (leftArrows[shownComplexity]->getBoundingBox().containsPoint(p)) {
         scrollSpeed = kArrowSpeed;
+        arrowHeld = true;
     }
     if (rightArrows[shownComplexity]->getBoundingBox().containsPoint(p)) {
         scrollSpeed = -kArrowSpeed;
+        arrowHeld = true;
     }
     return true;
 }
@@ -279,6 +282,7 @@ void LevelTable::onTouchMoved(const lx::Touch* touch) {
 
 void LevelTable::onTouchEnded(const lx::Touch* touch) {
     dragOn = false;
+    arrowHeld = false;
     glideOn = true;
     chooseTabAt(convertTouchToNodeSpace(touch));
     if (touchStart.distance(touch->getLocation()) < tapDistance()) {
@@ -290,7 +294,7 @@ void LevelTable::onTouchEnded(const lx::Touch* touch) {
 }
 
 void LevelTable::update(float /*dt*/) {
-    if (glideOn && levelRows[shownComplexity] != nullptr) {
+    if (glideOn && !arrowHeld && levelRows[shownComplexity] != nullptr) {
         scrollSpeed = flickVelocity;
         flickVelocity *= kGlideDecay;
         if (flickVelocity > -kGlideRest && flickVelocity < kGlideRest) {

@@ -136,4 +136,7 @@ private:
     float flickVelocity = 0.0f;
     lx::Vec2 touchStart;
     bool dragOn = false;
+    // A finger on an arrow: the row runs at the arrow's speed until it lifts, whatever glide
+    // an earlier flick left behind.
+    bool arrowHeld = false;
 };

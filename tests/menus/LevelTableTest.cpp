@@ -172,7 +172,7 @@ TEST(LevelTable, TabsSlideTheRowsAndRetintAndTheShownTabAgainMovesNothing) {
     EXPECT_EQ(table->getRow(2)->getPosition(), rowPlace);
 }
 
-TEST(LevelTable, HeldArrowsScrollTenPointsAFrameUntilTheFirstTouchHasEnded) {
+TEST(LevelTable, HeldArrowsScrollTenPointsAFrameAlsoAfterEarlierTouchesAndFlicks) {
     SelectGameWorld w(returningPlayer);
     LevelTable* table = w.table();
     lx::Node* row = table->getRow(0);
@@ -185,12 +185,27 @@ TEST(LevelTable, HeldArrowsScrollTenPointsAFrameUntilTheFirstTouchHasEnded) {
     w.harness().touchUp(right.x, right.y);
     EXPECT_TRUE(w.showsFrame(table->getRightArrow(0), "btn_green.png"));
 
-    // From now on the glide sets the speed every frame: a still finger moves nothing.
+    // Once a touch has ended the glide runs every frame; it once set the speed back to the
+    // (zero) flick speed, and a held arrow moved nothing for the rest of the dialog's life.
     const float after = row->getPositionX();
     w.harness().touchDown(right.x, right.y);
     w.harness().frames(10);
     w.harness().touchUp(right.x, right.y);
-    EXPECT_FLOAT_EQ(row->getPositionX(), after);
+    EXPECT_NEAR(row->getPositionX(), after - 10.0f * 11.0f, 0.5f);
+
+    // A flick towards the start, then the right arrow held while the row still glides back.
+    const lx::Vec2 from = w.centreOf(table->getCells(0)[1]);
+    w.swipe(from, from + lx::Vec2(160.0f, 0.0f), 4);
+    ASSERT_GT(table->getFlickVelocity(), 0.0f);
+    w.harness().frames(2);
+    const float gliding = row->getPositionX();
+    w.harness().touchDown(right.x, right.y);
+    w.harness().frames(10);
+    EXPECT_LT(row->getPositionX(), gliding - 9.0f * 11.0f);
+    w.harness().touchUp(right.x, right.y);
+    const float lifted = row->getPositionX();
+    w.harness().frames(10);
+    EXPECT_FLOAT_EQ(row->getPositionX(), lifted);
 }
 
 TEST(LevelTable, FirstDragMovesByTheDeltaOverTheWindowWidthThenAFlickGlidesAndDecays) {
