@@ -157,6 +157,16 @@ void GameInfo::loadFromFile() {
 
 void GameInfo::loadv1() {
     const auto result = ProgressFile::read(fileBytes.data(), fileBytes.size(), *this);
+    if (!result.versionAccepted) {
+        lx::log(
+            "GameInfo: %s is too short to hold a version or holds another one; the progress starts from the "
+            "defaults and the next save replaces it",
+            filePath().c_str());
+        return;
+    }
+    if (result.cutShort) {
+        lx::log("GameInfo: %s ends early; what was whole is kept and the rest keeps its defaults", filePath().c_str());
+    }
     if (result.rejectedFields > 0) {
         lx::log("GameInfo: %d stored choices in %s are out of range; they keep their defaults", result.rejectedFields,
                 filePath().c_str());

@@ -190,6 +190,39 @@ TEST_F(GameInfoTest, TheSavedLanguageComesBackThroughTheMapping) {
     }
 }
 
+// A damaged or foreign file once loaded silently: the player lost progress with no word of why.
+TEST_F(GameInfoTest, AFileCutShortOrOfAnotherVersionSaysSoInOneLine) {
+    ProgressRecord played;
+    played.coins = 21;
+    const std::vector<uint8_t> whole = ProgressFile::write(played, "ja");
+    std::vector<uint8_t> otherVersion = whole;
+    otherVersion[0] = 2;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* line;
+        int coins;
+    } cases[] = {
+        {"empty", {}, "is too short to hold a version", 0},
+        {"one byte", {whole.begin(), whole.begin() + 1}, "is too short to hold a version", 0},
+        {"another version", otherVersion, "holds another one", 0},
+        {"cut in the fixed part", {whole.begin(), whole.begin() + 30}, "ends early", 21},
+        {"cut in the lists", {whole.begin(), whole.end() - 5}, "ends early", 21},
+    };
+    for (const auto& c : cases) {
+        writeSettings(c.bytes);
+        lx::LogCapture log;
+        GameInfo* info = restart();
+        EXPECT_EQ(log.count("GameInfo: " + settingsPath()), 1u) << c.what;
+        EXPECT_TRUE(log.contains(c.line)) << c.what;
+        EXPECT_EQ(info->coins, c.coins) << c.what;
+    }
+    writeSettings(whole);
+    lx::LogCapture log;
+    restart();
+    EXPECT_EQ(log.count("GameInfo: "), 0u) << "a whole file reads silently";
+}
+
 TEST_F(GameInfoTest, LanguageBytesThatAreNoLanguageCodeLeaveTheDeviceLanguage) {
     writeSettings(ProgressFile::write(ProgressRecord{}, "./"));
     lx::LogCapture log;
