@@ -66,6 +66,12 @@ EndLevelDialog::~EndLevelDialog() {
     }
 }
 
+EndLevelDialog* EndLevelDialog::createForTrial() {
+    auto* dialog = new EndLevelDialog();
+    dialog->recordsProgress = false;
+    return lx::initialized(dialog, dialog->init());
+}
+
 bool EndLevelDialog::init() {
     if (!BaseDialog::init()) {
         return false;
@@ -94,7 +100,9 @@ bool EndLevelDialog::init() {
     if (info->soundOn) {
         AudioID::win_music_id = lx::AudioEngine::play2d("win.mp3");
     }
-    info->saveToFile();
+    if (recordsProgress) {
+        info->saveToFile();
+    }
     return true;
 }
 
@@ -102,13 +110,15 @@ int EndLevelDialog::gradeGame() {
     GameInfo* info = GameInfo::getInstance();
     gradeLimits = EndLevelGrading::gradeLimits;
     levelScore = EndLevelGrading::levelScore(info->targetTime, info->gameTime);
+    ServicePlugins::facebook().setListener(this);
+    timeRatio = EndLevelGrading::timeRatio(info->gameTime, info->targetTime);
+    const int stars = EndLevelGrading::starsForRatio(timeRatio);
+    if (!recordsProgress) {
+        return stars;
+    }
     info->addScore(levelScore);
     GameCenter::postScore(ServiceSettings::current().leaderboardId, info->score);
     ServicePlugins::rating().show(false);
-    ServicePlugins::facebook().setListener(this);
-
-    timeRatio = EndLevelGrading::timeRatio(info->gameTime, info->targetTime);
-    const int stars = EndLevelGrading::starsForRatio(timeRatio);
     info->addCoins(stars);
     if (info->getLevelStars(info->gameComplexity, info->level) < stars) {
         info->setLevelStars(info->gameComplexity, info->level, stars);
@@ -193,10 +203,13 @@ void EndLevelDialog::createTemparature() {
     addRangeMarkers(bar);
 
     GameInfo* info = GameInfo::getInstance();
-    const int stored = info->getLevelBestTime(info->gameComplexity, info->level);
+    // A trial game has no best time of its own to stand against.
+    const int stored = recordsProgress ? info->getLevelBestTime(info->gameComplexity, info->level) : 0;
     int shownBest = stored;
     if (EndLevelGrading::isNewBestTime(info->gameTime, stored)) {
-        info->setLevelBestTime(info->gameComplexity, info->level, info->gameTime);
+        if (recordsProgress) {
+            info->setLevelBestTime(info->gameComplexity, info->level, info->gameTime);
+        }
         shownBest = info->gameTime;
     } else {
         scoreMarker = addTimeMarker(bar, "endlevel_bg.png", true, "endlevel_yourscore", info->gameTime, timeRatio);
@@ -317,7 +330,7 @@ void EndLevelDialog::nextCallback(lx::Ref* /*sender*/) {
     const int complexity = info->gameComplexity;
     const int next = info->level + 1;
     bool leaving = false;
-    if (next < info->getLevelCount(complexity) && info->isLevelBought(complexity, next)) {
+    if (recordsProgress && next < info->getLevelCount(complexity) && info->isLevelBought(complexity, next)) {
         info->level = next;
         info->lastLevel[complexity] = next;
         leaving = SceneRouter::goToPlay();

@@ -19,6 +19,10 @@
 class EndLevelDialog : public BaseDialog, public FacebookListener {
 public:
     LX_CREATE(EndLevelDialog)
+    // For a layout file of the player's own: graded and shown like any game, but it is no level
+    // of the lists, so the store keeps its coins, score, crowns and best times, nothing is saved
+    // or posted, and next leads to the main menu.
+    static EndLevelDialog* createForTrial();
 
     EndLevelDialog() = default;
 
@@ -73,6 +77,8 @@ protected:
     int32_t levelScore = 0;
     float timeRatio = 0.0f;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;
+    // False for a trial game: nothing of the store changes.
+    bool recordsProgress = true;
 
 private:
     // Score, leaderboard, services, crowns, coins and best stars; returns the crowns earned.

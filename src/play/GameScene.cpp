@@ -819,7 +819,9 @@ void GameScene::levelCompleteCallback() {
     const lx::Size hintSize = hintButton->getContentSize();
     hintButton->runAction(
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width - hintSize.width, -1.5f * hintSize.height)));
-    if (EndLevelDialog* dialog = EndLevelDialog::create()) {
+    // A layout file of the player's own is tried, not recorded under the stored level.
+    EndLevelDialog* dialog = levelFile().empty() ? EndLevelDialog::create() : EndLevelDialog::createForTrial();
+    if (dialog != nullptr) {
         addChild(dialog);
         dialog->show([this] { pauseExitCallback(); });
     }

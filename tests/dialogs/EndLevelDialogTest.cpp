@@ -208,6 +208,41 @@ TEST_F(EndLevelDialogTest, NextGoesToTheNextOpenLevelWithoutTheClosingFunction) 
     EXPECT_EQ(closed, 0);
 }
 
+// A layout file of one's own is no level of the lists: its game is graded and shown, but the
+// stored level's crowns and best time, the coins and the score stay, and nothing is written.
+TEST_F(EndLevelDialogTest, ATrialGameIsGradedButChangesAndSavesNothing) {
+    GameInfo& info = world.info();
+    info.coins = 5;
+    info.score = 100;
+    info.setLevelBestTime(1, 2, 90);
+    finishGame(61);
+    const std::string file = info.filePath();
+    ASSERT_EQ(fileIdentity(file), 0u);
+
+    EndLevelDialog* dialog = EndLevelDialog::createForTrial();
+    ASSERT_NE(dialog, nullptr);
+    world.scene()->addChild(dialog);
+    dialog->show([this] { ++closed; });
+    world.harness().advance(1.0f);
+
+    EXPECT_EQ(dialog->getLevelScore(), 59) << "graded as any game";
+    ASSERT_NE(dialog->getBestMarker(), nullptr);
+    EXPECT_EQ(timeOn(dialog->getBestMarker()), "01:01") << "the stored level's best time is not this layout's";
+    EXPECT_EQ(dialog->getScoreMarker(), nullptr);
+    EXPECT_EQ(info.score, 100);
+    EXPECT_EQ(info.coins, 5);
+    EXPECT_EQ(info.getLevelStars(1, 2), 0);
+    EXPECT_EQ(info.getLevelBestTime(1, 2), 90);
+    EXPECT_FALSE(world.harness().logContains("GameCenter: postScore"));
+    EXPECT_TRUE(services.calls.empty()) << "no rating prompt for a trial";
+    EXPECT_EQ(fileIdentity(file), 0u) << "nothing saved";
+
+    world.harness().tapNode(button(dialog, 1));
+    world.harness().advance(1.0f);
+    EXPECT_EQ(info.level, 2) << "next does not move the stored level";
+    EXPECT_EQ(world.harness().runningScene()->getName(), "menu");
+}
+
 // Enter goes on to the next level as the next button does; Escape closes as the close button does.
 TEST_F(EndLevelDialogTest, EnterGoesToTheNextLevelAndEscapeCloses) {
     finishGame(60);
