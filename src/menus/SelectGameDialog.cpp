@@ -248,6 +248,11 @@ void SelectGameDialog::createTutorial() {
     if (tutorial == nullptr) {
         return;
     }
+    // The guide stands at the board's scale about the board's centre: a board shrunk to fit a
+    // wide window keeps its guide beside the parts it points at instead of over them.
+    const float scale = board->getScale();
+    tutorial->setScale(scale);
+    tutorial->setPosition(board->getPosition() * (1.0f - scale));
     addChild(tutorial);
     for (lx::Menu* hidden : {addCoinsMenu, backMenu}) {
         hidden->setVisible(false);

@@ -95,4 +95,31 @@ TEST(SelectGameTutorial, BuyButtonsStillWorkDuringTheTutorial) {
     EXPECT_EQ(w.dialog()->getTutorial()->getStep(), 0);
 }
 
+// On a wide window the board is shrunk to fit the height; the guide once kept its full size
+// and stood over the tabs and the level row it talks about.
+TEST(SelectGameTutorial, TheGuideStandsAtTheBoardsScaleBesideItsFootOnEveryShape) {
+    struct Place {
+        float x, y, scale;
+    };
+    auto placeOnBoard = [](const lx::Size& frame) {
+        SelectGameWorld w(nullptr, frame);
+        w.harness().advance(1.0f);
+        SelectGameTutorial* tutorial = w.dialog()->getTutorial();
+        const lx::Node* board = tutorial->getCircle()->getParent();
+        const lx::Rect box = board->getBoundingBox();
+        const lx::Vec2 feet = tutorial->getPosition() + tutorial->getCharacter()->getPosition() * tutorial->getScale();
+        return Place{(feet.x - box.getMinX()) / box.size.width, (feet.y - box.getMinY()) / box.size.height,
+                     tutorial->getScale() / board->getScale()};
+    };
+    const Place square = placeOnBoard(lx::Size(2048, 1536));
+    const Place wide = placeOnBoard(lx::Size(2560, 1080));
+    // Its feet keep their share of the board's width and stay by the board's foot, as the
+    // window's height moves the board and not the guide's floor.
+    EXPECT_NEAR(wide.x, square.x, 0.01f);
+    EXPECT_LT(wide.y, 0.34f);
+    EXPECT_LT(square.y, 0.34f);
+    EXPECT_FLOAT_EQ(wide.scale, 1.0f);
+    EXPECT_FLOAT_EQ(square.scale, 1.0f);
+}
+
 }  // namespace
