@@ -43,7 +43,9 @@ lx::Scene* MainMenuScene::createScene() {
     return scene;
 }
 
-MainMenuScene::~MainMenuScene() = default;
+MainMenuScene::~MainMenuScene() {
+    lx::Director::getInstance()->removeVisibleSizeListener(sizeListener);
+}
 
 bool MainMenuScene::init() {
     if (!lx::LayerColor::initWithColor(kNightBlue)) {
@@ -70,6 +72,8 @@ bool MainMenuScene::init() {
     };
     scheduleUpdate();
     listenToKeys();
+    sizeListener =
+        lx::Director::getInstance()->addVisibleSizeListener([this](const lx::Size&) { rebuildIfReshaped(); });
     for (const char* sheet : kLargeTileSheets) {
         lx::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
     }
@@ -157,7 +161,18 @@ bool MainMenuScene::isLeaderboardShown() const {
     return scene != nullptr && scene->getChildByName(LeaderboardOverlay::kNodeName) != nullptr;
 }
 
+void MainMenuScene::rebuildIfReshaped() {
+    lx::Director* director = lx::Director::getInstance();
+    if (rebuilding || !isRunning() || director->getVisibleSize() == visibleSize || !mainMenu->isEnabled() ||
+        isLeaderboardShown()) {
+        return;
+    }
+    rebuilding = true;
+    director->replaceScene(createScene());
+}
+
 void MainMenuScene::update(float /*dt*/) {
+    rebuildIfReshaped();
     const bool pressed = settingsItem->isSelected();
     if (pressed == gearPressed) {
         return;

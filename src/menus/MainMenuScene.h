@@ -76,6 +76,10 @@ private:
     void moveDragonTo(float shareOfWidth);
     // Whether the desktop leaderboard covers the menu.
     bool isLeaderboardShown() const;
+    // The landscape, logo and buttons are placed once for the screen's shape, so a window of
+    // another shape gets a new menu. A dialog or the leaderboard over the menu follows by
+    // itself; the menu behind it is rebuilt once it has gone.
+    void rebuildIfReshaped();
 
     lx::Size visibleSize;
     MenuLandscape* landscape = nullptr;
@@ -91,4 +95,6 @@ private:
     MyMenuItem* leadersItem = nullptr;
     lx::Sprite* gearFace = nullptr;
     lx::Sprite* gearBack = nullptr;
+    int sizeListener = 0;
+    bool rebuilding = false;
 };

@@ -126,6 +126,57 @@ TEST(MainMenuLayoutTest, TheButtonsStayOnScreenBelowTheLogoAtEveryShape) {
     }
 }
 
+// The menu the window shows now: a window of a new shape gets a new one.
+MainMenuScene* runningMenu(lx::TestHarness& harness) {
+    return dynamic_cast<MainMenuScene*>(harness.findByName(MainMenuScene::kNodeName));
+}
+
+void expectBuiltForTheScreen(lx::TestHarness& harness) {
+    MainMenuScene* menu = runningMenu(harness);
+    ASSERT_NE(menu, nullptr);
+    const lx::Size screen = harness.director().getVisibleSize();
+    const lx::Rect view(0.0f, 0.0f, screen.width, screen.height);
+    EXPECT_EQ(menu->getLandscape()->getContentSize(), screen);
+    for (const MyMenuItem* item :
+         {menu->getPlayItem(), menu->getShopItem(), menu->getSettingsItem(), menu->getLeadersItem()}) {
+        const lx::Rect box = item->getBoundingBox();
+        EXPECT_TRUE(view.containsPoint(lx::Vec2(box.getMinX(), box.getMinY())) &&
+                    view.containsPoint(lx::Vec2(box.getMaxX(), box.getMaxY())))
+            << item->getName() << " at " << box.getMinX() << ", " << box.getMinY();
+    }
+    EXPECT_LT(menu->getPlayItem()->getBoundingBox().getMaxY(),
+              menu->getLandscape()->getLogo()->getBoundingBox().getMinY());
+}
+
+TEST_F(MainMenuSceneTest, AResizedWindowGetsAMenuBuiltForItsNewShape) {
+    open();
+    for (const lx::Size frame : {lx::Size(1920, 1080), lx::Size(768, 1024), lx::Size(2560, 1080)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        world.harness().director().getOpenGLView()->setFrameSize(frame.width, frame.height);
+        world.harness().advance(0.1f);
+        expectBuiltForTheScreen(world.harness());
+    }
+}
+
+// The level selection over the menu stays open through the resize; the menu behind it is
+// built anew once it has closed.
+TEST_F(MainMenuSceneTest, AResizeUnderAnOpenDialogRebuildsTheMenuWhenItCloses) {
+    MainMenuScene* menu = open();
+    world.harness().tapNode(menu->getPlayItem());
+    world.harness().advance(1.0f);
+    ASSERT_NE(selection(), nullptr);
+    world.harness().director().getOpenGLView()->setFrameSize(1024, 1024);
+    world.harness().advance(0.1f);
+    ASSERT_EQ(runningMenu(world.harness()), menu) << "the open dialog is not thrown away";
+    ASSERT_NE(selection(), nullptr);
+
+    selection()->backCallback(nullptr);
+    waitUntilClosed([this] { return selection(true) != nullptr; });
+    world.harness().advance(0.1f);
+    expectBuiltForTheScreen(world.harness());
+    EXPECT_TRUE(runningMenu(world.harness())->getMainMenu()->isEnabled());
+}
+
 TEST_F(MainMenuSceneTest, DropsTheLargeTileSheetsTheLevelSelectionLoaded) {
     auto* frames = lx::SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames->addSpriteFramesWithFile("tile2.plist"));
