@@ -202,7 +202,7 @@ void AppRunner::pollWindowEvents(Application& application) {
     const float scale = view_ ? view_->pixelScale() : 1.0f;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            Director::getInstance()->noteSceneChange();  // the window lost its pixels: show the frame again
+            Director::getInstance()->showNextFrame();  // the window lost its pixels: show the frame again
         }
         input_.translate(event, width, height, scale, events);
     }
@@ -331,7 +331,7 @@ int AppRunner::run(Application& application) {
         const bool animating = director->isAnimating();
         const bool lastFrame = animating && ((options_.frames > 0 && frames + 1 >= options_.frames) || quit_);
         if (!pendingShots_.empty() || (lastFrame && !options_.screenshot.empty())) {
-            director->noteSceneChange();  // a screenshot needs this frame drawn
+            director->showNextFrame();  // a screenshot needs this frame drawn
         }
         director->mainLoop(static_cast<float>(dt));
         if (auto* audio = dynamic_cast<SdlAudio*>(AudioEngine::getBackend())) {

@@ -205,7 +205,7 @@ void Director::mainLoop(float dt) {
     if ((sceneChanged_ || drawEveryFrame_) && renderer_) {
         sceneChanged_ = false;
         drawScene();
-        lastFrameDrawn_ = true;
+        lastFrameDrawn_ = drawEveryFrame_ || recorder_->lastFrameSent();
         if (dropTexturesAfterDraw_ && !dynamic_cast<TransitionFade*>(runningScene_.get())) {
             // The new scene stands and has drawn everything it shows: the pictures of the scene
             // before are freed (and read again should a later screen show them).
@@ -216,6 +216,11 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
     totalTime_ += dt;
     AutoreleasePool::getInstance().clear();
+}
+
+void Director::showNextFrame() {
+    sceneChanged_ = true;
+    recorder_->forgetLastFrame();
 }
 
 int Director::addVisibleSizeListener(VisibleSizeListener listener) {

@@ -75,7 +75,12 @@ public:
     void mainLoop(float dt);
     // Something visible changed: the next frame is drawn.
     void noteSceneChange() { sceneChanged_ = true; }
-    // Whether the last mainLoop drew (and the backend should present the frame), and whether
+    // The next frame is drawn whole and presented even if it draws just what the last one did
+    // (a frame with the same draw commands as the last is otherwise not drawn): the window lost
+    // its pixels, or a screenshot reads them.
+    void showNextFrame();
+    // Whether the last mainLoop drew (and the backend should present the frame; not when its draw
+    // commands were those of the frame before), and whether
     // anything had been noted as changed for it (false for a frame drawn only because every
     // frame is drawn).
     bool lastFrameDrawn() const { return lastFrameDrawn_; }

@@ -55,6 +55,7 @@ void FrameRecorder::forgetLastFrame() {
 void FrameRecorder::beginFrame(const FrameInfo& frame) {
     frame_ = frame;
     current_.clear();
+    sent_ = false;
 }
 
 void FrameRecorder::add(Command command) {
@@ -196,7 +197,17 @@ void FrameRecorder::replay(const Rect* area) {
     }
 }
 
+bool FrameRecorder::sameAsLastFrame() const {
+    return havePrevious_ && frame_.winSize == last_.winSize && frame_.frameSize == last_.frameSize &&
+           frame_.clearColor == last_.clearColor && current_ == previous_;
+}
+
 void FrameRecorder::endFrame() {
+    sent_ = !sameAsLastFrame();
+    if (!sent_) {
+        current_.clear();
+        return;
+    }
     Rect area;
     const bool partial = changedArea(area);
     FrameInfo frame = frame_;

@@ -9,7 +9,8 @@
 // every such command is touched by the same commands in the same order in both frames, so it
 // keeps its colour. A change among the clipping commands themselves, a new window size or a
 // change larger than half the window draws the whole frame, as does a backend that does not keep
-// its last frame.
+// its last frame. A frame whose commands are all those of the frame before is not sent at all:
+// what is on screen already shows it.
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -24,6 +25,8 @@ public:
     void forgetLastFrame();
     // The last frame's redraw rectangle in window pixels; empty when it was drawn whole.
     const FrameInfo& lastFrame() const { return last_; }
+    // Whether the last frame went to the output (false: it drew just what the one before did).
+    bool lastFrameSent() const { return sent_; }
 
     void beginFrame(const FrameInfo& frame) override;
     void endFrame() override;
@@ -55,6 +58,7 @@ private:
     void add(Command command);
     // The changed part in target points; false when the frame must be drawn whole.
     bool changedArea(Rect& area) const;
+    bool sameAsLastFrame() const;
     void replay(const Rect* area);
 
     Renderer* output_ = nullptr;
@@ -63,6 +67,7 @@ private:
     std::vector<Command> current_;
     std::vector<Command> previous_;
     bool havePrevious_ = false;
+    bool sent_ = false;
     int targetDepth_ = 0;
 };
 

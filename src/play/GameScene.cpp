@@ -29,6 +29,7 @@
 #include "engine/Texture2D.h"
 #include "engine/Touch.h"
 #include "i18n/I18n.h"
+#include "play/BarDrain.h"
 #include "play/GameResume.h"
 #include "play/RepeatableDeal.h"
 #include "play/ShopHook.h"
@@ -535,7 +536,7 @@ void GameScene::startBarRun() {
         barFill->setColor(second > 0.0f ? mix(kBarYellow, kBarRed, (done - half) / second) : kBarRed);
         barFill->runAction(lx::TintTo::create(static_cast<float>(target) - done, kBarRed));
     }
-    barFill->runAction(lx::MoveTo::create(static_cast<float>(target) - done, empty));
+    barFill->runAction(BarDrain::create(static_cast<float>(target) - done, empty));
 }
 
 void GameScene::addTouchListener() {

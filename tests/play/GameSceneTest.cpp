@@ -526,6 +526,44 @@ TEST_F(GameSceneTest, TheBarTurnsYellowAtHalfTimeAndEndsRedAndEmpty) {
     EXPECT_FLOAT_EQ(fill->getPosition().y, -fill->getContentSize().height);
 }
 
+// Left alone, the screen redraws only when the bar drains by a whole pixel of the window, the
+// bar's tint moves a step or the clock shows another second: the frames in between draw nothing.
+TEST_F(GameSceneTest, AnIdleScreenRedrawsOnlyWhenTheBarOrTheClockVisiblyMoves) {
+    start({.frame = {1280, 960}});
+    const float pixel = 2048.0f / 1280.0f;  // points
+    lx::Director& director = harness().director();
+    director.setDrawEveryFrame(false);
+    harness().advance(1.0f);  // the screen's own entrance settles
+    lx::Sprite* fill = game->getBarFill();
+    struct Shown {
+        lx::Vec2 bar;
+        lx::Color3B tint;
+        std::string clock;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&] { return Shown{fill->getPosition(), fill->getColor(), game->getTimeLabel()->getString()}; };
+    const Shown first = shown();
+    Shown before = first;
+    int drawn = 0;
+    int changed = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        harness().step();
+        const Shown now = shown();
+        const float pixelsMoved = (before.bar.y - now.bar.y) / pixel;
+        EXPECT_NEAR(pixelsMoved, std::round(pixelsMoved), 1e-3f) << "frame " << frame;
+        EXPECT_EQ(director.lastFrameDrawn(), !(now == before)) << "frame " << frame;
+        drawn += director.lastFrameDrawn() ? 1 : 0;
+        changed += now == before ? 0 : 1;
+        before = now;
+    }
+    // Two seconds drain the bar by its height in the same share of the target time.
+    const float drainPixels =
+        fill->getContentSize().height * 2.0f / static_cast<float>(GameInfo::getInstance()->targetTime) / pixel;
+    EXPECT_NEAR((first.bar.y - before.bar.y) / pixel, drainPixels, 1.0f);
+    EXPECT_NE(first.clock, before.clock);
+    EXPECT_LT(drawn, 30) << changed << " frames showed a change";
+}
+
 TEST_F(GameSceneTest, RestartDealsAfreshFromZeroWithoutRestartingTheMusic) {
     start();
     std::vector<int> firstDeal;

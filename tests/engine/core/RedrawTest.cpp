@@ -48,9 +48,15 @@ struct Stage {
         h.step();
         return h.director().lastFrameDrawn();
     }
+    // Whether the next frame had a change noted (and so was drawn, unless its drawing is the
+    // last frame's).
+    bool frameNoted() {
+        h.step();
+        return h.director().lastFrameChanged();
+    }
 };
 
-TEST(Redraw, AFrameIsDrawnOnlyAfterAVisibleChange) {
+TEST(Redraw, AChangeIsNotedOnlyWhenItIsVisible) {
     struct Case {
         const char* what;
         std::function<void(Stage&)> change;
@@ -101,9 +107,40 @@ TEST(Redraw, AFrameIsDrawnOnlyAfterAVisibleChange) {
     for (const Case& c : cases) {
         Stage stage;
         c.change(stage);
-        EXPECT_EQ(stage.frameDrawn(), c.drawn) << c.what;
-        EXPECT_FALSE(stage.frameDrawn()) << c.what << ": the frame after it has nothing new";
+        EXPECT_EQ(stage.frameNoted(), c.drawn) << c.what;
+        EXPECT_FALSE(stage.frameNoted()) << c.what << ": the frame after it has nothing new";
         EXPECT_EQ(stage.h.unnotedChanges(), 0) << c.what;
+    }
+}
+
+// A noted change whose frame draws just what the last frame did leaves the screen alone, unless
+// the screen must be shown again.
+TEST(Redraw, AFrameThatDrawsWhatTheLastDidIsNotDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"moved", [](Stage& s) { s.sprite->setPosition(10, 0); }, true},
+        {"moved away and back",
+         [](Stage& s) {
+             s.sprite->setPosition(10, 0);
+             s.sprite->setPosition(0, 0);
+         },
+         false},
+        {"the same picture again",
+         [](Stage& s) { s.sprite->setSpriteFrame(lx::SpriteFrame::createWithTexture(lx::Texture2D::placeholder())); },
+         false},
+        {"shown again though unchanged", [](Stage& s) { s.h.director().showNextFrame(); }, true},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        const unsigned before = stage.h.renderer().framesDrawn();
+        c.change(stage);
+        EXPECT_EQ(stage.frameDrawn(), c.drawn) << c.what;
+        EXPECT_TRUE(stage.h.director().lastFrameChanged()) << c.what;
+        EXPECT_EQ(stage.h.renderer().framesDrawn(), before + (c.drawn ? 1 : 0)) << c.what << ": what the backend got";
     }
 }
 
