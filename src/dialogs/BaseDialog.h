@@ -69,7 +69,8 @@ protected:
     int soundId = lx::AudioEngine::INVALID_AUDIO_ID;
 
     // A window that changes shape while the dialog is open: the board is hung and fitted anew.
-    void followScreen(const lx::Size& screen);
+    // Content beside the board rather than on it follows in an override.
+    virtual void followScreen(const lx::Size& screen);
     // The ropes at the board's rings, long enough to reach above the screen.
     void hangRopes();
 

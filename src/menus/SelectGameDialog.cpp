@@ -263,6 +263,18 @@ void SelectGameDialog::createTutorial() {
     }
 }
 
+void SelectGameDialog::followScreen(const lx::Size& screen) {
+    const lx::Rect before = board->getBoundingBox();
+    BaseDialog::followScreen(screen);
+    if (tutorial == nullptr || before.size.width <= 0.0f) {
+        return;
+    }
+    const lx::Rect after = board->getBoundingBox();
+    const float ratio = after.size.width / before.size.width;
+    tutorial->setScale(tutorial->getScale() * ratio);
+    tutorial->setPosition(after.origin + (tutorial->getPosition() - before.origin) * ratio);
+}
+
 bool SelectGameDialog::onTouchBegan(lx::Touch* touch, lx::Event* /*event*/) {
     if (isHiding() || gameStarting) {
         return false;

@@ -83,6 +83,9 @@ private:
     // The keys the dialog takes before its buttons' ring: Left and Right choose the level,
     // PageUp and PageDown the complexity; while the guide talks, none moves the ring.
     bool onTableKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
+    // The guide stands beside the board, not on it: it keeps its place and size against the
+    // board when a resized window fits the board anew.
+    void followScreen(const lx::Size& screen) override;
 
     lx::Size boardSize;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SelectGameWorld.h"
+#include "engine/Director.h"
 #include "engine/KeyCode.h"
 #include "i18n/I18n.h"
 #include "progress/GameInfo.h"
@@ -120,6 +121,30 @@ TEST(SelectGameTutorial, TheGuideStandsAtTheBoardsScaleBesideItsFootOnEveryShape
     EXPECT_LT(square.y, 0.34f);
     EXPECT_FLOAT_EQ(wide.scale, 1.0f);
     EXPECT_FLOAT_EQ(square.scale, 1.0f);
+}
+
+// The window changes shape while the guide talks: it keeps its place against the board, as
+// the board is moved and fitted anew, instead of being left where the old screen had it.
+TEST(SelectGameTutorial, TheGuideFollowsTheBoardThroughAResizedWindow) {
+    SelectGameWorld w(nullptr, lx::Size(2048, 1536));
+    w.harness().advance(1.0f);
+    SelectGameTutorial* tutorial = w.dialog()->getTutorial();
+    const lx::Node* board = tutorial->getCircle()->getParent();
+    auto feetOnBoard = [&] {
+        const lx::Rect box = board->getBoundingBox();
+        const lx::Vec2 feet = tutorial->getPosition() + tutorial->getCharacter()->getPosition() * tutorial->getScale();
+        return lx::Vec2((feet.x - box.getMinX()) / box.size.width, (feet.y - box.getMinY()) / box.size.height);
+    };
+    const lx::Vec2 before = feetOnBoard();
+    for (const lx::Size frame : {lx::Size(2560, 1080), lx::Size(768, 1024)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        w.harness().director().getOpenGLView()->setFrameSize(frame.width, frame.height);
+        w.harness().advance(0.1f);
+        const lx::Vec2 after = feetOnBoard();
+        EXPECT_NEAR(after.x, before.x, 0.01f);
+        EXPECT_NEAR(after.y, before.y, 0.01f);
+        EXPECT_FLOAT_EQ(tutorial->getScale(), board->getScale());
+    }
 }
 
 }  // namespace
