@@ -18,24 +18,42 @@ float pointsPerPixel() {
 
 }  // namespace
 
-BarDrain* BarDrain::create(float duration, const lx::Vec2& position) {
+BarDrain* BarDrain::create(float duration, const lx::Vec2& position, lx::FiniteTimeAction* tint) {
     auto* drain = new BarDrain();
     drain->initWithDuration(duration);
     drain->end_ = position;
+    drain->tint_ = tint;
     return lx::autoreleased(drain);
 }
 
 BarDrain* BarDrain::clone() const {
-    return create(duration_, end_);
+    return create(duration_, end_, tint_ ? tint_->clone() : nullptr);
+}
+
+void BarDrain::startWithTarget(lx::Node* target) {
+    lx::MoveTo::startWithTarget(target);
+    if (tint_) {
+        tint_->startWithTarget(target);
+    }
+}
+
+void BarDrain::stop() {
+    if (tint_) {
+        tint_->stop();
+    }
+    lx::MoveTo::stop();
 }
 
 void BarDrain::update(float t) {
     const float length = delta_.length();
-    if (t >= 1.0f || length <= 0.0f) {
-        lx::MoveTo::update(t);  // the end exactly, wherever the pixels fall
-        return;
+    float shown = t;
+    if (t < 1.0f && length > 0.0f) {
+        const float step = pointsPerPixel();
+        shown = std::min(std::round(t * length / step) * step / length, 1.0f);
+    }  // else the end exactly, wherever the pixels fall
+    lx::MoveTo::update(shown);
+    if (tint_) {
+        const float tintDuration = tint_->getDuration();
+        tint_->update(tintDuration > 0.0f ? std::min(shown * duration_ / tintDuration, 1.0f) : 1.0f);
     }
-    const float step = pointsPerPixel();
-    const float travelled = std::round(t * length / step) * step;
-    lx::MoveTo::update(std::min(travelled / length, 1.0f));
 }

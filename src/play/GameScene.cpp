@@ -527,16 +527,16 @@ void GameScene::startBarRun() {
         const lx::Vec2 start = barFill->getPosition();
         barFill->setPosition(start + (empty - start) * (done / static_cast<float>(target)));
     }
+    lx::FiniteTimeAction* tint = nullptr;
     if (done < half) {
         barFill->setColor(mix(kBarGreen, kBarYellow, done / half));
-        barFill->runAction(
-            lx::Sequence::create(lx::TintTo::create(half - done, kBarYellow), lx::TintTo::create(half, kBarRed)));
+        tint = lx::Sequence::create(lx::TintTo::create(half - done, kBarYellow), lx::TintTo::create(half, kBarRed));
     } else {
         const float second = static_cast<float>(target) - half;
         barFill->setColor(second > 0.0f ? mix(kBarYellow, kBarRed, (done - half) / second) : kBarRed);
-        barFill->runAction(lx::TintTo::create(static_cast<float>(target) - done, kBarRed));
+        tint = lx::TintTo::create(static_cast<float>(target) - done, kBarRed);
     }
-    barFill->runAction(BarDrain::create(static_cast<float>(target) - done, empty));
+    barFill->runAction(BarDrain::create(static_cast<float>(target) - done, empty, tint));
 }
 
 void GameScene::addTouchListener() {

@@ -526,8 +526,8 @@ TEST_F(GameSceneTest, TheBarTurnsYellowAtHalfTimeAndEndsRedAndEmpty) {
     EXPECT_FLOAT_EQ(fill->getPosition().y, -fill->getContentSize().height);
 }
 
-// Left alone, the screen redraws only when the bar drains by a whole pixel of the window, the
-// bar's tint moves a step or the clock shows another second: the frames in between draw nothing.
+// Left alone, the screen redraws only when the bar drains by a whole pixel of the window (its tint
+// stepping with it) or the clock shows another second: the frames in between draw nothing.
 TEST_F(GameSceneTest, AnIdleScreenRedrawsOnlyWhenTheBarOrTheClockVisiblyMoves) {
     start({.frame = {1280, 960}});
     const float pixel = 2048.0f / 1280.0f;  // points
@@ -551,6 +551,9 @@ TEST_F(GameSceneTest, AnIdleScreenRedrawsOnlyWhenTheBarOrTheClockVisiblyMoves) {
         const Shown now = shown();
         const float pixelsMoved = (before.bar.y - now.bar.y) / pixel;
         EXPECT_NEAR(pixelsMoved, std::round(pixelsMoved), 1e-3f) << "frame " << frame;
+        if (!(now.tint == before.tint)) {
+            EXPECT_NE(now.bar, before.bar) << "frame " << frame << ": the tint steps with the bar";
+        }
         EXPECT_EQ(director.lastFrameDrawn(), !(now == before)) << "frame " << frame;
         drawn += director.lastFrameDrawn() ? 1 : 0;
         changed += now == before ? 0 : 1;
@@ -561,7 +564,7 @@ TEST_F(GameSceneTest, AnIdleScreenRedrawsOnlyWhenTheBarOrTheClockVisiblyMoves) {
         fill->getContentSize().height * 2.0f / static_cast<float>(GameInfo::getInstance()->targetTime) / pixel;
     EXPECT_NEAR((first.bar.y - before.bar.y) / pixel, drainPixels, 1.0f);
     EXPECT_NE(first.clock, before.clock);
-    EXPECT_LT(drawn, 30) << changed << " frames showed a change";
+    EXPECT_LT(drawn, 20) << changed << " frames showed a change";
 }
 
 TEST_F(GameSceneTest, RestartDealsAfreshFromZeroWithoutRestartingTheMusic) {
