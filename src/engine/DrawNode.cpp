@@ -104,6 +104,23 @@ void DrawNode::clear() {
     triangles_.clear();
 }
 
+Rect DrawNode::getDrawnBounds() const {
+    if (triangles_.empty()) {
+        return Rect();
+    }
+    float minX = triangles_.front().p.x;
+    float maxX = minX;
+    float minY = triangles_.front().p.y;
+    float maxY = minY;
+    for (const ColoredPoint& point : triangles_) {
+        minX = std::min(minX, point.p.x);
+        maxX = std::max(maxX, point.p.x);
+        minY = std::min(minY, point.p.y);
+        maxY = std::max(maxY, point.p.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void DrawNode::draw(DrawContext& context, const Mat4& transform) {
     if (triangles_.empty())
         return;

@@ -13,6 +13,9 @@ struct Look {
 };
 
 Look lookOf(FocusRing::Style style) {
+    if (style == FocusRing::Style::Inset) {
+        return {-8.0f, 8.0f, 0.0f, Color4B(255, 214, 64, 255), Color4B(0, 0, 0, 0)};
+    }
     if (style == FocusRing::Style::Focus) {
         return {6.0f, 10.0f, 14.0f, Color4B(255, 214, 64, 255), Color4B(255, 240, 170, 110)};
     }
@@ -39,7 +42,9 @@ void FocusRing::surround(const Rect& area) {
     drawBand(inner, look.width, look.band);
     const Rect outer(inner.origin.x - look.width, inner.origin.y - look.width, inner.size.width + 2 * look.width,
                      inner.size.height + 2 * look.width);
-    drawBand(outer, look.glowWidth, look.glow);
+    if (look.glowWidth > 0.0f) {
+        drawBand(outer, look.glowWidth, look.glow);
+    }
 }
 
 // Four rectangles around `inner`, `width` thick; the side pieces run the full height so the

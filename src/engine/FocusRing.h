@@ -11,6 +11,7 @@ public:
     enum class Style {
         Focus,  // keyboard focus: a wide gold band
         Hover,  // mouse pointer: a thin pale band
+        Inset,  // keyboard focus on a tile: a gold band just inside the area, no glow over the neighbours
     };
     static FocusRing* create(Style style);
 

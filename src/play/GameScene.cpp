@@ -654,6 +654,7 @@ void GameScene::openHelpDuringPlay() {
     setMenusEnabled(false);
     barFill->pause();
     paused = true;
+    showTileFaces(false);
     addChild(help);
     help->show([this] { pauseBackToGameCallback(); });
 }
@@ -662,6 +663,7 @@ void GameScene::openFirstRunHelp() {
     setMenusEnabled(false);
     barFill->pause();
     paused = true;
+    showTileFaces(false);
     if (HelpDialog* help = HelpDialog::create()) {
         addChild(help);
         help->show([this] { resumeFromHelp(); });
@@ -775,13 +777,14 @@ void GameScene::pauseBackToGameCallback() {
 }
 
 // The clock stands still while play is paused, so the board must not be there to study: the
-// tiles keep their places and lose their faces until play goes on.
+// tiles keep their places and lose their faces (and the keyboard's ring) until play goes on.
 void GameScene::showTileFaces(bool shown) {
     for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
         if (lx::Sprite* face = tile->getFace()) {
             face->setVisible(shown);
         }
     }
+    cursor.conceal(!shown);
 }
 
 void GameScene::pauseRestartCallback() {
@@ -799,6 +802,7 @@ void GameScene::pauseExitCallback() {
 void GameScene::resumeFromHelp() {
     setMenusEnabled(true);
     paused = false;
+    showTileFaces(true);
     barFill->resume();
     startBarRun();
 }

@@ -1,8 +1,10 @@
 #include "play/TileCursor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/MTile.h"
+#include "board/MTilesConfig.h"
 #include "board/MTilesManager.h"
 #include "engine/FocusRing.h"
 #include "engine/Node.h"
@@ -17,6 +19,18 @@ bool isFree(const MTile* tile) {
 lx::Vec2 centreOf(const MTile* tile) {
     const lx::Rect box = tile->getBody()->getBoundingBox();
     return lx::Vec2(box.getMidX(), box.getMidY());
+}
+
+// The tile's top face in board space: the body's upper left part, one grid step each way; the
+// rest of the body is its side and shadow, which the ring leaves to the neighbours.
+lx::Rect faceAreaOf(const MTile* tile) {
+    const lx::Sprite* body = tile->getBody();
+    const MTilesConfig* config = MTilesConfig::getInstance();
+    const float top = body->getContentSize().height;
+    const lx::Mat4 toBoard = body->getNodeToParentTransform();
+    const lx::Vec2 a = toBoard.transformPoint(lx::Vec2(0.0f, top - static_cast<float>(config->tileHeight)));
+    const lx::Vec2 b = toBoard.transformPoint(lx::Vec2(static_cast<float>(config->tileWidth), top));
+    return lx::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 // Tiles whose scores differ by less than this share a place: the higher layer wins.
@@ -73,10 +87,17 @@ void TileCursor::hide() {
     }
 }
 
+void TileCursor::conceal(bool hidden) {
+    concealed = hidden;
+    if (ring) {
+        ring->setVisible(!hidden);
+    }
+}
+
 void TileCursor::update() {
     if (!isShown() || isFree(tile.get())) {
         if (isShown()) {
-            ring->surround(tile->getBody()->getBoundingBox());  // the tile may have moved back home
+            ring->surround(faceAreaOf(tile.get()));  // the tile may have moved back home
         }
         return;
     }
@@ -95,13 +116,14 @@ void TileCursor::showOn(MTile* target) {
     }
     tile = target;
     if (!ring) {
-        ring = lx::FocusRing::create(lx::FocusRing::Style::Focus);
+        ring = lx::FocusRing::create(lx::FocusRing::Style::Inset);
     }
     if (ring->getParent() != board) {
         ring->removeFromParent();
         board->addChild(ring.get(), lx::FocusRing::kZOrder);
     }
-    ring->surround(target->getBody()->getBoundingBox());
+    ring->surround(faceAreaOf(target));
+    ring->setVisible(!concealed);
 }
 
 MTile* TileCursor::nearestFreeTo(const lx::Vec2& point) {

@@ -29,6 +29,9 @@ public:
     // Takes the tile under the ring as a tap on it would; shows the ring first when it is hidden.
     void take();
     void hide();
+    // Keeps the ring out of sight (while the board's faces are hidden) without forgetting its
+    // tile, so that it comes back where it was.
+    void conceal(bool hidden);
     // Moves the ring off a tile that was taken or covered since; called every frame.
     void update();
 
@@ -47,4 +50,5 @@ private:
     lx::Node* board = nullptr;
     lx::RefPtr<MTile> tile;
     lx::RefPtr<lx::FocusRing> ring;
+    bool concealed = false;
 };

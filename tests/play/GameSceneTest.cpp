@@ -357,6 +357,7 @@ TEST_F(GameSceneTest, WhilePlayIsPausedTheTilesShowNoFaces) {
         const char* name;
         std::function<void()> pause;
         std::function<void()> resume;
+        PlayWorld::Start how = {};  // a first run opens on its help, already paused
     };
     std::function<void()> closeShop;
     const auto resumeFromPauseBoard = [this] { dialogs<PauseDialog>().front()->unpauseCallback(nullptr); };
@@ -375,13 +376,16 @@ TEST_F(GameSceneTest, WhilePlayIsPausedTheTilesShowNoFaces) {
              ShopHook::setOpener(nullptr);
          },
          [&closeShop] { closeShop(); }},
+        {"the help board (F1)", [this] { harness().key(lx::KeyCode::F1); },
+         [this] { harness().key(lx::KeyCode::Back); }},
+        {"the first game's help", [] {}, [this] { harness().key(lx::KeyCode::Enter); }, {.firstRun = true}},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        start();
+        start(way.how);
         const auto [before, tiles] = facesShown();
         ASSERT_GT(tiles, 0);
-        EXPECT_EQ(before, tiles);
+        EXPECT_EQ(before, way.how.firstRun ? 0 : tiles);
         way.pause();
         harness().advance(1.0f);
         ASSERT_TRUE(game->isGamePaused());

@@ -10,6 +10,7 @@
 #include "KeyboardPlayer.h"
 #include "PlayWorld.h"
 #include "board/MTile.h"
+#include "board/MTilesConfig.h"
 #include "board/MTilesManager.h"
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/EndLevelDialog.h"
@@ -24,6 +25,10 @@
 namespace {
 
 using lx::KeyCode;
+
+bool holds(const lx::Rect& outer, const lx::Rect& inner) {
+    return outer.containsPoint(inner.origin) && outer.containsPoint(lx::Vec2(inner.getMaxX(), inner.getMaxY()));
+}
 
 class TileCursorTest : public ::testing::Test {
 protected:
@@ -101,7 +106,7 @@ TEST_F(TileCursorTest, TheRingShowsOnAFreeTileAndHidesOnAMouseMove) {
     EXPECT_TRUE(first->active && !first->destroyed);
     const auto rings = findAll<lx::FocusRing>(game->getBoard());
     ASSERT_EQ(rings.size(), 1u);
-    EXPECT_EQ(rings.front()->getArea(), first->getBody()->getBoundingBox());
+    EXPECT_TRUE(holds(first->getBody()->getBoundingBox(), rings.front()->getArea()));
 
     harness().hover(100, 100);
     EXPECT_FALSE(cursor().isShown());
@@ -109,6 +114,65 @@ TEST_F(TileCursorTest, TheRingShowsOnAFreeTileAndHidesOnAMouseMove) {
     harness().key(KeyCode::Enter);  // shows the ring again before it takes anything
     EXPECT_TRUE(cursor().isShown());
     EXPECT_EQ(MTilesManager::getInstance()->getFirstSelected(), nullptr);
+}
+
+// The ring lies on the tile's top face, centred on its picture, and stays off its side and
+// shadow and off the tiles around it, however far the board is zoomed.
+TEST_F(TileCursorTest, TheRingHugsTheTilesFaceAtEveryZoom) {
+    start();
+    const MTilesConfig* config = MTilesConfig::getInstance();
+    std::vector<const MTile*> free;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        if (tile->active) {
+            free.push_back(tile.get());
+        }
+    }
+    ASSERT_FALSE(free.empty());
+    for (const KeyCode zoom : {KeyCode::Minus, KeyCode::Plus}) {
+        for (int step = 0; step < 12; ++step) {
+            harness().key(zoom);
+        }
+        SCOPED_TRACE(testing::Message() << "board scale " << game->getBoard()->getScale());
+        for (const MTile* tile : free) {
+            ASSERT_TRUE(player().steerTo(tile));
+            const auto rings = findAll<lx::FocusRing>(game->getBoard());
+            ASSERT_EQ(rings.size(), 1u);
+            const lx::Rect drawn = rings.front()->getDrawnBounds();
+            const lx::Sprite* body = tile->getBody();
+            const lx::Rect faceBox = tile->getFace()->getBoundingBox();
+            const lx::Vec2 faceMiddle =
+                body->getNodeToParentTransform().transformPoint(lx::Vec2(faceBox.getMidX(), faceBox.getMidY()));
+            EXPECT_NEAR(drawn.getMidX(), faceMiddle.x, 0.5f);
+            EXPECT_NEAR(drawn.getMidY(), faceMiddle.y, 0.5f);
+            EXPECT_LE(drawn.size.width, static_cast<float>(config->tileWidth) + 0.5f);
+            EXPECT_LE(drawn.size.height, static_cast<float>(config->tileHeight) + 0.5f);
+            EXPECT_TRUE(holds(body->getBoundingBox(), drawn));
+        }
+    }
+}
+
+// The ring would point at a faceless tile: it goes with the faces while a board holds the clock
+// and comes back on the same tile when play goes on.
+TEST_F(TileCursorTest, TheRingHidesWhileABoardHoldsTheClock) {
+    for (const KeyCode opener : {KeyCode::P, KeyCode::F1}) {
+        SCOPED_TRACE(lx::keyCodeName(opener));
+        start();
+        harness().key(KeyCode::Down);
+        ASSERT_TRUE(cursor().isShown());
+        const MTile* before = cursor().getTile();
+        const auto rings = findAll<lx::FocusRing>(game->getBoard());
+        ASSERT_EQ(rings.size(), 1u);
+        harness().key(opener);
+        harness().advance(1.0f);
+        ASSERT_TRUE(game->isGamePaused());
+        EXPECT_FALSE(lx::TestHarness::isShown(rings.front()));
+        harness().key(KeyCode::Back);
+        harness().advance(1.0f);
+        ASSERT_FALSE(game->isGamePaused());
+        EXPECT_TRUE(lx::TestHarness::isShown(rings.front()));
+        EXPECT_EQ(cursor().getTile(), before);
+        world.reset();
+    }
 }
 
 // A tile taken by a tap under the ring, or one that an undo covers, moves the ring on.
