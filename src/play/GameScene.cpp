@@ -240,11 +240,11 @@ void GameScene::adaptToVisibleSize(const lx::Size& size) {
     thermometer->stopAllActions();
     if (levelComplete) {
         header->setPosition(size.width * 0.5f, size.height + headerSize.height * 0.5f);
-        thermometer->setPosition(size.width + barSize.width * 0.7f, size.height * 0.5f);
+        thermometer->setPosition(size.width + barSize.width * 0.7f, thermometerY());
         hintButton->setPosition(size.width - hintSize.width, -1.5f * hintSize.height);
     } else {
         header->setPosition(size.width * 0.5f, size.height - headerSize.height * 0.45f);
-        thermometer->setPosition(size.width - barSize.width * 0.7f, size.height * 0.5f);
+        thermometer->setPosition(size.width - barSize.width * 0.7f, thermometerY());
         hintButton->setPosition(size.width - hintSize.width, hintSize.height * 0.7f);
     }
     hintPanel->setPosition(hintButton->getPositionX() - hintSize.width * 0.5f,
@@ -467,10 +467,18 @@ void GameScene::createShopInterface() {
     hintPanel->addChild(buyMenu);
 }
 
+float GameScene::thermometerY() const {
+    // The hint button's top edge lies 1.2 of its heights up, and its count badge stands out
+    // above that: the bar's foot keeps clear of both.
+    const float hintTop = hintButton->getContentSize().height * 1.35f;
+    const float barHalf = thermometer->getContentSize().height * 0.5f;
+    return std::max(visibleSize.height * 0.5f, hintTop + barHalf);
+}
+
 void GameScene::createTemparature() {
     thermometer = lx::Sprite::createWithSpriteFrameName("temp_bg.png");
     const lx::Size size = thermometer->getContentSize();
-    thermometer->setPosition(visibleSize.width - size.width * 0.7f, visibleSize.height * 0.5f);
+    thermometer->setPosition(visibleSize.width - size.width * 0.7f, thermometerY());
     addChild(thermometer);
 
     const char* decorations[] = {"pause_bg0.png", "pause_bg1.png"};
@@ -820,7 +828,7 @@ void GameScene::levelCompleteCallback() {
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width * 0.5f, visibleSize.height + headerSize.height * 0.5f)));
     const lx::Size barSize = thermometer->getContentSize();
     thermometer->runAction(
-        lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width + barSize.width * 0.7f, visibleSize.height * 0.5f)));
+        lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width + barSize.width * 0.7f, thermometerY())));
     const lx::Size hintSize = hintButton->getContentSize();
     hintButton->runAction(
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width - hintSize.width, -1.5f * hintSize.height)));

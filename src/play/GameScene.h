@@ -51,6 +51,9 @@ public:
     void createShopInterface();
     // The thermometer with its clipped, draining fill.
     void createTemparature();
+    // The thermometer's centre height: the middle of the screen, or higher on a screen so short
+    // (wider than about 2:1) that its foot would meet the hint button.
+    float thermometerY() const;
 
     // The one-second tick of the play clock.
     void onTime(float dt);
@@ -88,6 +91,7 @@ public:
     lx::Sprite* getBarFill() const { return barFill; }
     lx::Label* getTimeLabel() const { return timeLabel; }
     MyMenuItem* getHintButton() const { return hintButton; }
+    lx::Sprite* getThermometer() const { return thermometer; }
     MyMenuItem* getUndoButton() const { return undoButton; }
     lx::Sprite* getHintPanel() const { return hintPanel; }
     const TileCursor& getTileCursor() const { return cursor; }

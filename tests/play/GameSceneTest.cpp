@@ -432,6 +432,9 @@ TEST_F(GameSceneTest, AResizedWindowKeepsTheScreenWhole) {
         const lx::Rect hint = game->getHintButton()->getBoundingBox();
         EXPECT_TRUE(view.containsPoint(lx::Vec2(hint.getMinX(), hint.getMinY())));
         EXPECT_TRUE(view.containsPoint(lx::Vec2(hint.getMaxX(), hint.getMaxY())));
+        const lx::Rect bar = game->getThermometer()->getBoundingBox();
+        EXPECT_GE(bar.getMinY(), hint.getMaxY()) << "the time bar's foot stays above the hint button";
+        EXPECT_LE(bar.getMaxY(), screen.height);
         const lx::Rect board = game->getBoard()->getBoundingBox();
         EXPECT_GE(board.getMinY(), 0.0f);
         EXPECT_LE(board.getMaxY(), header.getMinY() + 1.0f) << "the board stays below the header";
