@@ -164,7 +164,9 @@ void ShowcaseScene::addSheetRow() {
     const float points = sheet->getContentSize().width / kSheetCells;
     for (int i = 0; i < 10; ++i) {
         const int cell = i % (kSheetCells * kSheetCells);
-        const Rect frame((cell % kSheetCells) * points, (cell / kSheetCells) * points, points, points);
+        // Whole cells of the sheet's grid: the row is meant to be a whole number.
+        const int cellRow = cell / kSheetCells;
+        const Rect frame((cell % kSheetCells) * points, cellRow * points, points, points);
         auto* tile = Sprite::createWithTexture(sheet, frame);
         fitWidth(tile, 90);
         tile->setPosition(520 + i * 110.0f, 110);
@@ -182,7 +184,8 @@ void ShowcaseScene::addSheetRow() {
             if (longest > 0) {
                 sprite->setScale(std::min(1.0f, 130.0f / longest));
             }
-            sprite->setPosition(1660 + (i % 2) * 170.0f, 110 + (i / 2) * 150.0f + 150.0f);
+            const auto row = static_cast<int>(i / 2);
+            sprite->setPosition(1660 + (i % 2) * 170.0f, 110 + row * 150.0f + 150.0f);
             addChild(sprite);
         }
     }
@@ -265,10 +268,12 @@ void ShowcaseScene::addSwingingBoard() {
     const float points = sheet->getContentSize().width / kSheetCells;
     for (int i = 0; i < 12; ++i) {
         const int cell = (i * 5) % (kSheetCells * kSheetCells);
-        auto* tile = Sprite::createWithTexture(
-            sheet, Rect((cell % kSheetCells) * points, (cell / kSheetCells) * points, points, points));
+        const int cellRow = cell / kSheetCells;
+        auto* tile =
+            Sprite::createWithTexture(sheet, Rect((cell % kSheetCells) * points, cellRow * points, points, points));
         fitWidth(tile, 100);
-        tile->setPosition(110 + (i % 6) * 108.0f, 110 + (i / 6) * 150.0f);
+        const int row = i / 6;
+        tile->setPosition(110 + (i % 6) * 108.0f, 110 + row * 150.0f);
         board->addChild(tile);
     }
     board->runAction(RepeatForever::create(
