@@ -35,10 +35,14 @@ function(lumarix_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
-# lumarix_add_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program (not run by ctest).
+# lumarix_add_benchmark(NAME [ASSETS] SOURCES ... LIBS ...): a Google Benchmark program (not run by
+# ctest). ASSETS: it reads the built assets, so they are built first.
 function(lumarix_add_benchmark name)
-    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "ASSETS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
+    if(B_ASSETS AND TARGET lumarix_assets)
+        add_dependencies(${name} lumarix_assets)
+    endif()
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(${name} PRIVATE LUMARIX_TEST_ASSETS_DIR="${LUMARIX_ASSETS_DIR}/"
                                                LUMARIX_TEST_SOURCE_DIR="${LUMARIX_SOURCE_DIR}/")
