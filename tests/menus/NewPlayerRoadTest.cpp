@@ -44,10 +44,7 @@ TEST(NewPlayerRoad, FromTheMenuThroughTheTutorialIntoTheChosenLevelAndLookKeptFo
     MainMenuScene* menu = childOfScene<MainMenuScene>(h, MainMenuScene::kNodeName);
     h.tapNode(menu->getPlayItem());
     h.advance(1.0f);
-    SelectGameDialog* selection = nullptr;
-    for (lx::Node* child : menu->getChildren()) {
-        selection = selection != nullptr ? selection : dynamic_cast<SelectGameDialog*>(child);
-    }
+    auto* selection = menu->getChildByName<SelectGameDialog*>("SelectGameDialog");
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(selection->isTutorialOn());
 

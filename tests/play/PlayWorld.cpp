@@ -64,10 +64,7 @@ PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::str
 void PlayWorld::enterTheLevel() {
     tapAndRecord(mainMenu()->getPlayItem());
     harness().advance(1.0f);
-    SelectGameDialog* selection = nullptr;
-    for (lx::Node* child : mainMenu()->getChildren()) {
-        selection = selection != nullptr ? selection : dynamic_cast<SelectGameDialog*>(child);
-    }
+    auto* selection = mainMenu()->getChildByName<SelectGameDialog*>("SelectGameDialog");
     if (selection == nullptr) {
         return;
     }

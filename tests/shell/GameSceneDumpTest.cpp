@@ -39,11 +39,7 @@ TEST(GameSceneDumpTest, NamesTheMenusButtonsWhereATapFindsThem) {
 
     world.harness->tap(play->centre);
     world.harness->advance(1.0f);
-    bool selectionOpen = false;
-    for (lx::Node* child : menu->getChildren()) {
-        selectionOpen = selectionOpen || dynamic_cast<SelectGameDialog*>(child) != nullptr;
-    }
-    EXPECT_TRUE(selectionOpen);
+    EXPECT_NE(menu->getChildByName<SelectGameDialog*>("SelectGameDialog"), nullptr);
 }
 
 }  // namespace
