@@ -21,16 +21,6 @@ T* childOfScene(lx::TestHarness& harness, const char* name) {
     return scene == nullptr ? nullptr : dynamic_cast<T*>(scene->getChildByName(name));
 }
 
-bool waitFor(lx::TestHarness& harness, const std::function<bool()>& done, float seconds) {
-    for (float waited = 0.0f; waited < seconds; waited += lx::TestHarness::kFrame) {
-        if (done()) {
-            return true;
-        }
-        harness.step();
-    }
-    return done();
-}
-
 TEST(NewPlayerRoad, FromTheMenuThroughTheTutorialIntoTheChosenLevelAndLookKeptForTheNextStart) {
     HeadlessGame world(HeadlessGame::builtAssets(), "new_player_road");
     AudioID::game_music_id = -1;
@@ -38,8 +28,8 @@ TEST(NewPlayerRoad, FromTheMenuThroughTheTutorialIntoTheChosenLevelAndLookKeptFo
     AppDelegate app;
     lx::TestHarness& h = *world.harness;
     ASSERT_TRUE(h.launch(app));
-    ASSERT_TRUE(waitFor(
-        h, [&h] { return childOfScene<MainMenuScene>(h, MainMenuScene::kNodeName) != nullptr; }, 5.0f));
+    ASSERT_TRUE(
+        world.waitFor([&h] { return childOfScene<MainMenuScene>(h, MainMenuScene::kNodeName) != nullptr; }, 5.0f));
     h.advance(0.5f);
     MainMenuScene* menu = childOfScene<MainMenuScene>(h, MainMenuScene::kNodeName);
     h.tapNode(menu->getPlayItem());
@@ -62,8 +52,7 @@ TEST(NewPlayerRoad, FromTheMenuThroughTheTutorialIntoTheChosenLevelAndLookKeptFo
     }
     h.advance(0.4f);
     h.tapNode(selection->getPlayItem());
-    ASSERT_TRUE(waitFor(
-        h,
+    ASSERT_TRUE(world.waitFor(
         [&h] {
             return h.runningScene() != nullptr &&
                    h.runningScene()->getChildByName(PausableScreen::kNodeName) != nullptr;
