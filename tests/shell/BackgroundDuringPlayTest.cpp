@@ -74,12 +74,9 @@ TEST(BackgroundOnTheMainMenuTest, OnlyStopsTheFrameLoopAndTheAudio) {
     // The application goes last: the harness still speaks to it while it shuts down.
     AppDelegate app;
     HeadlessGame world(HeadlessGame::builtAssets(), "menu_background");
-    ASSERT_TRUE(world.harness->launch(app));
-    world.harness->advance(1.5f);
-    lx::Scene* scene = world.harness->runningScene();
-    ASSERT_NE(scene, nullptr);
-    auto* menu = scene->getChildByName<MainMenuScene*>(MainMenuScene::kNodeName);
+    MainMenuScene* menu = world.launchToMainMenu(app);
     ASSERT_NE(menu, nullptr);
+    lx::Scene* scene = menu->getScene();
     const size_t children = menu->getChildrenCount();
 
     world.harness->enterBackground();

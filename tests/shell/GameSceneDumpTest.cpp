@@ -17,13 +17,10 @@ TEST(GameSceneDumpTest, NamesTheMenusButtonsWhereATapFindsThem) {
     // The application goes last: the harness still speaks to it while it shuts down.
     AppDelegate app;
     HeadlessGame world(HeadlessGame::builtAssets(), "scene_dump");
-    ASSERT_TRUE(world.harness->launch(app));
-    world.harness->advance(1.5f);
-    lx::Scene* scene = world.harness->runningScene();
-    auto* menu = scene->getChildByName<MainMenuScene*>(MainMenuScene::kNodeName);
+    MainMenuScene* menu = world.launchToMainMenu(app);
     ASSERT_NE(menu, nullptr);
 
-    const auto entries = lx::SceneDump::collect(scene);
+    const auto entries = lx::SceneDump::collect(menu->getScene());
     const auto play = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.item == "MenuPlay"; });
     ASSERT_NE(play, entries.end());
     EXPECT_EQ(play->kind, "MyMenuItem");

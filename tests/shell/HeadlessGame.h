@@ -7,10 +7,13 @@
 
 #include "board/MTilesManager.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 #include "engine/backend/headless/TestHarness.h"
 #include "i18n/I18n.h"
+#include "menus/MainMenuScene.h"
 #include "play/GameFileWriter.h"
 #include "progress/GameInfo.h"
+#include "shell/AppDelegate.h"
 
 // The headless engine with a writable folder of its own. On the way out it ends the board (as
 // every way off the play screen does) and forgets the singletons, so the next test starts as a
@@ -48,6 +51,16 @@ public:
             harness->step();
         }
         return done();
+    }
+
+    // Launches `app` and lets the splash hand over: the main menu then up, or null.
+    MainMenuScene* launchToMainMenu(AppDelegate& app) {
+        if (!harness->launch(app)) {
+            return nullptr;
+        }
+        harness->advance(1.5f);
+        lx::Scene* scene = harness->runningScene();
+        return scene == nullptr ? nullptr : scene->getChildByName<MainMenuScene*>(MainMenuScene::kNodeName);
     }
 
     const std::filesystem::path data;
