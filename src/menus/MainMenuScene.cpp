@@ -2,7 +2,6 @@
 
 #include "dialogs/BaseDialog.h"
 #include "dialogs/ShopDialog.h"
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/IntervalActions.h"
 #include "engine/MenuFocus.h"
@@ -11,16 +10,14 @@
 #include "menus/MenuLandscape.h"
 #include "menus/SelectGameDialog.h"
 #include "menus/SettingsPanel.h"
-#include "progress/GameInfo.h"
 #include "services/GameCenter.h"
 #include "services/LeaderboardOverlay.h"
-#include "ui/AudioID.h"
+#include "ui/SoundSetting.h"
 
 namespace {
 
 const lx::Color4B kNightBlue(13, 19, 62, 255);
 const lx::Color3B kGearTint(6, 88, 102);
-constexpr float kMusicVolume = 0.5f;
 // The dragon stands at this share of the width, on this share of the height.
 constexpr float kDragonHome = 0.2f;
 constexpr float kDragonAway = -2.0f;
@@ -53,7 +50,7 @@ bool MainMenuScene::init() {
     }
     visibleSize = lx::Director::getInstance()->getVisibleSize();
     setName(kNodeName);
-    startMusic();
+    SoundSetting::startMusic();
 
     landscape = MenuLandscape::create(visibleSize);
     settingsPanel = SettingsPanel::create(visibleSize);
@@ -78,18 +75,6 @@ bool MainMenuScene::init() {
         lx::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
     }
     return true;
-}
-
-// The first screen that finds no music starts it; from then on it only changes volume, and
-// a finished level's tune stops here.
-void MainMenuScene::startMusic() {
-    if (AudioID::game_music_id < 0) {
-        AudioID::game_music_id = lx::AudioEngine::play2d("background_music.mp3", true, 1.0f);
-        lx::AudioEngine::setLoop(AudioID::game_music_id, true);
-    }
-    lx::AudioEngine::stop(AudioID::win_music_id);
-    AudioID::win_music_id = -1;
-    lx::AudioEngine::setVolume(AudioID::game_music_id, GameInfo::getInstance()->soundOn ? kMusicVolume : 0.0f);
 }
 
 bool MainMenuScene::addMenu() {

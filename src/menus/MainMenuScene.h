@@ -60,7 +60,6 @@ public:
     bool isShopFromSelection() const { return shopFromSelection; }
 
 private:
-    void startMusic();
     // False when a button cannot be made.
     bool addMenu();
     void addGear();

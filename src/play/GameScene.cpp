@@ -35,9 +35,9 @@
 #include "play/ShopHook.h"
 #include "play/StoredAppearance.h"
 #include "progress/GameInfo.h"
-#include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
 #include "ui/SceneRouter.h"
+#include "ui/SoundSetting.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ bool GameScene::init() {
     if (store()->firstRun && boardStarted && !resumed) {
         openFirstRunHelp();
     }
-    startMusic();
+    SoundSetting::startMusic();
     playEffect("level_start.mp3");
     if (resumed) {
         pauseGame();  // back where the player left, paused until they choose to go on
@@ -679,17 +679,6 @@ void GameScene::openFirstRunHelp() {
         resumeFromHelp();
     }
     store()->firstRun = false;
-}
-
-void GameScene::startMusic() {
-    const bool soundOn = store()->soundOn;
-    if (AudioID::game_music_id < 0) {
-        AudioID::game_music_id = lx::AudioEngine::play2d("background_music.mp3", true, 1.0f);
-        lx::AudioEngine::setLoop(AudioID::game_music_id, true);
-    }
-    lx::AudioEngine::stop(AudioID::win_music_id);
-    AudioID::win_music_id = -1;
-    lx::AudioEngine::setVolume(AudioID::game_music_id, soundOn ? 0.5f : 0.0f);
 }
 
 void GameScene::playEffect(const char* file) const {

@@ -129,7 +129,6 @@ private:
     bool onPlayKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
     // F1: the how-to-play board in the middle of a level.
     void openHelpDuringPlay();
-    void startMusic();
     void openFirstRunHelp();
     // When the stored level cannot be started: back where the player came from.
     void leaveBrokenLevel();

@@ -9,4 +9,10 @@ public:
 
     // Flips the setting, saves it and sets the music's volume; clicks only when sound comes on.
     static void flip();
+    // Called as a screen opens: the first screen that finds no music starts it; from then on it
+    // only changes volume to match the setting, and a finished level's tune stops here.
+    static void startMusic();
+
+private:
+    static void applyMusicVolume();
 };
