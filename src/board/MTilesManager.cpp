@@ -144,6 +144,20 @@ void MTilesManager::buildTiles(const MLayout& layout) {
     grid.initActive();
 }
 
+void MTilesManager::beginGame(const MLayout& layout, uint64_t digest, lx::Node* boardNode,
+                              std::function<void()> callback) {
+    board = boardNode;
+    endCallback = std::move(callback);
+    targetTime = layout.targetTime;
+    layoutDigest = digest;
+    reshuffleCount = 0;
+    gaveUp = false;
+    // Drawn afresh for every game, from the generator as it stands now, so that a seeded start
+    // deals the same board whatever drew from the generator before.
+    initMatchID();
+    buildTiles(layout);
+}
+
 bool MTilesManager::startNewGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback) {
     endGame();
     MLayout layout;
@@ -151,18 +165,11 @@ bool MTilesManager::startNewGame(const std::string& levelName, lx::Node* boardNo
         lx::log("MTilesManager: no board node to start %s on", levelName.c_str());
         return false;
     }
-    if (!readLayout(levelName, layout, &layoutDigest)) {
+    uint64_t digest = 0;
+    if (!readLayout(levelName, layout, &digest)) {
         return false;
     }
-    board = boardNode;
-    endCallback = std::move(callback);
-    // Drawn afresh for every game, from the generator as it stands now, so that a seeded start
-    // deals the same board whatever drew from the generator before.
-    initMatchID();
-    targetTime = layout.targetTime;
-    reshuffleCount = 0;
-    gaveUp = false;
-    buildTiles(layout);
+    beginGame(layout, digest, boardNode, std::move(callback));
     setTilesPosition();
     if (gaveUp) {
         lx::log("MTilesManager: %s.umm cannot be dealt: its tiles never offer two free tiles at once",
@@ -204,14 +211,7 @@ bool MTilesManager::resumeGame(const std::string& levelName, lx::Node* boardNode
         lx::log("MTilesManager: the saved game no longer fits %s.umm", levelName.c_str());
         return false;
     }
-    board = boardNode;
-    endCallback = std::move(callback);
-    targetTime = layout.targetTime;
-    layoutDigest = digest;
-    reshuffleCount = 0;
-    gaveUp = false;
-    initMatchID();
-    buildTiles(layout);
+    beginGame(layout, digest, boardNode, std::move(callback));
     for (size_t k = 0; k < tiles.size(); ++k) {
         tiles[k]->matchId = saved.tiles[k].matchId;
         tiles[k]->faceId = saved.tiles[k].faceId;

@@ -141,6 +141,9 @@ private:
     // digest, when given, receives MGameFile::digest of the file.
     static bool readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest = nullptr);
     void hideRemoved(MTile* tile);
+    // The start a new and a resumed game share: the game's board, callback and layout facts,
+    // fresh match ids and the tiles of layout (not yet dealt or placed).
+    void beginGame(const MLayout& layout, uint64_t digest, lx::Node* boardNode, std::function<void()> callback);
     void buildTiles(const MLayout& layout);
     MTile* hitTest(const lx::Vec2& point) const;
     void takePair();
