@@ -118,6 +118,11 @@ void AppRunner::touch(int phase, int id, const Vec2& design) {
     });
 }
 
+void AppRunner::hover(const Vec2& design) {
+    Director* director = Director::getInstance();
+    director->queueInput([director, design] { director->getEventDispatcher()->mouseMoved(design); });
+}
+
 void AppRunner::goBackground(Application& application) {
     if (!background_) {
         background_ = true;
@@ -149,11 +154,9 @@ void AppRunner::deliver(const InputEvent& event, Application& application) {
         case InputEvent::Kind::TouchEnded:
             touch(kEnded, event.touchId, windowToDesign(event.x, event.y));
             break;
-        case InputEvent::Kind::Hover: {
-            const Vec2 at = windowToDesign(event.x, event.y);
-            director->queueInput([director, at] { director->getEventDispatcher()->mouseMoved(at); });
+        case InputEvent::Kind::Hover:
+            hover(windowToDesign(event.x, event.y));
             break;
-        }
         case InputEvent::Kind::Wheel: {
             int x = 0;
             int y = 0;
@@ -236,11 +239,9 @@ void AppRunner::playScript(double now, Application& application) {
             case Kind::Release:
                 touch(kEnded, 0, design);
                 break;
-            case Kind::Hover: {
-                Director* director = Director::getInstance();
-                director->queueInput([director, design] { director->getEventDispatcher()->mouseMoved(design); });
+            case Kind::Hover:
+                hover(design);
                 break;
-            }
             case Kind::Wheel: {
                 Director* director = Director::getInstance();
                 const Size visible = director->getVisibleSize();

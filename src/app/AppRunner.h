@@ -50,6 +50,7 @@ private:
     void deliver(const InputEvent& event, Application& application);
     void playScript(double now, Application& application);
     void touch(int phase, int id, const Vec2& design);
+    static void hover(const Vec2& design);
     Vec2 windowToDesign(float pixelX, float pixelY) const;
     void saveScreenshot(const std::string& path);
     // A screenshot asked for but never taken (the program ended in the background) fails the run.
