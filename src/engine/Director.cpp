@@ -126,12 +126,16 @@ void Director::replaceScene(Scene* scene) {
     nextScene_ = scene;
 }
 
+// Drawn whole: what the new scene draws is what stays, and the old scene's pictures go after it.
+void Director::newSceneStands() {
+    showNextFrame();
+    dropTexturesAfterDraw_ = true;
+}
+
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     nextScene_ = nullptr;
-    sceneChanged_ = true;
-    dropTexturesAfterDraw_ = true;
-    recorder_->forgetLastFrame();  // drawn whole: what the new scene draws is what stays
+    newSceneStands();
     auto* transition = dynamic_cast<TransitionFade*>(next.get());
     RefPtr<Scene> old = runningScene_;
     runningScene_ = next;
@@ -158,9 +162,7 @@ void Director::finishTransition(Scene* transition, Scene* inScene) {
     transition->retain();
     transition->autorelease();
     runningScene_ = inScene;
-    sceneChanged_ = true;
-    dropTexturesAfterDraw_ = true;
-    recorder_->forgetLastFrame();  // drawn whole: what the new scene draws is what stays
+    newSceneStands();
     transition->onExit();
     transition->cleanup();
 }

@@ -125,6 +125,7 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void newSceneStands();
     void drawScene();
 
     RefPtr<View> view_;
