@@ -52,10 +52,7 @@ void BaseDialog::hangRopes() {
     const lx::Rect boardBox = board->getBoundingBox();
     leftRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.2f, boardBox.getMaxY());
     rightRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
-    // The holder's top is the screen's top once it has dropped in; the swing needs a little more.
-    for (lx::Sprite* rope : {leftRope, rightRope}) {
-        DialogMotion::lengthenRope(rope, size.height * 1.05f - boardBox.getMaxY());
-    }
+    DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);
 }
 
 void BaseDialog::followScreen(const lx::Size& screen) {

@@ -42,6 +42,21 @@ void DialogMotion::lengthenRope(lx::Sprite* rope, float length) {
     }
 }
 
+void DialogMotion::reachAboveScreen(const lx::Node* holder, lx::Sprite* leftRope, lx::Sprite* rightRope,
+                                    const lx::Size& screen) {
+    for (lx::Sprite* rope : {leftRope, rightRope}) {
+        const lx::Node* parent = rope->getParent();
+        float scale = 1.0f;
+        float hook = rope->getPositionY();
+        if (parent != nullptr && parent != holder) {
+            scale = parent->getScaleY();
+            hook = parent->getBoundingBox().getMinY() + hook * scale;
+        }
+        // The holder's top is the screen's top once it has dropped in; the swing needs a little more.
+        lengthenRope(rope, (screen.height * 1.05f - hook) / scale);
+    }
+}
+
 void DialogMotion::refit(lx::Node* holder, lx::Node* board, const lx::Size& screen) {
     holder->stopActionByTag(kDropInTag);
     holder->setContentSize(screen);

@@ -23,6 +23,10 @@ public:
     // a twentieth up its picture) gets more of itself above until it reaches `length` points
     // up from its hook, in its own space.
     static void lengthenRope(lx::Sprite* rope, float length);
+    // Each rope long enough to reach a little above the screen's top, whether it hangs on the
+    // holder itself or on a (perhaps scaled-down) board the holder carries.
+    static void reachAboveScreen(const lx::Node* holder, lx::Sprite* leftRope, lx::Sprite* rightRope,
+                                 const lx::Size& screen);
     // The screen changed shape while the board hangs on it: the holder takes the new size and
     // rests at its top edge, the board at its middle, fitted again.
     static void refit(lx::Node* holder, lx::Node* board, const lx::Size& screen);

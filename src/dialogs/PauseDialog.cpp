@@ -59,22 +59,12 @@ bool PauseDialog::init() {
     rightRope = ropeOver(rightEnd->getBoundingBox());
     board->addChild(leftRope, -1);
     board->addChild(rightRope, -1);
-    lengthenRopes();
+    DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);
 
     addButtons();
     sizeListener =
         lx::Director::getInstance()->addVisibleSizeListener([this](const lx::Size& screen) { followScreen(screen); });
     return true;
-}
-
-// The ropes hang on the board, in its (perhaps smaller) scale, and reach above the screen.
-void PauseDialog::lengthenRopes() {
-    const float scale = board->getScale();
-    const float middle = board->getContentSize().height * 0.5f;
-    for (lx::Sprite* rope : {leftRope, rightRope}) {
-        const float hook = size.height * 0.5f + (rope->getPositionY() - middle) * scale;
-        DialogMotion::lengthenRope(rope, (size.height * 1.05f - hook) / scale);
-    }
 }
 
 void PauseDialog::followScreen(const lx::Size& screen) {
@@ -83,7 +73,7 @@ void PauseDialog::followScreen(const lx::Size& screen) {
     }
     size = screen;
     DialogMotion::refit(holder, board, screen);
-    lengthenRopes();
+    DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);
 }
 
 void PauseDialog::addButtons() {

@@ -59,6 +59,4 @@ private:
     int sizeListener = 0;
     // A window that changes shape while the board is open: it is hung and fitted anew.
     void followScreen(const lx::Size& screen);
-    // Ropes long enough to reach above the screen, in the board's scale.
-    void lengthenRopes();
 };
