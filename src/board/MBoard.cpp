@@ -226,9 +226,8 @@ MDealResult MBoard::shuffle(const std::vector<int>& matchIds, Random& random) {
     size_t pairNumber = 0;
     while (!finished) {
         if (candidates.size() < 2) {
-            if (log_) {
-                log_("shuffle bug!");
-            }
+            // The random picks took tiles in an order that leaves fewer than two free: an
+            // ordinary turn of the deal, not a fault, so it starts over in silence.
             sync();
             result.pairs.clear();
             if (++result.restarts > kMaxDealRestarts) {

@@ -3,9 +3,7 @@
 #include "board/MTileState.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,9 +24,6 @@ public:
     static constexpr int kMatchIdCount = 36;
     // A deal that has to start over this often is given up: its board cannot be dealt.
     static constexpr int kMaxDealRestarts = 200;
-
-    // Where the deal reports a restart ("shuffle bug!"); nothing is written without one.
-    void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
     // Empties the board and sizes the grid for a layout of W x H x L.
     void reset(uint16_t gridWidth, uint16_t gridHeight, uint16_t gridLayers);
@@ -101,5 +96,4 @@ private:
     std::vector<int> freedSinceScan_;
     bool trackFreed_ = false;
     int dealRemaining_ = 0;
-    std::function<void(const std::string&)> log_;
 };

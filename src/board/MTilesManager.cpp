@@ -53,14 +53,7 @@ void MTilesManager::destroyInstance() {
     instance = nullptr;
 }
 
-MTilesManager::MTilesManager() {
-    grid.setLog([this](const std::string& line) {
-        if (!dealRestartLogged) {
-            dealRestartLogged = true;
-            lx::log("MTilesManager: %s", line.c_str());
-        }
-    });
-}
+MTilesManager::MTilesManager() = default;
 
 bool MTilesManager::init() {
     initMatchID();
@@ -274,11 +267,7 @@ MDealResult MTilesManager::shuffle() {
     if (matchIds.size() != MBoard::kMatchIdCount) {
         initMatchID();
     }
-    dealRestartLogged = false;
     MDealResult result = grid.shuffle(matchIds, Random::getInstance());
-    if (result.restarts > 1) {
-        lx::log("MTilesManager: the deal started over %d times", result.restarts);
-    }
     gaveUp = gaveUp || result.gaveUp;
     return result;
 }

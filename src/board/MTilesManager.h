@@ -167,8 +167,6 @@ private:
     int reshuffleCount = 0;
     bool gaveUp = false;
     bool endPending = false;
-    // A deal that starts over logs that once, however often it starts over.
-    bool dealRestartLogged = false;
     bool reseedFromClock = true;
     std::function<bool()> soundCheck;
     std::function<void()> moveListener;

@@ -140,16 +140,10 @@ TEST(MDeal, ABoardThatCannotBeDealtGivesUpAfterTheBound) {
     // Two tiles stacked on one cell never offer two free tiles at once.
     MStandaloneBoard board;
     board.load(layoutOf({{0, 0, 0}, {0, 0, 1}}));
-    int logged = 0;
-    board.board().setLog([&](const std::string& line) {
-        EXPECT_EQ(line, "shuffle bug!");
-        ++logged;
-    });
     Random random(1);
     MDealResult result = board.board().shuffle(identityIds(), random);
     EXPECT_TRUE(result.gaveUp);
     EXPECT_EQ(result.restarts, MBoard::kMaxDealRestarts + 1);
-    EXPECT_EQ(logged, MBoard::kMaxDealRestarts + 1);
     EXPECT_TRUE(result.pairs.empty());
     for (const MTileState& tile : board.tiles()) {
         EXPECT_EQ(tile.matchId, -1);

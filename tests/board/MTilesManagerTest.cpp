@@ -198,10 +198,12 @@ TEST_F(BoardEngineTest, ABoardThatCanNoLongerBeDealtEndsTheLevel) {
     tap(3);
     EXPECT_TRUE(manager()->hasGivenUp());
     EXPECT_TRUE(harness_->logContains("MTilesManager: the remaining 2 tiles can no longer be dealt"));
-    // The deal starts over two hundred times; the log says so in two lines, not two hundred.
+    // The deal starts over two hundred times before it gives up; only the giving up is logged,
+    // in one line: a restart is part of dealing, not a fault.
     const auto& lines = harness_->logLines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "MTilesManager: shuffle bug!"), 1);
-    EXPECT_TRUE(harness_->logContains("MTilesManager: the deal started over"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("MTilesManager: ", 0) == 0; }),
+              1);
     // The stack flies off like a pair, and the level ends only once the board is seen empty.
     EXPECT_EQ(ends_, 0);
     EXPECT_TRUE(manager()->isEndPending());
