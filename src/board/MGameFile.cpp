@@ -1,6 +1,9 @@
 #include "board/MGameFile.h"
 
-#include <cstring>
+#include "common/ByteReader.h"
+#include "common/ByteWriter.h"
+#include "common/Fnv1a.h"
+
 #include <utility>
 
 namespace {
@@ -11,104 +14,27 @@ constexpr uint8_t kHintedFlag = 2;
 constexpr int kLastMatchId = 35;
 constexpr int kLastFace = 41;
 
-uint32_t checksum(const uint8_t* data, size_t size) {
-    uint32_t hash = 2166136261u;
-    for (size_t k = 0; k < size; ++k) {
-        hash = (hash ^ data[k]) * 16777619u;
+void writeFaces(ByteWriter& out, const std::vector<MTileFace>& list) {
+    out.u16(static_cast<uint16_t>(list.size()));
+    for (const MTileFace& face : list) {
+        out.u16(static_cast<uint16_t>(face.id));
+        out.i8(face.matchId);
+        out.i8(face.face);
     }
-    return hash;
 }
-
-class Writer {
-public:
-    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-    void u8(uint8_t v) { out_.push_back(v); }
-    void i8(int v) { out_.push_back(static_cast<uint8_t>(static_cast<int8_t>(v))); }
-    void u16(uint32_t v) { number(v, 2); }
-    void u32(uint64_t v) { number(v, 4); }
-    void i32(int v) { number(static_cast<uint32_t>(v), 4); }
-    void u64(uint64_t v) { number(v, 8); }
-    void faces(const std::vector<MTileFace>& list) {
-        u16(static_cast<uint32_t>(list.size()));
-        for (const MTileFace& face : list) {
-            u16(static_cast<uint32_t>(face.id));
-            i8(face.matchId);
-            i8(face.face);
-        }
-    }
-
-private:
-    void number(uint64_t v, int bytes) {
-        for (int k = 0; k < bytes; ++k) {
-            out_.push_back(static_cast<uint8_t>(v >> (8 * k)));
-        }
-    }
-    std::vector<uint8_t>& out_;
-};
-
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    size_t left() const { return size_ - at_; }
-    bool u8(uint8_t& v) { return number(v, 1); }
-    bool i8(int& v) {
-        uint8_t raw = 0;
-        if (!u8(raw)) {
-            return false;
-        }
-        v = raw < 128 ? int(raw) : int(raw) - 256;  // two's complement, as the writer stored it
-        return true;
-    }
-    bool u16(uint32_t& v) { return number(v, 2); }
-    bool u32(uint32_t& v) { return number(v, 4); }
-    bool u64(uint64_t& v) { return number(v, 8); }
-    bool i32(int& v) {
-        uint32_t raw = 0;
-        if (!u32(raw)) {
-            return false;
-        }
-        v = static_cast<int32_t>(raw);
-        return true;
-    }
-    bool bytes(const char* expected, size_t count) {
-        if (left() < count || std::memcmp(data_ + at_, expected, count) != 0) {
-            return false;
-        }
-        at_ += count;
-        return true;
-    }
-
-private:
-    template <typename T>
-    bool number(T& v, size_t bytes) {
-        if (left() < bytes) {
-            return false;
-        }
-        uint64_t value = 0;
-        for (size_t k = 0; k < bytes; ++k) {
-            value |= uint64_t(data_[at_ + k]) << (8 * k);
-        }
-        at_ += bytes;
-        v = static_cast<T>(value);
-        return true;
-    }
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
 
 bool inRange(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
-bool readFaces(Reader& in, size_t tileCount, std::vector<MTileFace>& list) {
-    uint32_t count = 0;
+bool readFaces(ByteReader& in, size_t tileCount, std::vector<MTileFace>& list) {
+    uint16_t count = 0;
     if (!in.u16(count) || count > tileCount || in.left() < size_t(count) * 4) {
         return false;
     }
     list.resize(count);
     for (MTileFace& face : list) {
-        uint32_t id = 0;
+        uint16_t id = 0;
         if (!in.u16(id) || !in.i8(face.matchId) || !in.i8(face.face) || id >= tileCount ||
             !inRange(face.matchId, -1, kLastMatchId) || !inRange(face.face, -1, kLastFace)) {
             return false;
@@ -118,7 +44,7 @@ bool readFaces(Reader& in, size_t tileCount, std::vector<MTileFace>& list) {
     return true;
 }
 
-bool readTiles(Reader& in, MSavedGame& game) {
+bool readTiles(ByteReader& in, MSavedGame& game) {
     uint32_t count = 0;
     if (!in.u32(count) || count != game.layoutTiles || in.left() < size_t(count) * 4) {
         return false;
@@ -139,7 +65,7 @@ bool readTiles(Reader& in, MSavedGame& game) {
     return true;
 }
 
-bool readMoves(Reader& in, MSavedGame& game) {
+bool readMoves(ByteReader& in, MSavedGame& game) {
     uint32_t count = 0;
     uint32_t done = 0;
     constexpr size_t kSmallestMove = 8;
@@ -149,8 +75,8 @@ bool readMoves(Reader& in, MSavedGame& game) {
     const size_t tiles = game.tiles.size();
     game.moves.resize(count);
     for (MMove& move : game.moves) {
-        uint32_t first = 0;
-        uint32_t second = 0;
+        uint16_t first = 0;
+        uint16_t second = 0;
         if (!in.u16(first) || !in.u16(second) || first >= tiles || second >= tiles || first == second ||
             !readFaces(in, tiles, move.beforeReshuffle) || !readFaces(in, tiles, move.afterReshuffle)) {
             return false;
@@ -187,7 +113,7 @@ bool historyFitsTheTiles(const MSavedGame& game) {
 std::vector<uint8_t> MGameFile::write(const MSavedGame& game) {
     std::vector<uint8_t> bytes;
     bytes.reserve(64 + game.tiles.size() * 4 + game.moves.size() * 8);
-    Writer out(bytes);
+    ByteWriter out(bytes);
     for (char c : kMagic) {
         out.u8(static_cast<uint8_t>(c));
     }
@@ -197,22 +123,22 @@ std::vector<uint8_t> MGameFile::write(const MSavedGame& game) {
     out.i32(game.elapsed);
     out.u32(game.layoutTiles);
     out.u64(game.layoutDigest);
-    out.u32(game.tiles.size());
+    out.u32(static_cast<uint32_t>(game.tiles.size()));
     for (const MSavedTile& tile : game.tiles) {
         out.u8(static_cast<uint8_t>((tile.destroyed ? kDestroyedFlag : 0) | (tile.hinted ? kHintedFlag : 0)));
         out.i8(tile.matchId);
         out.i8(tile.faceId);
         out.u8(static_cast<uint8_t>(tile.variant));
     }
-    out.u32(game.moves.size());
-    out.u32(game.doneMoves);
+    out.u32(static_cast<uint32_t>(game.moves.size()));
+    out.u32(static_cast<uint32_t>(game.doneMoves));
     for (const MMove& move : game.moves) {
-        out.u16(static_cast<uint32_t>(move.first));
-        out.u16(static_cast<uint32_t>(move.second));
-        out.faces(move.beforeReshuffle);
-        out.faces(move.afterReshuffle);
+        out.u16(static_cast<uint16_t>(move.first));
+        out.u16(static_cast<uint16_t>(move.second));
+        writeFaces(out, move.beforeReshuffle);
+        writeFaces(out, move.afterReshuffle);
     }
-    out.u32(checksum(bytes.data(), bytes.size()));
+    out.u32(Fnv1a::hash32(bytes.data(), bytes.size()));
     return bytes;
 }
 
@@ -223,15 +149,15 @@ bool MGameFile::read(const uint8_t* data, size_t size, MSavedGame& game, std::st
         return false;
     }
     uint32_t stored = 0;
-    Reader tail(data + size - 4, 4);
+    ByteReader tail(data + size - 4, 4);
     tail.u32(stored);
-    if (stored != checksum(data, size - 4)) {
+    if (stored != Fnv1a::hash32(data, size - 4)) {
         error = "its checksum does not match: the file is damaged";
         return false;
     }
-    Reader in(data, size - 4);
-    uint32_t version = 0;
-    if (!in.bytes(kMagic, sizeof kMagic) || !in.u16(version)) {
+    ByteReader in(data, size - 4);
+    uint16_t version = 0;
+    if (!in.match(kMagic, sizeof kMagic) || !in.u16(version)) {
         error = "it is not a game file";
         return false;
     }
@@ -255,9 +181,5 @@ bool MGameFile::read(const uint8_t* data, size_t size, MSavedGame& game, std::st
 }
 
 uint64_t MGameFile::digest(const uint8_t* data, size_t size) {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t k = 0; k < size; ++k) {
-        hash = (hash ^ data[k]) * 1099511628211ull;
-    }
-    return hash;
+    return Fnv1a::hash64(data, size);
 }
