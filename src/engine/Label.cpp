@@ -12,6 +12,11 @@ namespace lx {
 
 namespace {
 
+// The text is drawn at the screen's density, whatever its size in design points.
+float pixelsPerPoint() {
+    return Director::getInstance()->getContentScaleFactor();
+}
+
 TextColor toTextColor(const Color4B& c) {
     return TextColor{c.r, c.g, c.b, c.a};
 }
@@ -146,7 +151,7 @@ TextStyle Label::textStyle(float fontSize) const {
     TextStyle style;
     style.fontPath = fontPath_;
     style.fontSize = fontSize;
-    style.pixelsPerPoint = Director::getInstance()->getContentScaleFactor();
+    style.pixelsPerPoint = pixelsPerPoint();
     style.color = toTextColor(textColor_);
     style.hAlign = hAlign_ == TextHAlignment::LEFT     ? TextHAlign::Left
                    : hAlign_ == TextHAlignment::CENTER ? TextHAlign::Center
@@ -172,20 +177,20 @@ bool Label::doesNotFit(const TextImage& image) const {
 }
 
 // A translation longer than its place is drawn smaller rather than cut: the size steps down
-// until the text fits its box and its widest line, but no further than kSmallestShare.
-float Label::fittingFontSize() const {
-    float size = fontSize_;
-    TextStyle style = textStyle(size);
-    style.measureOnly = true;
-    while (doesNotFit(TextRasterizer::rasterize(text_, style))) {
-        const float smaller = size * kShrinkStep;
+// until the text fits its box and its widest line, but no further than kSmallestShare. The
+// layout that fits is the one drawn, so a text that fits at once is laid out once.
+TextLayout Label::fittingLayout() const {
+    drawnFontSize_ = fontSize_;
+    TextLayout layout = TextRasterizer::layOut(text_, textStyle(drawnFontSize_));
+    while (doesNotFit(layout.measures)) {
+        const float smaller = drawnFontSize_ * kShrinkStep;
         if (smaller < fontSize_ * kSmallestShare) {
             break;
         }
-        size = smaller;
-        style.fontSize = size;
+        drawnFontSize_ = smaller;
+        layout = TextRasterizer::layOut(text_, textStyle(drawnFontSize_));
     }
-    return size;
+    return layout;
 }
 
 void Label::updateTexture() const {
@@ -200,13 +205,11 @@ void Label::updateTexture() const {
     Size size = dimensions_;
     if (!fontPath_.empty() && !text_.empty()) {
         routeTextLog();
-        drawnFontSize_ = fittingFontSize();
-        const TextStyle style = textStyle(drawnFontSize_);
-        TextImage image = TextRasterizer::rasterize(text_, style);
+        const TextImage image = TextRasterizer::draw(fittingLayout());
         if (image.ok && image.width > 0 && image.height > 0) {
             Texture2D* texture = Texture2D::createWithData(image.rgba.data(), image.width, image.height);
             if (texture) {
-                texture->setContentScale(style.pixelsPerPoint);
+                texture->setContentScale(pixelsPerPoint());
                 texture_ = texture;
             }
             size = Size(image.contentWidth, image.contentHeight);

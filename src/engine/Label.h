@@ -11,6 +11,7 @@
 namespace lx {
 
 struct TextImage;
+struct TextLayout;
 struct TextStyle;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
@@ -88,7 +89,8 @@ protected:
     void updateTexture() const;
     TextStyle textStyle(float fontSize) const;
     bool doesNotFit(const TextImage& image) const;
-    float fittingFontSize() const;
+    // The text laid out at the largest size that fits (kept in drawnFontSize_).
+    TextLayout fittingLayout() const;
 
     std::string text_;
     std::string fontFile_;

@@ -109,17 +109,40 @@ constexpr int kMaxSide = 8192;
 
 }  // namespace
 
+// What drawing a laid-out text needs besides its measures, in pixels.
+struct LaidOutText {
+    TextStyle style;
+    std::shared_ptr<FontFace> font;
+    std::vector<LaidOutLine> lines;
+    int boxWidth = 0;
+    int boxHeight = 0;
+    float textHeight = 0.0f;
+    int padX = 0;
+    int padY = 0;
+    float outline = 0.0f;
+    float blurPixels = 0.0f;
+    int shadowDx = 0;
+    int shadowDy = 0;
+};
+
 TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& style) {
+    return draw(layOut(utf8, style));
+}
+
+TextLayout TextRasterizer::layOut(const std::string& utf8, const TextStyle& style) {
     const float ppp = style.pixelsPerPoint > 0.0f ? style.pixelsPerPoint : 1.0f;
     FontCache& cache = FontCache::instance();
     std::lock_guard<std::mutex> lock(cache.mutex());
     std::shared_ptr<FontFace> font = cache.face(style.fontPath, style.faceIndex, std::max(1.0f, style.fontSize * ppp));
     if (!font) {
-        return emptyImage();
+        return TextLayout{emptyImage(), nullptr};
     }
 
+    auto text = std::make_shared<LaidOutText>();
+    text->style = style;
+    text->font = font;
+    std::vector<LaidOutLine>& lines = text->lines;
     const float maxWidth = style.boxWidth > 0.0f ? style.boxWidth * ppp : 0.0f;
-    std::vector<LaidOutLine> lines;
     for (const std::u32string& paragraph : splitParagraphs(TextShaper::decodeUtf8(utf8))) {
         const ShapedParagraph shaped = TextShaper::shape(paragraph, *font, style.language);
         for (const LineRange& range : LineBreaker::wrap(shaped.text, shaped.advances, shaped.clusterStart, maxWidth)) {
@@ -133,16 +156,17 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
     }
     const float textHeight =
         blank ? 0.0f : (static_cast<float>(lines.size()) - 1.0f) * font->lineHeight + font->ascender + font->descender;
-    const int boxWidth = static_cast<int>(std::ceil(maxWidth > 0.0f ? maxWidth : textWidth));
-    const int boxHeight = static_cast<int>(std::ceil(style.boxHeight > 0.0f ? style.boxHeight * ppp : textHeight));
+    text->textHeight = textHeight;
+    text->boxWidth = static_cast<int>(std::ceil(maxWidth > 0.0f ? maxWidth : textWidth));
+    text->boxHeight = static_cast<int>(std::ceil(style.boxHeight > 0.0f ? style.boxHeight * ppp : textHeight));
 
-    const float outline = std::max(0.0f, style.outlineWidth * ppp);
-    const float blurPixels = style.shadow ? std::max(0.0f, style.shadowBlur * ppp) : 0.0f;
-    const int shadowDx = style.shadow ? static_cast<int>(std::lround(style.shadowOffsetX * ppp)) : 0;
-    const int shadowDy = style.shadow ? static_cast<int>(std::lround(-style.shadowOffsetY * ppp)) : 0;
+    text->outline = std::max(0.0f, style.outlineWidth * ppp);
+    text->blurPixels = style.shadow ? std::max(0.0f, style.shadowBlur * ppp) : 0.0f;
+    text->shadowDx = style.shadow ? static_cast<int>(std::lround(style.shadowOffsetX * ppp)) : 0;
+    text->shadowDy = style.shadow ? static_cast<int>(std::lround(-style.shadowOffsetY * ppp)) : 0;
     // Symmetric padding keeps the text's centre where it is with or without effects.
-    const int padX = static_cast<int>(std::ceil(outline + blurPixels)) + std::abs(shadowDx);
-    const int padY = static_cast<int>(std::ceil(outline + blurPixels)) + std::abs(shadowDy);
+    text->padX = static_cast<int>(std::ceil(text->outline + text->blurPixels)) + std::abs(text->shadowDx);
+    text->padY = static_cast<int>(std::ceil(text->outline + text->blurPixels)) + std::abs(text->shadowDy);
 
     TextImage image;
     image.ok = true;
@@ -150,8 +174,8 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
     // Half a pixel of slack: rounding of advances must not count as a cut.
     image.overflows = (maxWidth > 0.0f && textWidth > maxWidth + 0.5f) ||
                       (style.boxHeight > 0.0f && textHeight > style.boxHeight * ppp + 0.5f);
-    image.width = boxWidth + 2 * padX;
-    image.height = boxHeight + 2 * padY;
+    image.width = text->boxWidth + 2 * text->padX;
+    image.height = text->boxHeight + 2 * text->padY;
     if (image.width > kMaxSide || image.height > kMaxSide) {
         textLog("TextRasterizer: text of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                 " pixels cut to " + std::to_string(kMaxSide) + " pixels a side");
@@ -162,31 +186,40 @@ TextImage TextRasterizer::rasterize(const std::string& utf8, const TextStyle& st
     image.contentHeight = static_cast<float>(image.height) / ppp;
     image.textWidth = textWidth / ppp;
     image.textHeight = textHeight / ppp;
-    image.paddingX = static_cast<float>(padX) / ppp;
-    image.paddingY = static_cast<float>(padY) / ppp;
-    if (image.width == 0 || image.height == 0 || style.measureOnly) {
+    image.paddingX = static_cast<float>(text->padX) / ppp;
+    image.paddingY = static_cast<float>(text->padY) / ppp;
+    return TextLayout{image, std::move(text)};
+}
+
+TextImage TextRasterizer::draw(const TextLayout& layout) {
+    TextImage image = layout.measures;
+    if (!layout.lines || image.width == 0 || image.height == 0) {
         return image;
     }
-
-    GlyphCanvas canvas(image.width, image.height, outline);
-    const float top = static_cast<float>(padY) +
-                      alignedOffset(static_cast<float>(boxHeight) - textHeight, static_cast<int>(style.vAlign));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const float baseline = std::round(top + font->ascender + static_cast<float>(i) * font->lineHeight);
-        const float left = static_cast<float>(padX) +
-                           alignedOffset(static_cast<float>(boxWidth) - lines[i].width, static_cast<int>(style.hAlign));
-        for (const LaidOutGlyph& glyph : lines[i].glyphs) {
-            canvas.drawGlyph(font->face, glyph.glyphId, left + glyph.x, baseline - glyph.yOffset);
+    const LaidOutText& text = *layout.lines;
+    const FontFace& font = *text.font;
+    std::lock_guard<std::mutex> lock(FontCache::instance().mutex());
+    GlyphCanvas canvas(image.width, image.height, text.outline);
+    const float top =
+        static_cast<float>(text.padY) +
+        alignedOffset(static_cast<float>(text.boxHeight) - text.textHeight, static_cast<int>(text.style.vAlign));
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const float baseline = std::round(top + font.ascender + static_cast<float>(i) * font.lineHeight);
+        const float left =
+            static_cast<float>(text.padX) +
+            alignedOffset(static_cast<float>(text.boxWidth) - text.lines[i].width, static_cast<int>(text.style.hAlign));
+        for (const LaidOutGlyph& glyph : text.lines[i].glyphs) {
+            canvas.drawGlyph(font.face, glyph.glyphId, left + glyph.x, baseline - glyph.yOffset);
         }
     }
     GlyphCanvas::Layers layers;
-    layers.fill = style.color;
-    layers.outline = style.outlineColor;
-    layers.shadow = style.shadow;
-    layers.shadowColor = style.shadowColor;
-    layers.shadowDx = shadowDx;
-    layers.shadowDy = shadowDy;
-    layers.shadowBlur = blurPixels;
+    layers.fill = text.style.color;
+    layers.outline = text.style.outlineColor;
+    layers.shadow = text.style.shadow;
+    layers.shadowColor = text.style.shadowColor;
+    layers.shadowDx = text.shadowDx;
+    layers.shadowDy = text.shadowDy;
+    layers.shadowBlur = text.blurPixels;
     image.rgba = canvas.composite(layers);
     return image;
 }

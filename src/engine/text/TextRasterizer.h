@@ -3,6 +3,7 @@
 // and no GL context, so labels measure and draw the same way headless and on screen.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,9 @@ struct TextStyle {
     TextColor shadowColor{0, 0, 0, 255};
     float shadowOffsetX = 0.0f;  // design points, y up
     float shadowOffsetY = 0.0f;
-    float shadowBlur = 0.0f;   // design points
-    int faceIndex = 0;         // face inside a font collection (.ttc)
-    std::string language;      // BCP 47 code ("ja", "zh-Hans") for language-specific glyph forms; may be empty
-    bool measureOnly = false;  // lay out and size only: no pixels are drawn (rgba stays empty)
+    float shadowBlur = 0.0f;  // design points
+    int faceIndex = 0;        // face inside a font collection (.ttc)
+    std::string language;     // BCP 47 code ("ja", "zh-Hans") for language-specific glyph forms; may be empty
 };
 
 struct TextImage {
@@ -53,11 +53,23 @@ struct TextImage {
     bool overflows = false;
 };
 
+struct LaidOutText;
+
+// A text laid out in one style, to be measured and then drawn without being laid out again.
+struct TextLayout {
+    TextImage measures;                        // every field but the pixels (rgba stays empty)
+    std::shared_ptr<const LaidOutText> lines;  // the placed glyphs and the style; null for no font
+};
+
 class TextRasterizer {
 public:
     // Lays out and draws the text: shaping (Arabic joined, right to left), bidi runs,
     // wrapping in the box (CJK between characters), alignment, outline and shadow.
     static TextImage rasterize(const std::string& utf8, const TextStyle& style);
+    // The first half of rasterize: the text shaped, wrapped and measured, nothing drawn.
+    static TextLayout layOut(const std::string& utf8, const TextStyle& style);
+    // The second half: the pixels of a laid-out text, in the style it was laid out in.
+    static TextImage draw(const TextLayout& layout);
 
     // Where the rasteriser's one-line complaints go (a missing font); stderr until set.
     static void setLogSink(std::function<void(const std::string&)> sink);
