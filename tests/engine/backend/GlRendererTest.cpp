@@ -1,18 +1,22 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "ShownPixels.h"
 #include "engine/FrameRecorder.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/backend/sdl/SdlView.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
 namespace lx {
@@ -27,13 +31,17 @@ const Color4B kWhite(255, 255, 255, 255);
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        WindowOptions options;
+        options.visible = false;
+        openWindow(options);
+    }
+    // At kWidth x kHeight, whatever the options say.
+    void openWindow(WindowOptions options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             GTEST_SKIP() << "no video: " << SDL_GetError();
         }
-        WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
-        options.visible = false;
         if (!window_.open(options) || !renderer_.init(window_.isGles())) {
             GTEST_SKIP() << "no OpenGL context here";
         }
@@ -328,13 +336,74 @@ TEST_F(GlRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
     }
 }
 
-// A frame redrawn in part over the last one shows the very pixels of the same frame drawn whole.
-TEST_F(GlRendererTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
-    renderer_.setKeepsLastFrame(true);
+// How a frame kept for the next one reaches the screen: drawn into the window's back buffer and
+// its changed part copied to the screen, or drawn into a canvas shown whole; on desktop OpenGL
+// and OpenGL ES, through GLX and through EGL (which has no such copy).
+struct PresentCase {
+    const char* name;
+    bool gles;
+    bool throughEgl;
+    bool copiesPart;
+};
+
+class ShownFrameTest : public GlRendererTest, public ::testing::WithParamInterface<PresentCase> {
+protected:
+    void SetUp() override {
+        const PresentCase& c = GetParam();
+        if (c.throughEgl) {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        }
+        WindowOptions options;
+        options.glesFirst = c.gles;
+        options.presentInPart = c.copiesPart || c.throughEgl;
+        openWindow(options);  // shown: a hidden window has no pixels on the screen to read
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        if (window_.isGles() != c.gles) {
+            GTEST_SKIP() << "no such context here";
+        }
+        if (c.throughEgl) {
+            keepEglLoaded();
+        }
+        if (c.throughEgl) {
+            EXPECT_FALSE(window_.presentsInPart()) << "an EGL context presents whole frames";
+        } else if (window_.presentsInPart() != c.copiesPart) {
+            GTEST_SKIP() << "this display cannot copy a part of a frame to the screen";
+        }
+        renderer_.setWindowKeepsFrame(window_.presentsInPart());
+        renderer_.setKeepsLastFrame(true);
+    }
+    void TearDown() override {
+        GlRendererTest::TearDown();
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    }
+    // Closing the window unloads EGL and its driver, whose leftovers the leak checker could then
+    // no longer tell apart from ours (GLX's stay loaded): every library loaded now stays.
+    static void keepEglLoaded() {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                }
+                return 0;
+            },
+            nullptr);
+    }
+};
+
+// A frame redrawn in part over the last one shows the very pixels of the same frame drawn whole,
+// in its screenshot and on the screen, frame after frame.
+TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
     FrameRecorder recorder;
     recorder.setOutput(&renderer_);
     Texture2D* half = halfTexture();
     const Color4B orange(255, 128, 0, 255);
+    struct Shown {
+        Image screenshot;
+        Image screen;
+        FrameInfo frame;
+    };
     auto frame = [&](float movingX, float fade) {
         FrameInfo info;
         info.winSize = Size(kWidth, kHeight);
@@ -352,19 +421,43 @@ TEST_F(GlRendererTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
         recorder.drawQuad(half, moving);
         quadTo(recorder, nullptr, 200, 100, 260, 160, orange);  // still, above the moving one
         recorder.endFrame();
-        return renderer_.readFrame();
+        Shown shown{renderer_.readFrame(), Image(), recorder.lastFrame()};  // as a screenshot is taken
+        SdlView::present(window_, renderer_);
+        shown.screen = shownPixels(window_.handle());
+        return shown;
     };
-    frame(20, 1.0f);
-    const Image partial = frame(24, 0.5f);
-    const FrameInfo& redrawn = recorder.lastFrame();
-    ASSERT_TRUE(redrawn.isPartial()) << "a small change redraws a part";
-    EXPECT_LT(redrawn.redrawWidth * redrawn.redrawHeight, kWidth * kHeight / 10);
+    // The first frame swaps, after which a back buffer may hold nothing known: the second is
+    // drawn whole again, and from then on frames can be drawn over.
+    frame(12, 1.0f);
     recorder.forgetLastFrame();
-    const Image whole = frame(24, 0.5f);
-    EXPECT_FALSE(recorder.lastFrame().isPartial());
-    EXPECT_EQ(partial.getData(), whole.getData());
-    renderer_.setKeepsLastFrame(false);
+    frame(16, 1.0f);
+    const Shown first = frame(24, 0.5f);
+    const Shown second = frame(40, 0.75f);
+    for (const Shown* shown : {&first, &second}) {
+        ASSERT_TRUE(shown->frame.isPartial()) << GetParam().name << ": a small change redraws a part";
+        EXPECT_LT(shown->frame.redrawWidth * shown->frame.redrawHeight, kWidth * kHeight / 10);
+    }
+    recorder.forgetLastFrame();
+    const Shown firstWhole = frame(24, 0.5f);
+    recorder.forgetLastFrame();
+    const Shown secondWhole = frame(40, 0.75f);
+    EXPECT_FALSE(secondWhole.frame.isPartial());
+    EXPECT_EQ(first.screenshot.getData(), firstWhole.screenshot.getData()) << GetParam().name;
+    EXPECT_EQ(second.screenshot.getData(), secondWhole.screenshot.getData()) << GetParam().name;
+    ASSERT_TRUE(first.screen.isValid()) << "the screen's pixels cannot be read here";
+    EXPECT_EQ(first.screen.getData(), firstWhole.screen.getData()) << GetParam().name;
+    EXPECT_EQ(second.screen.getData(), secondWhole.screen.getData()) << GetParam().name;
+    EXPECT_EQ(second.screen.getData(), second.screenshot.getData())
+        << GetParam().name << ": the screenshot is the screen";
 }
+
+const PresentCase kPresentCases[] = {
+    {"OpenGLCopiesPart", false, false, true},  {"OpenGLCanvas", false, false, false},
+    {"OpenGLESCopiesPart", true, false, true}, {"OpenGLESCanvas", true, false, false},
+    {"OpenGLThroughEgl", false, true, false},  {"OpenGLESThroughEgl", true, true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Presents, ShownFrameTest, ::testing::ValuesIn(kPresentCases),
+                         [](const ::testing::TestParamInfo<PresentCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lx

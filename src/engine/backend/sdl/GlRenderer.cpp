@@ -160,6 +160,9 @@ void GlRenderer::shutdown() {
 }
 
 void GlRenderer::setDrawableSize(int width, int height) {
+    if (width != drawableWidth_ || height != drawableHeight_) {
+        windowHoldsFrame_ = false;  // a resized back buffer starts anew
+    }
     drawableWidth_ = width;
     drawableHeight_ = height;
 }
@@ -334,7 +337,8 @@ void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const 
 void GlRenderer::beginFrame(const FrameInfo& frame) {
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
-    canvasInUse_ = keepCanvas_ && prepareCanvas(width, height);
+    canvasInUse_ = keepLastFrame_ && !windowKeepsFrame_ && prepareCanvas(width, height);
+    const bool overLastFrame = canvasInUse_ ? canvasHoldsFrame_ : keepLastFrame_ && windowHoldsFrame_;
     scissor_ = false;
     targets_.assign(
         1, Target{canvasInUse_ ? canvasFramebuffer_ : 0, width, height, frame.winSize.width, frame.winSize.height});
@@ -347,15 +351,27 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     ++frameNumber_;
     bindTarget(targets_.back());
     setCommonState();
-    if (canvasInUse_ && canvasHoldsFrame_ && frame.isPartial()) {
-        // Only the changed part is cleared and drawn; the canvas keeps the rest of the last frame.
+    windowFrame_ = frame;
+    if (overLastFrame && frame.isPartial()) {
+        // Only the changed part is cleared and drawn; the rest of the last frame stays.
         scissor_ = true;
         gl_.Enable(GL_SCISSOR_TEST);
         gl_.Scissor(frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight);
     }
+    if (!scissor_ || canvasInUse_) {
+        windowFrame_.redrawX = windowFrame_.redrawY = windowFrame_.redrawWidth = windowFrame_.redrawHeight = 0;
+    }
     gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,
                    frame.clearColor.a / 255.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::setWindowKeepsFrame(bool keeps) {
+    windowKeepsFrame_ = keeps;
+    windowHoldsFrame_ = false;
+    if (keeps) {
+        destroyCanvas();
+    }
 }
 
 bool GlRenderer::prepareCanvas(int width, int height) {
@@ -385,7 +401,7 @@ bool GlRenderer::prepareCanvas(int width, int height) {
     if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log("GlRenderer: no canvas of %d x %d pixels: every frame is drawn whole", width, height);
         destroyCanvas();
-        keepCanvas_ = false;
+        keepLastFrame_ = false;
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         return false;
     }
@@ -463,6 +479,8 @@ void GlRenderer::endFrame() {
     if (canvasInUse_) {
         showCanvas();
     }
+    scissor_ = false;
+    windowHoldsFrame_ = windowKeepsFrame_;
     inFrame_ = false;
     lastDrawCalls_ = batch_.drawCalls();
     lastQuads_ = quads_;

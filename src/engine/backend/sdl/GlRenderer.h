@@ -44,10 +44,19 @@ public:
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
 
-    // Draw the screen into a picture of its own that stays from frame to frame, shown at the end
-    // of each: a frame may then redraw only a part of the window (FrameInfo's redraw rectangle).
-    void setKeepsLastFrame(bool keep) { keepCanvas_ = keep; }
-    bool keepsLastFrame() const override { return keepCanvas_; }
+    // Keep the last frame for the next one to draw over in part (FrameInfo's redraw rectangle):
+    // in the window's back buffer where the window keeps it (setWindowKeepsFrame), else in a
+    // picture of its own, the canvas, shown whole at the end of each frame.
+    void setKeepsLastFrame(bool keep) { keepLastFrame_ = keep; }
+    bool keepsLastFrame() const override { return keepLastFrame_ && (!windowKeepsFrame_ || windowHoldsFrame_); }
+    // The window shows a frame by copying from its back buffer, which then keeps it: frames are
+    // drawn straight into the window and no canvas is made.
+    void setWindowKeepsFrame(bool keeps);
+    // After a present that left the window's back buffer without the frame: the next is drawn whole.
+    void windowLostFrame() { windowHoldsFrame_ = false; }
+    // The last frame as drawn into the window: its redraw rectangle is what changed there, empty
+    // when the window's every pixel was drawn.
+    const FrameInfo& lastWindowFrame() const { return windowFrame_; }
 
     // Waits until the GPU has done everything sent so far (benchmarks).
     void finish() { gl_.Finish(); }
@@ -128,7 +137,10 @@ private:
     int lastQuads_ = 0;
     std::vector<GlVertex> scratch_;
     unsigned frameNumber_ = 0;
-    bool keepCanvas_ = false;
+    bool keepLastFrame_ = false;
+    bool windowKeepsFrame_ = false;
+    bool windowHoldsFrame_ = false;  // the window's back buffer has the last frame
+    FrameInfo windowFrame_;
     bool canBlit_ = false;
     GLuint canvasFramebuffer_ = 0;
     GLuint canvasTexture_ = 0;

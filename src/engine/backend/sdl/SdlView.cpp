@@ -48,6 +48,7 @@ bool SdlView::open(const std::string& title, const WindowOptions& options) {
         log("SdlView: the OpenGL driver lacks what the renderer needs (%s)", window_.description().c_str());
         return false;
     }
+    renderer_.setWindowKeepsFrame(window_.presentsInPart());
     currentView = this;
     fullscreen_ = options.fullscreen;
     installClipboard();
@@ -120,7 +121,16 @@ void SdlView::windowSize(int& width, int& height) const {
 }
 
 void SdlView::swapBuffers() {
-    window_.swap();
+    present(window_, renderer_);
+}
+
+void SdlView::present(SdlWindow& window, GlRenderer& renderer) {
+    const FrameInfo& frame = renderer.lastWindowFrame();
+    if (window.presentsInPart() && frame.isPartial()) {
+        window.presentPart(frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight);
+    } else if (!window.presentWhole()) {
+        renderer.windowLostFrame();
+    }
 }
 
 void SdlView::end() {

@@ -19,6 +19,9 @@ public:
     ~SdlView() override;
 
     void swapBuffers() override;
+    // Shows the renderer's last frame in the window: only its changed part where the window
+    // keeps its back buffer, else the whole frame.
+    static void present(SdlWindow& window, GlRenderer& renderer);
     bool windowShouldClose() override { return closeRequested_; }
     void end() override;
     // The desktop's own full screen (no mode change); the frame size follows with the next refresh.

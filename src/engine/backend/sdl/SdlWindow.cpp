@@ -61,7 +61,7 @@ bool SdlWindow::open(const WindowOptions& options) {
     }
     // LUMARIX_GL=es tries OpenGL ES 2 first: the phones' path, checked on the desktop.
     const char* wanted = SDL_getenv("LUMARIX_GL");
-    const bool esFirst = wanted && SDL_strcmp(wanted, "es") == 0;
+    const bool esFirst = options.glesFirst || (wanted && SDL_strcmp(wanted, "es") == 0);
     const bool opened = (esFirst && tryContext(sized, SDL_GL_CONTEXT_PROFILE_ES, 2, 0)) ||
                         tryContext(sized, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1) ||
                         tryContext(sized, SDL_GL_CONTEXT_PROFILE_ES, 2, 0) || tryContext(sized, 0, 0, 0);
@@ -74,6 +74,10 @@ bool SdlWindow::open(const WindowOptions& options) {
     if (SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     }
+    if (options.presentInPart) {
+        subBuffer_.find(window_);
+    }
+    swapLosesFrame_ = false;
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     description_ = std::string(gles_ ? "OpenGL ES" : "OpenGL") + ", stencil " + std::to_string(stencil) + " bits";
@@ -81,6 +85,7 @@ bool SdlWindow::open(const WindowOptions& options) {
 }
 
 void SdlWindow::close() {
+    subBuffer_.forget();
     if (context_) {
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
@@ -103,10 +108,28 @@ void SdlWindow::drawableSize(int& width, int& height) const {
     }
 }
 
-void SdlWindow::swap() {
-    if (window_) {
-        SDL_GL_SwapWindow(window_);
+void SdlWindow::presentPart(int x, int y, int width, int height) {
+    subBuffer_.copy(x, y, width, height);
+}
+
+bool SdlWindow::presentWhole() {
+    if (!window_) {
+        return false;
     }
+    if (swapLosesFrame_) {
+        int width = 0;
+        int height = 0;
+        drawableSize(width, height);
+        subBuffer_.copy(0, 0, width, height);
+        return true;
+    }
+    SDL_GL_SwapWindow(window_);
+    if (!subBuffer_.found()) {
+        return false;
+    }
+    const bool kept = subBuffer_.backBufferKeptBySwap();
+    swapLosesFrame_ = !kept;
+    return kept;
 }
 
 }  // namespace lx

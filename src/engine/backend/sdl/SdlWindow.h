@@ -3,6 +3,8 @@
 // Asks for OpenGL 2.1 first, then OpenGL ES 2, then whatever the driver offers.
 #include <string>
 
+#include "engine/backend/sdl/GlxSubBuffer.h"
+
 struct SDL_Window;
 
 namespace lx {
@@ -14,6 +16,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool visible = true;  // false for benchmarks: a hidden window still has a drawable
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;  // surface bits asked for
+    bool glesFirst = false;     // OpenGL ES 2 before desktop OpenGL (as LUMARIX_GL=es asks)
+    bool presentInPart = true;  // false: every frame swaps, even where a part could be copied alone
 };
 
 class SdlWindow {
@@ -30,7 +34,15 @@ public:
 
     // Size of the drawable in pixels (larger than the window size on high-density screens).
     void drawableSize(int& width, int& height) const;
-    void swap();
+
+    // Where the driver can (X11 through GLX), the back buffer is never given up: a frame that
+    // changed a part is drawn over the last one there and only that part is copied to the screen.
+    // Elsewhere every frame is shown by a swap, after which the back buffer holds nothing known.
+    bool presentsInPart() const { return subBuffer_.found(); }
+    // The back buffer's rectangle in pixels from the bottom-left corner; the rest stays as shown.
+    void presentPart(int x, int y, int width, int height);
+    // Shows the whole back buffer. True when the back buffer still holds that frame afterwards.
+    bool presentWhole();
 
     // True when the context speaks OpenGL ES (shaders then need a precision line).
     bool isGles() const { return gles_; }
@@ -46,6 +58,10 @@ private:
     bool gles_ = false;
     bool ownsVideo_ = false;
     std::string description_;
+    GlxSubBuffer subBuffer_;
+    // A swap here left the back buffer without the frame it showed (a copying swap keeps it):
+    // whole frames are then copied to the screen too.
+    bool swapLosesFrame_ = false;
 };
 
 }  // namespace lx
