@@ -13,6 +13,9 @@ namespace {
 constexpr float kWholeFrameShare = 0.5f;
 // Window pixels added around the change: a quad's edge pixels are shaded by its own rules.
 constexpr int kMarginPixels = 2;
+// How far a picture may lag behind its place before it is drawn again: a step this small leaves
+// no mark the eye can follow, and a slow drift draws every few ticks instead of every tick.
+constexpr float kDriftPixels = 0.25f;
 
 bool sameVertex(const Vertex& a, const Vertex& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.u == b.u && a.v == b.v && a.color == b.color;
@@ -38,6 +41,30 @@ bool FrameRecorder::Command::operator==(const Command& other) const {
     return kind == other.kind && textureId == other.textureId && textureVersion == other.textureVersion &&
            alphaThreshold == other.alphaThreshold && inverted == other.inverted &&
            std::equal(vertices.begin(), vertices.end(), other.vertices.begin(), other.vertices.end(), sameVertex);
+}
+
+bool FrameRecorder::Command::driftsLessThan(const Command& shown, float pixels, const Vec2& toPixels) const {
+    if (kind != shown.kind || textureId != shown.textureId || textureVersion != shown.textureVersion ||
+        alphaThreshold != shown.alphaThreshold || inverted != shown.inverted ||
+        vertices.size() != shown.vertices.size() || vertices.empty()) {
+        return false;
+    }
+    // GL divides by w and interpolates in perspective: scaling every w alike changes nothing,
+    // while a change in their ratios moves the texture inside the quad by about a quarter of
+    // that change times the quad's size.
+    const float extent = std::max(bounds.size.width * toPixels.x, bounds.size.height * toPixels.y);
+    const float ratioSlack = 4.0f * pixels / std::max(extent, 1.0f);
+    const float firstRatio = vertices[0].w / shown.vertices[0].w;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& now = vertices[i];
+        const Vertex& then = shown.vertices[i];
+        if (now.u != then.u || now.v != then.v || now.color != then.color ||
+            std::abs(now.x - then.x) * toPixels.x >= pixels || std::abs(now.y - then.y) * toPixels.y >= pixels ||
+            !(std::abs(now.w / then.w - firstRatio) <= ratioSlack * firstRatio)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FrameRecorder::setOutput(Renderer* output) {
@@ -140,8 +167,7 @@ void FrameRecorder::endRenderTarget() {
 }
 
 bool FrameRecorder::changedArea(Rect& area) const {
-    if (!havePrevious_ || !output_->keepsLastFrame() || !(frame_.winSize == last_.winSize) ||
-        !(frame_.frameSize == last_.frameSize) || !(frame_.clearColor == last_.clearColor)) {
+    if (!sameWindowAsLastFrame() || !output_->keepsLastFrame()) {
         return false;
     }
     size_t front = 0;
@@ -197,13 +223,31 @@ void FrameRecorder::replay(const Rect* area) {
     }
 }
 
-bool FrameRecorder::sameAsLastFrame() const {
+bool FrameRecorder::sameWindowAsLastFrame() const {
     return havePrevious_ && frame_.winSize == last_.winSize && frame_.frameSize == last_.frameSize &&
-           frame_.clearColor == last_.clearColor && current_ == previous_;
+           frame_.clearColor == last_.clearColor;
+}
+
+bool FrameRecorder::sameAsLastFrame() const {
+    return sameWindowAsLastFrame() && current_ == previous_;
+}
+
+bool FrameRecorder::onlyDriftsFromLastFrame() const {
+    if (!sameWindowAsLastFrame() || current_.size() != previous_.size()) {
+        return false;
+    }
+    const Vec2 toPixels(frame_.frameSize.width / frame_.winSize.width, frame_.frameSize.height / frame_.winSize.height);
+    for (size_t i = 0; i < current_.size(); ++i) {
+        if (!(current_[i] == previous_[i]) && !current_[i].driftsLessThan(previous_[i], kDriftPixels, toPixels)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FrameRecorder::endFrame() {
-    sent_ = !sameAsLastFrame();
+    // What is on screen stays the last frame: later drifts add up against it.
+    sent_ = !sameAsLastFrame() && !onlyDriftsFromLastFrame();
     if (!sent_) {
         current_.clear();
         return;

@@ -10,7 +10,10 @@
 // keeps its colour. A change among the clipping commands themselves, a new window size or a
 // change larger than half the window draws the whole frame, as does a backend that does not keep
 // its last frame. A frame whose commands are all those of the frame before is not sent at all:
-// what is on screen already shows it.
+// what is on screen already shows it. Nor is one whose only changes are drifts of less than a
+// quarter of a window pixel from what is on screen (a dialog's slow sway, the last wobbles of an
+// easing): those accumulate against the frame on screen until one of them is worth drawing, and
+// the frame then drawn compares with the one shown, so every redrawn region stays exact.
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -53,12 +56,19 @@ private:
 
         bool isClipping() const { return kind != Kind::Quad && kind != Kind::Triangles; }
         bool operator==(const Command& other) const;
+        // The same drawing moved by less than `pixels` in x and y (window pixels per target
+        // point: toPixels), its perspective unchanged to the same precision.
+        bool driftsLessThan(const Command& shown, float pixels, const Vec2& toPixels) const;
     };
 
     void add(Command command);
     // The changed part in target points; false when the frame must be drawn whole.
     bool changedArea(Rect& area) const;
+    // The window's size and clear colour are the last frame's, and there was one.
+    bool sameWindowAsLastFrame() const;
     bool sameAsLastFrame() const;
+    // Whether the frame differs from the one on screen by small drifts alone.
+    bool onlyDriftsFromLastFrame() const;
     void replay(const Rect* area);
 
     Renderer* output_ = nullptr;

@@ -393,7 +393,8 @@ protected:
 };
 
 // A frame redrawn in part over the last one shows the very pixels of the same frame drawn whole,
-// in its screenshot and on the screen, frame after frame.
+// in its screenshot and on the screen, frame after frame, also after drifts too small to draw
+// were left waiting on screen.
 TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
     FrameRecorder recorder;
     recorder.setOutput(&renderer_);
@@ -422,7 +423,9 @@ TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
         quadTo(recorder, nullptr, 200, 100, 260, 160, orange);  // still, above the moving one
         recorder.endFrame();
         Shown shown{renderer_.readFrame(), Image(), recorder.lastFrame()};  // as a screenshot is taken
-        SdlView::present(window_, renderer_);
+        if (recorder.lastFrameSent()) {
+            SdlView::present(window_, renderer_);
+        }
         shown.screen = shownPixels(window_.handle());
         return shown;
     };
@@ -433,7 +436,12 @@ TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
     frame(16, 1.0f);
     const Shown first = frame(24, 0.5f);
     const Shown second = frame(40, 0.75f);
-    for (const Shown* shown : {&first, &second}) {
+    for (const float x : {40.1f, 40.2f}) {
+        frame(x, 0.75f);
+        EXPECT_FALSE(recorder.lastFrameSent()) << GetParam().name << ": too small a drift to draw";
+    }
+    const Shown drifted = frame(40.3f, 0.75f);
+    for (const Shown* shown : {&first, &second, &drifted}) {
         ASSERT_TRUE(shown->frame.isPartial()) << GetParam().name << ": a small change redraws a part";
         EXPECT_LT(shown->frame.redrawWidth * shown->frame.redrawHeight, kWidth * kHeight / 10);
     }
@@ -441,12 +449,16 @@ TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
     const Shown firstWhole = frame(24, 0.5f);
     recorder.forgetLastFrame();
     const Shown secondWhole = frame(40, 0.75f);
-    EXPECT_FALSE(secondWhole.frame.isPartial());
+    recorder.forgetLastFrame();
+    const Shown driftedWhole = frame(40.3f, 0.75f);
+    EXPECT_FALSE(driftedWhole.frame.isPartial());
     EXPECT_EQ(first.screenshot.getData(), firstWhole.screenshot.getData()) << GetParam().name;
     EXPECT_EQ(second.screenshot.getData(), secondWhole.screenshot.getData()) << GetParam().name;
     ASSERT_TRUE(first.screen.isValid()) << "the screen's pixels cannot be read here";
     EXPECT_EQ(first.screen.getData(), firstWhole.screen.getData()) << GetParam().name;
     EXPECT_EQ(second.screen.getData(), secondWhole.screen.getData()) << GetParam().name;
+    EXPECT_EQ(drifted.screenshot.getData(), driftedWhole.screenshot.getData()) << GetParam().name;
+    EXPECT_EQ(drifted.screen.getData(), driftedWhole.screen.getData()) << GetParam().name;
     EXPECT_EQ(second.screen.getData(), second.screenshot.getData())
         << GetParam().name << ": the screenshot is the screen";
 }

@@ -275,3 +275,63 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
 }
 
 }  // namespace
+
+// A quad at (x, y), 100 points a side, with a w for its bottom and one for its top edge.
+struct Placed {
+    float x = 499.9f, y = 500;
+    float bottomW = 1, topW = 1;
+    uint8_t red = 10;
+};
+
+void placed(lx::Renderer& renderer, const Placed& p) {
+    const lx::Color4B c(p.red, 20, 30, 255);
+    const lx::Vertex v[4] = {{p.x, p.y, p.bottomW, 0, 1, c},
+                             {p.x + 100, p.y, p.bottomW, 1, 1, c},
+                             {p.x + 100, p.y + 100, p.topW, 1, 0, c},
+                             {p.x, p.y + 100, p.topW, 0, 0, c}};
+    renderer.drawQuad(nullptr, v);
+}
+
+// Drifts of less than a quarter of a window pixel from what is on screen are not drawn; they add
+// up against the frame shown until they are worth a frame, which then redraws from there.
+TEST(Redraw, DriftsSmallerThanAQuarterPixelWaitUntilTheyAddUp) {
+    struct Case {
+        const char* what;
+        float pixelsPerPoint;
+        std::vector<Placed> frames;  // after one at x = 499.9
+        std::vector<bool> sent;
+        int redrawnFromX = 0;  // of the last frame sent, when checked: the place shown, less the margin
+    };
+    const Case cases[] = {
+        {"a tenth of a pixel", 1, {{500.0f}}, {false}},
+        {"tenths adding up", 1, {{500.0f}, {500.1f}, {500.2f}, {500.3f}}, {false, false, true, false}, 497},
+        {"a tenth up", 1, {{499.9f, 500.1f}}, {false}},
+        {"0.3 at once", 1, {{500.2f}}, {true}},
+        {"0.4 points in a half-size window", 0.5f, {{500.3f}}, {false}},
+        {"0.6 points in a half-size window", 0.5f, {{500.5f}}, {true}},
+        {"every w alike", 1, {{499.9f, 500, 1.05f, 1.05f}}, {false}},
+        {"the perspective alone", 1, {{499.9f, 500, 1, 1.05f}}, {true}},
+        {"a tenth with a new colour", 1, {{500.0f, 500, 1, 1, 11}}, {true}},
+    };
+    for (const Case& k : cases) {
+        KeepingRenderer output;
+        lx::FrameRecorder recorder;
+        recorder.setOutput(&output);
+        lx::FrameInfo info;
+        info.winSize = lx::Size(2048, 1536);
+        info.frameSize = info.winSize * k.pixelsPerPoint;
+        std::vector<Placed> frames{Placed{}};
+        frames.insert(frames.end(), k.frames.begin(), k.frames.end());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            recorder.beginFrame(info);
+            placed(recorder, frames[i]);
+            recorder.endFrame();
+            if (i > 0) {
+                EXPECT_EQ(recorder.lastFrameSent(), k.sent[i - 1]) << k.what << ", frame " << i;
+            }
+        }
+        if (k.redrawnFromX != 0) {
+            EXPECT_EQ(output.info.redrawX, k.redrawnFromX) << k.what;
+        }
+    }
+}
