@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -48,7 +49,8 @@ constexpr png_uint_32 kMaxSide = 16384;
 Image::Image(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
-bool Image::initWithPngData(const uint8_t* data, size_t size) {
+bool Image::readPngRows(const uint8_t* data, size_t size, int bandRows, const std::function<bool(int, int)>& begin,
+                        const RowsSink& rows) {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         log("Image: not a PNG picture");
         return false;
@@ -63,12 +65,20 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     }
     ReadSource source{data, size, 0};
     png_uint_32 width = 0, height = 0;
-    // Set between setjmp and a longjmp, so volatile: the picture's size when it is over budget.
+    // Set between setjmp and a longjmp, so volatile: the picture's size when it is over budget,
+    // and whether the caller refused the size (no decoder line then).
     volatile png_uint_32 refusedWidth = 0, refusedHeight = 0;
-    std::vector<png_bytep> rows;  // before setjmp: a longjmp must not skip its destructor
+    volatile bool refusedByCaller = false;
+    // Before setjmp, as a longjmp must not skip their destructors: the band of rows being
+    // decoded (the whole picture when it is interlaced) and its row pointers.
+    std::vector<uint8_t> band;
+    std::vector<png_bytep> rowPointers;
     // libpng reports errors by longjmp; nothing with a destructor is created after this point.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
+        if (refusedByCaller) {
+            return false;
+        }
         if (refusedWidth != 0) {
             log("Image: a picture of %u x %u pixels is larger than the %lld-pixel budget", refusedWidth, refusedHeight,
                 kMaxPixels);
@@ -103,17 +113,56 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
-    png_set_interlace_handling(png);
+    // An interlaced picture comes in passes over the whole of it: it is decoded whole.
+    const bool interlaced = png_set_interlace_handling(png) > 1;
     png_read_update_info(png, info);
-    pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels_.data() + static_cast<size_t>(y) * width * 4;
-    png_read_image(png, rows.data());
+    if (!begin(static_cast<int>(width), static_cast<int>(height))) {
+        refusedByCaller = true;
+        png_error(png, "refused");
+    }
+    const size_t stride = static_cast<size_t>(width) * 4;
+    const png_uint_32 bandHeight =
+        interlaced ? height : std::min(static_cast<png_uint_32>(std::max(1, bandRows)), height);
+    band.assign(stride * bandHeight, 0);
+    if (interlaced) {
+        rowPointers.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rowPointers[y] = band.data() + static_cast<size_t>(y) * stride;
+        png_read_image(png, rowPointers.data());
+        rows(0, static_cast<int>(height), band.data());
+    } else {
+        for (png_uint_32 first = 0; first < height; first += bandHeight) {
+            const png_uint_32 count = std::min(bandHeight, height - first);
+            for (png_uint_32 y = 0; y < count; ++y)
+                png_read_row(png, band.data() + static_cast<size_t>(y) * stride, nullptr);
+            rows(static_cast<int>(first), static_cast<int>(count), band.data());
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
+    return true;
+}
+
+bool Image::initWithPngData(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    const bool read = readPngRows(
+        data, size, kDecodeBandRows,
+        [&](int w, int h) {
+            width = w;
+            height = h;
+            pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            return true;
+        },
+        [&](int /*first*/, int count, const uint8_t* rgba) {
+            pixels.insert(pixels.end(), rgba, rgba + static_cast<size_t>(count) * static_cast<size_t>(width) * 4);
+        });
+    if (!read)
+        return false;
+    pixels_ = std::move(pixels);
+    width_ = width;
+    height_ = height;
     return true;
 }
 

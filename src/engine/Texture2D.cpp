@@ -69,24 +69,34 @@ Texture2D* Texture2D::createFromFile(const std::string& path, int width, int hei
 bool Texture2D::ensurePixels() {
     if (!pixels_.empty())
         return true;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    const bool read = readFileRows(Image::kDecodeBandRows, [&](int /*first*/, int count, const uint8_t* rgba) {
+        pixels.insert(pixels.end(), rgba, rgba + static_cast<size_t>(count) * static_cast<size_t>(width_) * 4);
+    });
+    if (read)
+        pixels_ = std::move(pixels);
+    return read;
+}
+
+bool Texture2D::readFileRows(int bandRows, const Image::RowsSink& rows) {
     if (!fileBacked_ || fileBroken_)
         return false;
     const std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path_);
-    Image image;
     bool read = false;
     std::string reason;
     {
         LogCapture decoderLines;  // folded into the one line below
-        read = image.initWithPngData(data.data(), data.size());
+        read = Image::readPngRows(
+            data.data(), data.size(), bandRows,
+            [&](int width, int height) { return width == width_ && height == height_; }, rows);
         reason = decoderLines.lines().empty() ? "" : " (" + decoderLines.lines().front() + ")";
     }
-    if (!read || image.getWidth() != width_ || image.getHeight() != height_) {
+    if (!read) {
         log("Texture2D: %s no longer reads as a %d x %d picture%s", path_.c_str(), width_, height_, reason.c_str());
         fileBroken_ = true;
-        return false;
     }
-    pixels_ = std::move(image.data());
-    return true;
+    return read;
 }
 
 Texture2D* Texture2D::createRenderTarget(int width, int height) {

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
 
 namespace lx {
-
-class Image;
 
 class Texture2D : public Ref {
 public:
@@ -50,6 +49,16 @@ public:
     // Reads the pixels of a file-backed picture that has none (not yet, or freed); false when it
     // has none after (a file that no longer reads logs one line and draws blank).
     bool ensurePixels();
+    // Streams the file's pixels a band of rows at a time (see Image::readPngRows) without
+    // keeping them; false as ensurePixels is, after which the texture counts as unreadable.
+    bool readFileRows(int bandRows, const Image::RowsSink& rows);
+
+    // How much larger than its size in points the game ever shows this picture at rest (a
+    // sheet whose frames are drawn at most at scale 1.3 says 1.3); 0, the default: no limit
+    // is known. A backend may keep a picture with a limit at no more pixels than the screen
+    // can show of it, as long as its size and coordinates stay those of the file.
+    void setLargestDrawScale(float scale) { largestDrawScale_ = scale; }
+    float getLargestDrawScale() const { return largestDrawScale_; }
     // Changes whenever the pixels change (re-upload hint).
     unsigned int getVersion() const { return version_; }
     // A render target's pixels changed on the GPU (a pass drew into it).
@@ -84,6 +93,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     float contentScale_ = 1.0f;
+    float largestDrawScale_ = 0.0f;
     bool renderTarget_ = false;
     bool fileBacked_ = false;
     bool fileBroken_ = false;

@@ -26,7 +26,9 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "i18n/I18n.h"
 #include "play/BarDrain.h"
@@ -221,7 +223,10 @@ std::string GameScene::levelName(int complexity, int level) {
 
 void GameScene::addBackground() {
     const std::string file = "game_bg_" + Utils::intToStr(MTilesConfig::getInstance()->background) + ".png";
-    background = lx::Sprite::create(file);
+    // Read when first drawn, straight into its texture, rather than decoded whole now.
+    lx::Texture2D* picture = lx::TextureCache::getInstance()->addImageLazily(file);
+    background = picture != nullptr ? lx::Sprite::createWithTexture(picture)
+                                    : lx::Sprite::createWithSpriteFrame(lx::SpriteFrameCache::placeholderFrame());
     addChild(background);
     coverWithBackground();
 }
@@ -267,6 +272,10 @@ void GameScene::coverWithBackground() {
     background->setPosition(visibleSize.width * 0.5f, visibleSize.height * 0.5f);
     if (picture.width > 0.0f && picture.height > 0.0f) {
         background->setScale(std::max({1.0f, visibleSize.width / picture.width, visibleSize.height / picture.height}));
+        // Shown at that scale and no larger: a window with fewer pixels keeps no more of them.
+        if (lx::Texture2D* texture = background->getTexture()) {
+            texture->setLargestDrawScale(background->getScale());
+        }
     }
 }
 

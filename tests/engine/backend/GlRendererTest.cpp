@@ -471,5 +471,87 @@ const PresentCase kPresentCases[] = {
 INSTANTIATE_TEST_SUITE_P(Presents, ShownFrameTest, ::testing::ValuesIn(kPresentCases),
                          [](const ::testing::TestParamInfo<PresentCase>& info) { return info.param.name; });
 
+// A picture of quarters, red, green / blue, white (first row = top), of side x side * 2 / 3
+// pixels, with a ramp in the red quarter so that rows or columns out of place would show.
+Image quarters(int side) {
+    const int w = side;
+    const int h = side * 2 / 3;
+    Image picture(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p =
+                &picture.data()[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            const bool left = x < w / 2;
+            const bool top = y < h / 2;
+            p[0] = left ? (top ? static_cast<uint8_t>(155 + (x + y) % 100) : 0) : (top ? 0 : 255);
+            p[1] = left ? 0 : 255;
+            p[2] = (left && !top) || (!left && !top) ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    return picture;
+}
+
+TEST_F(GlRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
+    const std::string path = ::testing::TempDir() + "lumarix_gl_bands.png";
+    const Image picture = quarters(600);  // wider than an atlas slot: a texture of its own
+    ASSERT_TRUE(picture.saveToPng(path));
+    Texture2D* streamed = TextureCache::getInstance()->addImageLazily(path);
+    ASSERT_NE(streamed, nullptr);
+    streamed->setContentScale(1.0f);
+    Texture2D* inMemory = Texture2D::createWithImage(picture);
+    inMemory->setContentScale(1.0f);
+    std::vector<Image> frames;
+    for (Texture2D* texture : {streamed, inMemory}) {
+        beginFrame();
+        quad(texture, 0, 0, 600, 400, kWhite);
+        endFrame();
+        frames.push_back(frame_);
+    }
+    EXPECT_FALSE(streamed->hasPixels()) << "no CPU copy after the upload";
+    EXPECT_EQ(frames[0].getData(), frames[1].getData());
+    TextureCache::getInstance()->removeAllTextures();
+}
+
+TEST_F(GlRendererTest, APictureShownSmallerIsKeptSmallerWithTheSameCoordinates) {
+    const std::string path = ::testing::TempDir() + "lumarix_gl_shrunk.png";
+    ASSERT_TRUE(quarters(600).saveToPng(path));
+    Texture2D* picture = TextureCache::getInstance()->addImageLazily(path);
+    ASSERT_NE(picture, nullptr);
+    picture->setContentScale(1.0f);
+    picture->setLargestDrawScale(1.0f);
+    auto storedAs = [&](const std::string& size) {
+        const std::vector<std::string> lines = renderer_.residentTextures();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("lumarix_gl_shrunk.png") == 0 && l.find(size) != std::string::npos;
+        });
+    };
+    auto drawAt = [&](float pointsWide) {
+        FrameInfo frame;
+        frame.winSize = Size(pointsWide, pointsWide * kHeight / kWidth);
+        frame.frameSize = Size(kWidth, kHeight);
+        frame.clearColor = kClear;
+        renderer_.beginFrame(frame);
+        quad(picture, 0, 0, 600, 400, kWhite);
+        endFrame();
+    };
+
+    drawAt(800.0f);  // two points to a pixel: the picture shows at half its pixels
+    EXPECT_TRUE(storedAs("300 x 200")) << "kept at the pixels the screen shows";
+    EXPECT_GE(at(75, 150)[0], 155);
+    EXPECT_EQ(at(75, 150)[1], 0);
+    EXPECT_EQ(at(225, 150), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(75, 50), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(225, 50), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(350, 250), (Rgb{10, 20, 30})) << "no larger on screen than before";
+
+    drawAt(400.0f);  // a point to a pixel (a larger window): read again whole
+    EXPECT_TRUE(storedAs("600 x 400"));
+    EXPECT_EQ(at(350, 250), (Rgb{0, 255, 0}));
+    EXPECT_EQ(at(100, 100), (Rgb{0, 0, 255}));
+    EXPECT_EQ(at(350, 100), (Rgb{255, 255, 255}));
+    TextureCache::getInstance()->removeAllTextures();
+}
+
 }  // namespace
 }  // namespace lx

@@ -143,4 +143,31 @@ TEST(Image, SizeFromTheHeaderAndPixelsOnFirstUse) {
     lx::TextureCache::getInstance()->removeAllTextures();
 }
 
+TEST(Image, RowsReadInBandsAreThePictureReadWhole) {
+    lx::Image picture(5, 9);
+    for (size_t i = 0; i < picture.data().size(); ++i)
+        picture.data()[i] = static_cast<uint8_t>(i * 37);
+    const std::vector<uint8_t> png = picture.encodePng();
+    for (int bandRows : {1, 4, 9, 100}) {
+        std::vector<uint8_t> rows;
+        std::vector<int> starts;
+        const bool read = lx::Image::readPngRows(
+            png.data(), png.size(), bandRows, [](int w, int h) { return w == 5 && h == 9; },
+            [&](int first, int count, const uint8_t* rgba) {
+                starts.push_back(first);
+                rows.insert(rows.end(), rgba, rgba + static_cast<size_t>(count) * 5 * 4);
+            });
+        ASSERT_TRUE(read) << bandRows;
+        EXPECT_EQ(rows, picture.getData()) << bandRows;
+        EXPECT_EQ(starts.size(), static_cast<size_t>((9 + bandRows - 1) / bandRows)) << bandRows;
+    }
+    // A size the caller refuses stops before any row, with no line of its own.
+    lx::LogCapture log;
+    bool anyRow = false;
+    EXPECT_FALSE(lx::Image::readPngRows(
+        png.data(), png.size(), 4, [](int, int) { return false; }, [&](int, int, const uint8_t*) { anyRow = true; }));
+    EXPECT_FALSE(anyRow);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace

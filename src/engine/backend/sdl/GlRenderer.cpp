@@ -1,9 +1,12 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "engine/AreaDownscaler.h"
 #include "engine/Image.h"
 #include "engine/Texture2D.h"
 
@@ -59,6 +62,10 @@ constexpr GLenum kDepth24Stencil8 = 0x88F0;
 // A page is resident whole: 4 MB at this size, where a screen's few labels rarely fill one.
 constexpr int kAtlasPageSize = 1024;
 
+// A picture that would keep more than this share of its pixels is kept whole: shrinking it
+// would save little and soften it for nothing.
+constexpr float kWholeAbove = 0.9f;
+
 GlRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
 
 }  // namespace
@@ -71,6 +78,9 @@ struct GlTextureRecord {
     GLuint depthStencil = 0;
     unsigned version = 0;
     unsigned lastFrame = 0;  // the frame that last drew it
+    int storedWidth = 0;     // its own texture's pixels, fewer than the picture's when shrunk
+    int storedHeight = 0;
+    unsigned screenScaleEpoch = 0;  // the screen scale its stored size was chosen for
 };
 
 void releaseTextureRecord(Texture2D* texture) {
@@ -163,6 +173,9 @@ void GlRenderer::setDrawableSize(int width, int height) {
     if (width != drawableWidth_ || height != drawableHeight_) {
         windowHoldsFrame_ = false;  // a resized back buffer starts anew
     }
+    if (width != drawableWidth_) {
+        ++screenScaleEpoch_;
+    }
     drawableWidth_ = width;
     drawableHeight_ = height;
 }
@@ -225,21 +238,78 @@ GlBatchState GlRenderer::stateFor(GLuint texture) const {
     return state;
 }
 
-void GlRenderer::uploadOwn(Texture2D* texture, GLuint& name) {
+void GlRenderer::storedSize(const Texture2D* texture, int& width, int& height) const {
+    width = texture->getPixelsWide();
+    height = texture->getPixelsHigh();
+    const float largest = texture->getLargestDrawScale();
+    if (largest <= 0.0f || !texture->isFileBacked() || pointsWide_ <= 0.0f || drawableWidth_ <= 0) {
+        return;
+    }
+    // Screen pixels per pixel of the picture at scale 1, times the largest scale it is shown at.
+    const float kept = static_cast<float>(drawableWidth_) / pointsWide_ / texture->getContentScale() * largest;
+    if (kept >= kWholeAbove) {
+        return;
+    }
+    width = std::max(1, static_cast<int>(std::ceil(static_cast<float>(width) * kept)));
+    height = std::max(1, static_cast<int>(std::ceil(static_cast<float>(height) * kept)));
+}
+
+void GlRenderer::uploadOwn(Texture2D* texture, GlTextureRecord& record) {
     if (texture->getPixelsWide() > maxTextureSize_ || texture->getPixelsHigh() > maxTextureSize_) {
         log("GlRenderer: %s is %d x %d pixels, more than this driver's %d: it draws blank",
             texture->getPath().empty() ? "a texture" : texture->getPath().c_str(), texture->getPixelsWide(),
             texture->getPixelsHigh(), maxTextureSize_);
     }
-    if (!name) {
-        gl_.GenTextures(1, &name);
+    if (!record.texture) {
+        gl_.GenTextures(1, &record.texture);
     }
-    gl_.BindTexture(GL_TEXTURE_2D, name);
+    gl_.BindTexture(GL_TEXTURE_2D, record.texture);
     setTextureParameters(gl_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool upload = texture->hasPixels() && !texture->isRenderTarget();
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, upload ? texture->getPixels().data() : nullptr);
+    int width = 0;
+    int height = 0;
+    storedSize(texture, width, height);
+    record.storedWidth = width;
+    record.storedHeight = height;
+    record.screenScaleEpoch = screenScaleEpoch_;
+    const bool fromFile = !texture->hasPixels() && texture->isFileBacked() && !texture->isRenderTarget();
+    const bool shrunk = width != texture->getPixelsWide() || height != texture->getPixelsHigh();
+    if (!fromFile && !shrunk) {
+        const bool upload = texture->hasPixels() && !texture->isRenderTarget();
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       upload ? texture->getPixels().data() : nullptr);
+        return;
+    }
+    // The picture goes up a band of rows at a time, shrunk on the way where it is kept smaller:
+    // neither it nor its shrunk copy is ever whole in memory beside the texture.
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const auto upload = [&](int first, int count, const uint8_t* rgba) {
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    };
+    std::optional<AreaDownscaler> shrink;
+    if (shrunk) {
+        shrink.emplace(texture->getPixelsWide(), texture->getPixelsHigh(), width, height, upload);
+    }
+    const auto rows = [&](int first, int count, const uint8_t* rgba) {
+        if (shrink) {
+            shrink->addRows(rgba, count);
+        } else {
+            upload(first, count, rgba);
+        }
+    };
+    bool read = true;
+    if (fromFile) {
+        read = texture->readFileRows(Image::kDecodeBandRows, rows);
+    } else {
+        rows(0, texture->getPixelsHigh(), texture->getPixels().data());
+    }
+    if (shrink) {
+        shrink->finish();
+    }
+    if (!read) {
+        // Whatever rows came before the damage go: the picture draws blank, as one never read does.
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
 }
 
 GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
@@ -248,16 +318,19 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
     }
     auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
     const bool current =
-        record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels());
+        record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels()) &&
+        keepsStoredSize(texture, *record);
     if (!current) {
+        const int width = texture->getPixelsWide();
+        const int height = texture->getPixelsHigh();
         if (!record) {
             record = new GlTextureRecord;
             texture->rendererData = record;
             uploaded_.insert(texture);
-            texture->ensurePixels();  // a file's picture may not have been read yet, or was freed
+            if (atlas_.accepts(width, height)) {
+                texture->ensurePixels();  // a file's picture may not have been read yet, or was freed
+            }
         }
-        const int width = texture->getPixelsWide();
-        const int height = texture->getPixelsHigh();
         const uint8_t* pixels = texture->hasPixels() ? texture->getPixels().data() : nullptr;
         if (record->slot.page >= 0 && (record->slot.width != width || record->slot.height != height)) {
             atlas_.release(record->slot);
@@ -269,7 +342,7 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
             record->slot = atlas_.insert(pixels, width, height);
         }
         if (record->slot.page < 0) {
-            uploadOwn(texture, record->texture);
+            uploadOwn(texture, *record);
         }
         record->version = texture->getVersion();
         if (pixels) {
@@ -285,6 +358,22 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
     const auto page = static_cast<float>(atlas_.pageSize());
     return TextureView{atlas_.pageTexture(record->slot.page), record->slot.width / page, record->slot.height / page,
                        record->slot.x / page, record->slot.y / page};
+}
+
+// After the screen's scale changed, a picture kept smaller than the file is read again at
+// the size the new scale calls for.
+bool GlRenderer::keepsStoredSize(const Texture2D* texture, GlTextureRecord& record) const {
+    if (record.screenScaleEpoch == screenScaleEpoch_ || !record.texture || texture->isRenderTarget()) {
+        return true;
+    }
+    int width = 0;
+    int height = 0;
+    storedSize(texture, width, height);
+    if (width != record.storedWidth || height != record.storedHeight) {
+        return false;
+    }
+    record.screenScaleEpoch = screenScaleEpoch_;
+    return true;
 }
 
 void GlRenderer::dropUndrawnFileTextures() {
@@ -319,7 +408,7 @@ std::vector<std::string> GlRenderer::residentTextures() const {
         const std::string name = !path.empty()               ? path.substr(path.rfind('/') + 1)
                                  : texture->isRenderTarget() ? "(off-screen target)"
                                                              : "(label or generated picture)";
-        lines.push_back(residentLine(name, texture->getPixelsWide(), texture->getPixelsHigh()));
+        lines.push_back(residentLine(name, record->storedWidth, record->storedHeight));
     }
     for (size_t i = 0; i < atlas_.pageCount(); ++i) {
         lines.push_back(residentLine("(atlas page: labels and small pictures)", atlas_.pageSize(), atlas_.pageSize()));
@@ -337,6 +426,10 @@ void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const 
 void GlRenderer::beginFrame(const FrameInfo& frame) {
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
+    if (frame.winSize.width != pointsWide_) {
+        pointsWide_ = frame.winSize.width;
+        ++screenScaleEpoch_;
+    }
     canvasInUse_ = keepLastFrame_ && !windowKeepsFrame_ && prepareCanvas(width, height);
     const bool overLastFrame = canvasInUse_ ? canvasHoldsFrame_ : keepLastFrame_ && windowHoldsFrame_;
     scissor_ = false;

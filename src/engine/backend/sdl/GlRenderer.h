@@ -15,6 +15,7 @@
 namespace lx {
 
 class Image;
+struct GlTextureRecord;
 
 class GlRenderer : public Renderer {
 public:
@@ -84,7 +85,10 @@ private:
         float scaleU = 1.0f, scaleV = 1.0f, offsetU = 0.0f, offsetV = 0.0f;
     };
     TextureView textureFor(Texture2D* texture);
-    void uploadOwn(Texture2D* texture, GLuint& name);
+    // The pixels a picture of its own is kept at on this screen (see Texture2D::setLargestDrawScale).
+    void storedSize(const Texture2D* texture, int& width, int& height) const;
+    bool keepsStoredSize(const Texture2D* texture, GlTextureRecord& record) const;
+    void uploadOwn(Texture2D* texture, GlTextureRecord& record);
     friend void releaseTextureRecord(Texture2D* texture);
     void bindTarget(const Target& target);
     // The canvas at the drawable's size; false when it could not be made (frames go straight to the window).
@@ -115,6 +119,8 @@ private:
     GLuint whiteTexture_ = 0;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
+    float pointsWide_ = 0.0f;        // the screen's width in points, as the last frame had it
+    unsigned screenScaleEpoch_ = 1;  // changes with the screen's pixels per point
     bool hasPackedDepthStencil_ = false;
     int maxTextureSize_ = 2048;
     std::vector<Target> targets_;           // [0] is the screen
