@@ -47,7 +47,7 @@ protected:
         }
         int width = 0;
         int height = 0;
-        window_.drawableSize(width, height);
+        window_.drawableSizeForNextFrame(width, height);
         ASSERT_EQ(width, kWidth);
         renderer_.setDrawableSize(width, height);
     }
@@ -373,11 +373,42 @@ protected:
         }
         renderer_.setWindowKeepsFrame(window_.presentsInPart());
         renderer_.setKeepsLastFrame(true);
+        recorder_.setOutput(&renderer_);
+        half_ = halfTexture();
     }
     void TearDown() override {
         GlRendererTest::TearDown();
         SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
     }
+
+    struct Shown {
+        Image screenshot;
+        Image screen;
+        FrameInfo frame;
+    };
+    // A frame over a backdrop: a square moving under a still one, presented and read back both
+    // as a screenshot reads it and from the screen.
+    Shown show(float movingX, float fade) {
+        FrameInfo info;
+        info.winSize = size_;
+        info.frameSize = size_;
+        info.clearColor = kClear;
+        recorder_.beginFrame(info);
+        quadTo(recorder_, half_, 0, 0, size_.width, size_.height, kWhite);  // a backdrop under everything
+        quadTo(recorder_, half_, movingX, 40, movingX + 30, 90, Color4B(0, 0, 255, static_cast<uint8_t>(255 * fade)));
+        quadTo(recorder_, nullptr, 200, 100, 260, 160, Color4B(255, 128, 0, 255));  // still, above the moving one
+        recorder_.endFrame();
+        Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame()};  // as a screenshot is taken
+        if (recorder_.lastFrameSent()) {
+            SdlView::present(window_, renderer_);
+        }
+        shown.screen = shownPixels(window_.handle());
+        return shown;
+    }
+
+    FrameRecorder recorder_;
+    Texture2D* half_ = nullptr;
+    Size size_{kWidth, kHeight};
     // Closing the window unloads EGL and its driver, whose leftovers the leak checker could then
     // no longer tell apart from ours (GLX's stay loaded): every library loaded now stays.
     static void keepEglLoaded() {
@@ -396,61 +427,28 @@ protected:
 // in its screenshot and on the screen, frame after frame, also after drifts too small to draw
 // were left waiting on screen.
 TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
-    FrameRecorder recorder;
-    recorder.setOutput(&renderer_);
-    Texture2D* half = halfTexture();
-    const Color4B orange(255, 128, 0, 255);
-    struct Shown {
-        Image screenshot;
-        Image screen;
-        FrameInfo frame;
-    };
-    auto frame = [&](float movingX, float fade) {
-        FrameInfo info;
-        info.winSize = Size(kWidth, kHeight);
-        info.frameSize = Size(kWidth, kHeight);
-        info.clearColor = kClear;
-        recorder.beginFrame(info);
-        const Vertex v[4] = {
-            {0, 0, 1, 0, 1, kWhite}, {400, 0, 1, 1, 1, kWhite}, {400, 300, 1, 1, 0, kWhite}, {0, 300, 1, 0, 0, kWhite}};
-        recorder.drawQuad(half, v);  // a backdrop under everything
-        const auto a = static_cast<uint8_t>(255 * fade);
-        const Vertex moving[4] = {{movingX, 40, 1, 0, 1, Color4B(0, 0, 255, a)},
-                                  {movingX + 30, 40, 1, 1, 1, Color4B(0, 0, 255, a)},
-                                  {movingX + 30, 90, 1, 1, 0, Color4B(0, 0, 255, a)},
-                                  {movingX, 90, 1, 0, 0, Color4B(0, 0, 255, a)}};
-        recorder.drawQuad(half, moving);
-        quadTo(recorder, nullptr, 200, 100, 260, 160, orange);  // still, above the moving one
-        recorder.endFrame();
-        Shown shown{renderer_.readFrame(), Image(), recorder.lastFrame()};  // as a screenshot is taken
-        if (recorder.lastFrameSent()) {
-            SdlView::present(window_, renderer_);
-        }
-        shown.screen = shownPixels(window_.handle());
-        return shown;
-    };
     // The first frame swaps, after which a back buffer may hold nothing known: the second is
     // drawn whole again, and from then on frames can be drawn over.
-    frame(12, 1.0f);
-    recorder.forgetLastFrame();
-    frame(16, 1.0f);
-    const Shown first = frame(24, 0.5f);
-    const Shown second = frame(40, 0.75f);
+    show(12, 1.0f);
+    recorder_.forgetLastFrame();
+    show(16, 1.0f);
+    const Shown first = show(24, 0.5f);
+    const Shown second = show(40, 0.75f);
     for (const float x : {40.1f, 40.2f}) {
-        frame(x, 0.75f);
-        EXPECT_FALSE(recorder.lastFrameSent()) << GetParam().name << ": too small a drift to draw";
+        show(x, 0.75f);
+        EXPECT_FALSE(recorder_.lastFrameSent()) << GetParam().name << ": too small a drift to draw";
     }
-    const Shown drifted = frame(40.3f, 0.75f);
+    const Shown drifted = show(40.3f, 0.75f);
     for (const Shown* shown : {&first, &second, &drifted}) {
         ASSERT_TRUE(shown->frame.isPartial()) << GetParam().name << ": a small change redraws a part";
         EXPECT_LT(shown->frame.redrawWidth * shown->frame.redrawHeight, kWidth * kHeight / 10);
     }
-    recorder.forgetLastFrame();
-    const Shown firstWhole = frame(24, 0.5f);
-    recorder.forgetLastFrame();
-    const Shown secondWhole = frame(40, 0.75f);
-    recorder.forgetLastFrame();
-    const Shown driftedWhole = frame(40.3f, 0.75f);
+    recorder_.forgetLastFrame();
+    const Shown firstWhole = show(24, 0.5f);
+    recorder_.forgetLastFrame();
+    const Shown secondWhole = show(40, 0.75f);
+    recorder_.forgetLastFrame();
+    const Shown driftedWhole = show(40.3f, 0.75f);
     EXPECT_FALSE(driftedWhole.frame.isPartial());
     EXPECT_EQ(first.screenshot.getData(), firstWhole.screenshot.getData()) << GetParam().name;
     EXPECT_EQ(second.screenshot.getData(), secondWhole.screenshot.getData()) << GetParam().name;
@@ -461,6 +459,29 @@ TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
     EXPECT_EQ(drifted.screen.getData(), driftedWhole.screen.getData()) << GetParam().name;
     EXPECT_EQ(second.screen.getData(), second.screenshot.getData())
         << GetParam().name << ": the screenshot is the screen";
+}
+
+// After a resize the window shows the new frame whole at its new size, and frames drawn over it
+// in part from then on.
+TEST_P(ShownFrameTest, AResizedWindowShowsItsFramesAtTheNewSize) {
+    show(12, 1.0f);
+    show(16, 1.0f);
+    for (const Size size : {Size(320, 200), Size(480, 360)}) {
+        SDL_SetWindowSize(window_.handle(), static_cast<int>(size.width), static_cast<int>(size.height));
+        int width = 0;
+        int height = 0;
+        window_.drawableSizeForNextFrame(width, height);
+        ASSERT_EQ(width, static_cast<int>(size.width)) << "the display did not resize the window";
+        renderer_.setDrawableSize(width, height);
+        size_ = size;
+        const Shown resized = show(20, 1.0f);
+        EXPECT_FALSE(resized.frame.isPartial()) << size.width;
+        ASSERT_EQ(resized.screen.getWidth(), width) << GetParam().name;
+        EXPECT_EQ(resized.screen.getData(), resized.screenshot.getData()) << GetParam().name << " " << size.width;
+        const Shown over = show(28, 0.5f);
+        EXPECT_TRUE(over.frame.isPartial()) << size.width;
+        EXPECT_EQ(over.screen.getData(), over.screenshot.getData()) << GetParam().name << " " << size.width;
+    }
 }
 
 const PresentCase kPresentCases[] = {

@@ -91,7 +91,7 @@ SdlView::~SdlView() {
 void SdlView::refreshFrameSize() {
     int width = 0;
     int height = 0;
-    window_.drawableSize(width, height);
+    window_.drawableSizeForNextFrame(width, height);
     if (width <= 0 || height <= 0) {
         return;
     }

@@ -78,6 +78,7 @@ bool SdlWindow::open(const WindowOptions& options) {
         subBuffer_.find(window_);
     }
     swapLosesFrame_ = false;
+    backBufferWidth_ = backBufferHeight_ = 0;
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     description_ = std::string(gles_ ? "OpenGL ES" : "OpenGL") + ", stencil " + std::to_string(stencil) + " bits";
@@ -106,6 +107,19 @@ void SdlWindow::drawableSize(int& width, int& height) const {
     if (window_) {
         SDL_GL_GetDrawableSize(window_, &width, &height);
     }
+}
+
+void SdlWindow::drawableSizeForNextFrame(int& width, int& height) {
+    drawableSize(width, height);
+    const bool resized = width != backBufferWidth_ || height != backBufferHeight_;
+    if (resized && backBufferWidth_ > 0 && subBuffer_.found()) {
+        // Only a swap has the driver take the window's new size: a back buffer that is copied
+        // from, never swapped, would stay at the old one. What shows does not change, as the
+        // back buffer holds the frame the screen shows.
+        SDL_GL_SwapWindow(window_);
+    }
+    backBufferWidth_ = width;
+    backBufferHeight_ = height;
 }
 
 void SdlWindow::presentPart(int x, int y, int width, int height) {

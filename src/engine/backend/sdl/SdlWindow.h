@@ -34,6 +34,8 @@ public:
 
     // Size of the drawable in pixels (larger than the window size on high-density screens).
     void drawableSize(int& width, int& height) const;
+    // The same, read for the next frame: a back buffer that is kept is renewed at a new size.
+    void drawableSizeForNextFrame(int& width, int& height);
 
     // Where the driver can (X11 through GLX), the back buffer is never given up: a frame that
     // changed a part is drawn over the last one there and only that part is copied to the screen.
@@ -62,6 +64,8 @@ private:
     // A swap here left the back buffer without the frame it showed (a copying swap keeps it):
     // whole frames are then copied to the screen too.
     bool swapLosesFrame_ = false;
+    int backBufferWidth_ = 0;  // the drawable's size when the next frame was last read
+    int backBufferHeight_ = 0;
 };
 
 }  // namespace lx
