@@ -223,6 +223,28 @@ void FrameRecorder::replay(const Rect* area) {
     }
 }
 
+bool FrameRecorder::toRedrawRectangle(Rect& area, FrameInfo& frame) const {
+    const float toPixelsX = frame_.frameSize.width / frame_.winSize.width;
+    const float toPixelsY = frame_.frameSize.height / frame_.winSize.height;
+    const int width = static_cast<int>(frame_.frameSize.width);
+    const int height = static_cast<int>(frame_.frameSize.height);
+    const int x0 = std::clamp(static_cast<int>(std::floor(area.getMinX() * toPixelsX)) - kMarginPixels, 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(area.getMinY() * toPixelsY)) - kMarginPixels, 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(area.getMaxX() * toPixelsX)) + kMarginPixels, 0, width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(area.getMaxY() * toPixelsY)) + kMarginPixels, 0, height);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    frame.redrawX = x0;
+    frame.redrawY = y0;
+    frame.redrawWidth = x1 - x0;
+    frame.redrawHeight = y1 - y0;
+    // The commands are culled against the rectangle actually redrawn, margin included.
+    area = Rect(static_cast<float>(x0) / toPixelsX, static_cast<float>(y0) / toPixelsY,
+                static_cast<float>(frame.redrawWidth) / toPixelsX, static_cast<float>(frame.redrawHeight) / toPixelsY);
+    return true;
+}
+
 bool FrameRecorder::sameWindowAsLastFrame() const {
     return havePrevious_ && frame_.winSize == last_.winSize && frame_.frameSize == last_.frameSize &&
            frame_.clearColor == last_.clearColor;
@@ -255,24 +277,12 @@ void FrameRecorder::endFrame() {
     Rect area;
     const bool partial = changedArea(area);
     FrameInfo frame = frame_;
-    if (partial) {
-        const float toPixelsX = frame_.frameSize.width / frame_.winSize.width;
-        const float toPixelsY = frame_.frameSize.height / frame_.winSize.height;
-        const int width = static_cast<int>(frame_.frameSize.width);
-        const int height = static_cast<int>(frame_.frameSize.height);
-        const int x0 = std::clamp(static_cast<int>(std::floor(area.getMinX() * toPixelsX)) - kMarginPixels, 0, width);
-        const int y0 = std::clamp(static_cast<int>(std::floor(area.getMinY() * toPixelsY)) - kMarginPixels, 0, height);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(area.getMaxX() * toPixelsX)) + kMarginPixels, 0, width);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(area.getMaxY() * toPixelsY)) + kMarginPixels, 0, height);
-        frame.redrawX = x0;
-        frame.redrawY = y0;
-        // Nothing differs (a change that drew the same): one pixel keeps the frame a partial one.
-        frame.redrawWidth = std::max(1, x1 - x0);
-        frame.redrawHeight = std::max(1, y1 - y0);
-        // The commands are culled against the rectangle actually redrawn, margin included.
-        area =
-            Rect(static_cast<float>(x0) / toPixelsX, static_cast<float>(y0) / toPixelsY,
-                 static_cast<float>(frame.redrawWidth) / toPixelsX, static_cast<float>(frame.redrawHeight) / toPixelsY);
+    if (partial && !toRedrawRectangle(area, frame)) {
+        // All that changed lies outside the window: the screen already shows this frame.
+        sent_ = false;
+        previous_.swap(current_);
+        current_.clear();
+        return;
     }
     output_->beginFrame(frame);
     replay(partial ? &area : nullptr);

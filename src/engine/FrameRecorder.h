@@ -9,11 +9,12 @@
 // every such command is touched by the same commands in the same order in both frames, so it
 // keeps its colour. A change among the clipping commands themselves, a new window size or a
 // change larger than half the window draws the whole frame, as does a backend that does not keep
-// its last frame. A frame whose commands are all those of the frame before is not sent at all:
-// what is on screen already shows it. Nor is one whose only changes are drifts of less than a
-// quarter of a window pixel from what is on screen (a dialog's slow sway, the last wobbles of an
-// easing): those accumulate against the frame on screen until one of them is worth drawing, and
-// the frame then drawn compares with the one shown, so every redrawn region stays exact.
+// its last frame. A frame whose commands are all those of the frame before, or whose changes all
+// lie outside the window, is not sent at all: what is on screen already shows it. Nor is one
+// whose only changes are drifts of less than a quarter of a window pixel from what is on screen
+// (a dialog's slow sway, the last wobbles of an easing): those accumulate against the frame on
+// screen until one of them is worth drawing, and the frame then drawn compares with the one
+// shown, so every redrawn region stays exact.
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -64,6 +65,9 @@ private:
     void add(Command command);
     // The changed part in target points; false when the frame must be drawn whole.
     bool changedArea(Rect& area) const;
+    // The changed area (target points) as the frame's redraw rectangle in window pixels, margin
+    // included, and back as the rectangle to cull against; false when it misses the window.
+    bool toRedrawRectangle(Rect& area, FrameInfo& frame) const;
     // The window's size and clear colour are the last frame's, and there was one.
     bool sameWindowAsLastFrame() const;
     bool sameAsLastFrame() const;

@@ -234,6 +234,7 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
         bool partial;
         Box redrawn;  // in window pixels (without the margin)
         size_t quadsDrawnAgain;
+        bool sent = true;
     };
     const Box a{0, 0, 100, 100}, b{500, 500, 600, 560}, c{1000, 200, 1040, 260};
     const Case cases[] = {
@@ -243,6 +244,13 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
         {"the clip changed", {{a, b, c}}, {{a, b, c}, 0.7f}, false, {}, 0},
         {"a change over most of the window", {{a, b, c}}, {{a, b, {0, 0, 2048, 1000}}}, false, {}, 0},
         {"the window resized", {{a, b, c}}, {{a, b, c}, 0.5f, 1024}, false, {}, 0},
+        {"a box moved above the window",
+         {{a, {600, 1600, 700, 1660}, c}},
+         {{a, {610, 1600, 710, 1660}, c}},
+         true,
+         {},
+         0,
+         false},
     };
     for (const Case& k : cases) {
         KeepingRenderer output;
@@ -262,6 +270,10 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
             }
             recorder.endClip();
             recorder.endFrame();
+        }
+        ASSERT_EQ(recorder.lastFrameSent(), k.sent) << k.what;
+        if (!k.sent) {
+            continue;
         }
         ASSERT_EQ(output.info.isPartial(), k.partial) << k.what;
         if (k.partial) {
