@@ -461,6 +461,35 @@ TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
         << GetParam().name << ": the screenshot is the screen";
 }
 
+// A redraw rectangle reaching past the window is shown up to its edge; one wholly outside shows
+// nothing new. Neither may end the program (the X server refuses such a copy with an error).
+TEST_P(ShownFrameTest, ARedrawPastTheWindowsEdgeIsShownUpToIt) {
+    show(12, 1.0f);
+    show(16, 1.0f);
+    struct Part {
+        int x, y, width, height;
+    };
+    const Part parts[] = {{390, 10, 20, 20}, {-5, 10, 20, 20},  {10, 290, 20, 20},
+                          {10, -30, 20, 40}, {kWidth, 0, 1, 1}, {0, kHeight, 8, 8}};
+    for (const Part& part : parts) {
+        FrameInfo info;
+        info.winSize = size_;
+        info.frameSize = size_;
+        info.clearColor = kClear;
+        info.redrawX = part.x;
+        info.redrawY = part.y;
+        info.redrawWidth = part.width;
+        info.redrawHeight = part.height;
+        renderer_.beginFrame(info);
+        quadTo(renderer_, nullptr, 0, 0, size_.width, size_.height, Color4B(0, 128, 0, 255));
+        renderer_.endFrame();
+        const Image screenshot = renderer_.readFrame();
+        SdlView::present(window_, renderer_);
+        EXPECT_EQ(shownPixels(window_.handle()).getData(), screenshot.getData())
+            << GetParam().name << ": part at " << part.x << ", " << part.y;
+    }
+}
+
 // After a resize the window shows the new frame whole at its new size, and frames drawn over it
 // in part from then on.
 TEST_P(ShownFrameTest, AResizedWindowShowsItsFramesAtTheNewSize) {
