@@ -180,14 +180,33 @@ bool FrameRecorder::changedArea(Rect& area) const {
         ++back;
     }
     bool any = false;
-    for (const std::vector<Command>* list : {&current_, &previous_}) {
-        for (size_t i = front; i + back < list->size(); ++i) {
-            const Command& command = (*list)[i];
-            if (command.isClipping()) {
+    auto include = [&](const Command& command) {
+        area = any ? area.unionWithRect(command.bounds) : command.bounds;
+        any = true;
+    };
+    if (current_.size() == previous_.size()) {
+        // The same number of commands: those equal in the same place draw the same pixels, so
+        // only the ones that differ bound the change (a clock's label and a button far down the
+        // list need not take in everything drawn between them, clips included).
+        for (size_t i = front; i + back < current_.size(); ++i) {
+            if (current_[i] == previous_[i]) {
+                continue;
+            }
+            if (current_[i].isClipping() || previous_[i].isClipping()) {
                 return false;  // what the clip lets through may change anywhere under it
             }
-            area = any ? area.unionWithRect(command.bounds) : command.bounds;
-            any = true;
+            include(current_[i]);
+            include(previous_[i]);
+        }
+    } else {
+        for (const std::vector<Command>* list : {&current_, &previous_}) {
+            for (size_t i = front; i + back < list->size(); ++i) {
+                const Command& command = (*list)[i];
+                if (command.isClipping()) {
+                    return false;  // what the clip lets through may change anywhere under it
+                }
+                include(command);
+            }
         }
     }
     if (!any) {

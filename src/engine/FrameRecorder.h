@@ -5,16 +5,16 @@
 // changed, not the window's size.
 //
 // Two frames differ where their command lists differ: the lists are matched from the front and
-// from the back, and the commands in between (of either frame) bound the change. A pixel outside
-// every such command is touched by the same commands in the same order in both frames, so it
-// keeps its colour. A change among the clipping commands themselves, a new window size or a
-// change larger than half the window draws the whole frame, as does a backend that does not keep
-// its last frame. A frame whose commands are all those of the frame before, or whose changes all
-// lie outside the window, is not sent at all: what is on screen already shows it. Nor is one
-// whose only changes are drifts of less than a quarter of a window pixel from what is on screen
-// (a dialog's slow sway, the last wobbles of an easing): those accumulate against the frame on
-// screen until one of them is worth drawing, and the frame then drawn compares with the one
-// shown, so every redrawn region stays exact.
+// from the back, and the commands in between (of either frame) bound the change; where both
+// frames have as many commands, only those that differ from their counterpart in the same place
+// do. A pixel outside every such command is touched by the same commands in the same order in
+// both frames, so it keeps its colour. A change among the clipping commands themselves (or a
+// clip among commands added or removed), a new window size or a change larger than half the
+// window draws the whole frame, as does a backend that does not keep its last frame. A frame whose commands are all
+// those of the frame before, or whose changes all lie outside the window, is not sent at all: what is on screen already
+// shows it. Nor is one whose only changes are drifts of less than a quarter of a window pixel from what is on screen (a
+// dialog's slow sway, the last wobbles of an easing): those accumulate against the frame on screen until one of them is
+// worth drawing, and the frame then drawn compares with the one shown, so every redrawn region stays exact.
 #include <vector>
 
 #include "engine/Renderer.h"
