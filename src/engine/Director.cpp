@@ -259,6 +259,7 @@ void Director::drawScene() {
         wholeFrame_ = frame;
     } else {
         recorder_->setOutput(renderer_);
+        recorder_->setNewSceneComing(dropTexturesAfterDraw_);
         target = recorder_.get();
     }
     target->beginFrame(frame);

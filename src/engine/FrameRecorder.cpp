@@ -1,5 +1,7 @@
 #include "engine/FrameRecorder.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <cmath>
 
@@ -286,6 +288,17 @@ bool FrameRecorder::onlyDriftsFromLastFrame() const {
     return true;
 }
 
+std::vector<Texture2D*> FrameRecorder::texturesDrawn() const {
+    std::vector<Texture2D*> textures;
+    std::unordered_set<const Texture2D*> seen;
+    for (const Command& command : current_) {
+        if (command.texture && seen.insert(command.texture).second) {
+            textures.push_back(command.texture);
+        }
+    }
+    return textures;
+}
+
 void FrameRecorder::endFrame() {
     // What is on screen stays the last frame: later drifts add up against it.
     sent_ = !sameAsLastFrame() && !onlyDriftsFromLastFrame();
@@ -303,6 +316,7 @@ void FrameRecorder::endFrame() {
         current_.clear();
         return;
     }
+    output_->willDraw(texturesDrawn(), newSceneComing_);
     output_->beginFrame(frame);
     replay(partial ? &area : nullptr);
     output_->endFrame();

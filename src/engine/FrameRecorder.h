@@ -31,6 +31,8 @@ public:
     const FrameInfo& lastFrame() const { return last_; }
     // Whether the last frame went to the output (false: it drew just what the one before did).
     bool lastFrameSent() const { return sent_; }
+    // A new scene is coming in: the output may make room for its pictures (Renderer::willDraw).
+    void setNewSceneComing(bool coming) { newSceneComing_ = coming; }
 
     void beginFrame(const FrameInfo& frame) override;
     void endFrame() override;
@@ -74,6 +76,8 @@ private:
     // Whether the frame differs from the one on screen by small drifts alone.
     bool onlyDriftsFromLastFrame() const;
     void replay(const Rect* area);
+    // Each picture the frame draws, once, in the order first drawn.
+    std::vector<Texture2D*> texturesDrawn() const;
 
     Renderer* output_ = nullptr;
     FrameInfo frame_;
@@ -82,6 +86,7 @@ private:
     std::vector<Command> previous_;
     bool havePrevious_ = false;
     bool sent_ = false;
+    bool newSceneComing_ = false;
     int targetDepth_ = 0;
 };
 

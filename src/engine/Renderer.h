@@ -9,6 +9,7 @@
 // (ndc.x * w, ndc.y * w, 0, w) as gl_Position. Blending is straight alpha:
 // SRC_ALPHA, ONE_MINUS_SRC_ALPHA; the colour is multiplied into the texel.
 #include <cstdint>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Geometry.h"
@@ -78,6 +79,16 @@ public:
     // (Texture2D::isFileBacked) and was not drawn in the last frame: the director calls this
     // once a new scene stands, so that only what the scene shows stays resident.
     virtual void dropUndrawnFileTextures() {}
+
+    // Told before a frame is drawn which pictures it draws (each once). A backend may upload
+    // them now, the pictures made in memory first, so that their CPU copies are gone before a
+    // file is read. While a new scene comes in (newScene), a frame that reads a file first frees
+    // the backend's copy of every picture from a file that the frame does not draw: the old
+    // scene's pictures never share memory with the new one's.
+    virtual void willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
+        (void)textures;
+        (void)newScene;
+    }
 };
 
 }  // namespace lx

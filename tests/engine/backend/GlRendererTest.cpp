@@ -542,6 +542,38 @@ Image quarters(int side) {
     return picture;
 }
 
+TEST_F(GlRendererTest, ANewScenesFramesFreeTheOldPicturesBeforeTheyReadANewOne) {
+    const std::string folder = ::testing::TempDir();
+    auto filePicture = [&](const std::string& name) {
+        EXPECT_TRUE(quarters(600).saveToPng(folder + name));
+        Texture2D* picture = TextureCache::getInstance()->addImageLazily(folder + name);
+        picture->setContentScale(1.0f);
+        return picture;
+    };
+    Texture2D* oldSheet = filePicture("lumarix_gl_old_scene.png");
+    Texture2D* newSheet = filePicture("lumarix_gl_new_scene.png");
+    beginFrame();
+    quad(oldSheet, 0, 0, 100, 100, kWhite);
+    endFrame();
+    ASSERT_NE(oldSheet->rendererData, nullptr);
+
+    Texture2D* label = halfTexture();
+    renderer_.willDraw({label, newSheet}, false);
+    EXPECT_FALSE(label->hasPixels()) << "a picture made in memory goes up first";
+    EXPECT_NE(oldSheet->rendererData, nullptr) << "no new scene: nothing is freed";
+    renderer_.willDraw({label}, true);
+    EXPECT_NE(oldSheet->rendererData, nullptr) << "a frame that reads no file frees nothing";
+    renderer_.willDraw({label, newSheet}, true);
+    EXPECT_EQ(oldSheet->rendererData, nullptr) << "freed before the new scene's sheet is read";
+    EXPECT_EQ(newSheet->rendererData, nullptr) << "a file is read when drawn";
+
+    beginFrame();
+    quad(newSheet, 0, 0, 100, 100, kWhite);
+    endFrame();
+    EXPECT_EQ(at(25, 25), (Rgb{0, 0, 255})) << "the new sheet shows";
+    TextureCache::getInstance()->removeAllTextures();
+}
+
 TEST_F(GlRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
     const std::string path = ::testing::TempDir() + "lumarix_gl_bands.png";
     const Image picture = quarters(600);  // wider than an atlas slot: a texture of its own

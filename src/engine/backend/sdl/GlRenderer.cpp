@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -382,6 +383,26 @@ void GlRenderer::dropUndrawnFileTextures() {
         const auto* record = static_cast<const GlTextureRecord*>(texture->rendererData);
         if (texture->isFileBacked() && record->lastFrame != frameNumber_) {
             releaseTextureRecord(texture);
+        }
+    }
+}
+
+void GlRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
+    const auto readsAFile = [](const Texture2D* texture) {
+        return texture->isFileBacked() && !texture->rendererData && !texture->hasPixels();
+    };
+    if (newScene && std::any_of(textures.begin(), textures.end(), readsAFile)) {
+        const std::unordered_set<Texture2D*> drawn(textures.begin(), textures.end());
+        const std::vector<Texture2D*> uploaded(uploaded_.begin(), uploaded_.end());
+        for (Texture2D* texture : uploaded) {
+            if (texture->isFileBacked() && drawn.count(texture) == 0) {
+                releaseTextureRecord(texture);
+            }
+        }
+    }
+    for (Texture2D* texture : textures) {
+        if (texture->hasPixels() && !texture->isFileBacked() && !texture->isRenderTarget()) {
+            textureFor(texture);
         }
     }
 }

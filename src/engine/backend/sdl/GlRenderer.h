@@ -41,6 +41,7 @@ public:
     void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
     void endRenderTarget() override;
     void dropUndrawnFileTextures() override;
+    void willDraw(const std::vector<Texture2D*>& textures, bool newScene) override;
 
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
