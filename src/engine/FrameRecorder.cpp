@@ -69,6 +69,22 @@ bool FrameRecorder::Command::driftsLessThan(const Command& shown, float pixels, 
     return true;
 }
 
+bool FrameRecorder::Command::fillsOpaque(const Size& target) const {
+    if (kind != Kind::Quad || textureId != 0 || vertices.size() != 4) {
+        return false;
+    }
+    const Vertex* v = vertices.data();
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].w != 1.0f || v[i].color != v[0].color) {
+            return false;
+        }
+    }
+    // Corners in the order of a quad upright on screen, so that it is the rectangle they bound.
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    return v[0].color.a == 255 && upright && bounds.getMinX() <= 0.0f && bounds.getMinY() <= 0.0f &&
+           bounds.getMaxX() >= target.width && bounds.getMaxY() >= target.height;
+}
+
 void FrameRecorder::setOutput(Renderer* output) {
     if (output != output_) {
         output_ = output;
@@ -218,8 +234,9 @@ bool FrameRecorder::changedArea(Rect& area) const {
     return area.size.width * area.size.height < kWholeFrameShare * frame_.winSize.width * frame_.winSize.height;
 }
 
-void FrameRecorder::replay(const Rect* area) {
-    for (const Command& command : current_) {
+void FrameRecorder::replay(const Rect* area, size_t first) {
+    for (size_t i = first; i < current_.size(); ++i) {
+        const Command& command = current_[i];
         switch (command.kind) {
             case Command::Kind::Quad:
                 if (!area || command.bounds.intersectsRect(*area)) {
@@ -317,8 +334,15 @@ void FrameRecorder::endFrame() {
         return;
     }
     output_->willDraw(texturesDrawn(), newSceneComing_);
-    output_->beginFrame(frame);
-    replay(partial ? &area : nullptr);
+    // A first quad of one opaque colour over the whole window paints what the clear would:
+    // the backend clears with its colour instead of shading every pixel once more.
+    FrameInfo sent = frame;
+    const bool filled = !current_.empty() && current_.front().fillsOpaque(frame_.winSize);
+    if (filled) {
+        sent.clearColor = current_.front().vertices.front().color;
+    }
+    output_->beginFrame(sent);
+    replay(partial ? &area : nullptr, filled ? 1 : 0);
     output_->endFrame();
     last_ = frame;
     previous_.swap(current_);

@@ -4,17 +4,20 @@
 // changed, with that part as the frame's redraw rectangle. The cost of a frame then follows what
 // changed, not the window's size.
 //
-// Two frames differ where their command lists differ: the lists are matched from the front and
-// from the back, and the commands in between (of either frame) bound the change; where both
-// frames have as many commands, only those that differ from their counterpart in the same place
-// do. A pixel outside every such command is touched by the same commands in the same order in
-// both frames, so it keeps its colour. A change among the clipping commands themselves (or a
-// clip among commands added or removed), a new window size or a change larger than half the
-// window draws the whole frame, as does a backend that does not keep its last frame. A frame whose commands are all
-// those of the frame before, or whose changes all lie outside the window, is not sent at all: what is on screen already
-// shows it. Nor is one whose only changes are drifts of less than a quarter of a window pixel from what is on screen (a
-// dialog's slow sway, the last wobbles of an easing): those accumulate against the frame on screen until one of them is
-// worth drawing, and the frame then drawn compares with the one shown, so every redrawn region stays exact.
+// Two frames differ where their command lists differ: the lists are matched from the front and from
+// the back, and the commands in between (of either frame) bound the change; where both frames have
+// as many commands, only those that differ from their counterpart in the same place do. A pixel
+// outside every such command is touched by the same commands in the same order in both frames, so
+// it keeps its colour. A change among the clipping commands themselves (or a clip among commands
+// added or removed), a new window size or a change larger than half the window draws the whole
+// frame, as does a backend that does not keep its last frame. A frame whose commands are all those
+// of the frame before, or whose changes all lie outside the window, is not sent at all: what is on
+// screen already shows it. Nor is one whose only changes are drifts of less than a quarter of a
+// window pixel from what is on screen (a dialog's slow sway, the last wobbles of an easing): those
+// accumulate against the frame on screen until one of them is worth drawing, and the frame then
+// drawn compares with the one shown, so every redrawn region stays exact. A first quad of one
+// opaque colour over the whole window goes as the frame's clear colour: the same pixels, none of
+// them shaded twice.
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -62,6 +65,8 @@ private:
         // The same drawing moved by less than `pixels` in x and y (window pixels per target
         // point: toPixels), its perspective unchanged to the same precision.
         bool driftsLessThan(const Command& shown, float pixels, const Vec2& toPixels) const;
+        // An untextured quad of one opaque colour covering the whole target.
+        bool fillsOpaque(const Size& target) const;
     };
 
     void add(Command command);
@@ -75,7 +80,8 @@ private:
     bool sameAsLastFrame() const;
     // Whether the frame differs from the one on screen by small drifts alone.
     bool onlyDriftsFromLastFrame() const;
-    void replay(const Rect* area);
+    // Sends the commands from `first` on, those touching `area` when there is one.
+    void replay(const Rect* area, size_t first);
     // Each picture the frame draws, once, in the order first drawn.
     std::vector<Texture2D*> texturesDrawn() const;
 

@@ -336,6 +336,31 @@ TEST_F(GlRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
     }
 }
 
+// A window filled with one opaque colour first shows the same pixels whether the fill is drawn
+// or goes as the clear, under pictures that blend with it.
+TEST_F(GlRendererTest, AnOpaqueFillFirstShowsAsDrawn) {
+    Texture2D* half = halfTexture();
+    const Color4B fill(90, 160, 40, 255);
+    auto draw = [&](Renderer& target) {
+        FrameInfo info;
+        info.winSize = Size(kWidth, kHeight);
+        info.frameSize = Size(kWidth, kHeight);
+        info.clearColor = kClear;
+        target.beginFrame(info);
+        quadTo(target, nullptr, 0, 0, kWidth, kHeight, fill);
+        quadTo(target, half, 20, 20, 220, 220, Color4B(255, 0, 0, 160));
+        quadTo(target, nullptr, 100, 50, 300, 150, Color4B(0, 0, 255, 100));
+        target.endFrame();
+        return renderer_.readFrame();
+    };
+    const Image drawn = draw(renderer_);
+    FrameRecorder recorder;
+    recorder.setOutput(&renderer_);
+    const Image cleared = draw(recorder);
+    EXPECT_EQ(renderer_.lastQuads(), 2) << "the fill went as the clear";
+    EXPECT_EQ(drawn.getData(), cleared.getData());
+}
+
 // How a frame kept for the next one reaches the screen: drawn into the window's back buffer and
 // its changed part copied to the screen, or drawn into a canvas shown whole; on desktop OpenGL
 // and OpenGL ES, through GLX and through EGL (which has no such copy).

@@ -294,6 +294,19 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
 
 }  // namespace
 
+// A recorder in front of a renderer that keeps its frames, for a window of 2048 x 1536 points.
+struct Recorded {
+    KeepingRenderer output;
+    lx::FrameRecorder recorder;
+    lx::FrameInfo info;
+
+    explicit Recorded(float pixelsPerPoint = 1) {
+        recorder.setOutput(&output);
+        info.winSize = lx::Size(2048, 1536);
+        info.frameSize = info.winSize * pixelsPerPoint;
+    }
+};
+
 // A quad at (x, y), 100 points a side, with a w for its bottom and one for its top edge.
 struct Placed {
     float x = 499.9f, y = 500;
@@ -332,24 +345,56 @@ TEST(Redraw, DriftsSmallerThanAQuarterPixelWaitUntilTheyAddUp) {
         {"a tenth with a new colour", 1, {{500.0f, 500, 1, 1, 11}}, {true}},
     };
     for (const Case& k : cases) {
-        KeepingRenderer output;
-        lx::FrameRecorder recorder;
-        recorder.setOutput(&output);
-        lx::FrameInfo info;
-        info.winSize = lx::Size(2048, 1536);
-        info.frameSize = info.winSize * k.pixelsPerPoint;
+        Recorded r(k.pixelsPerPoint);
         std::vector<Placed> frames{Placed{}};
         frames.insert(frames.end(), k.frames.begin(), k.frames.end());
         for (size_t i = 0; i < frames.size(); ++i) {
-            recorder.beginFrame(info);
-            placed(recorder, frames[i]);
-            recorder.endFrame();
+            r.recorder.beginFrame(r.info);
+            placed(r.recorder, frames[i]);
+            r.recorder.endFrame();
             if (i > 0) {
-                EXPECT_EQ(recorder.lastFrameSent(), k.sent[i - 1]) << k.what << ", frame " << i;
+                EXPECT_EQ(r.recorder.lastFrameSent(), k.sent[i - 1]) << k.what << ", frame " << i;
             }
         }
         if (k.redrawnFromX != 0) {
-            EXPECT_EQ(output.info.redrawX, k.redrawnFromX) << k.what;
+            EXPECT_EQ(r.output.info.redrawX, k.redrawnFromX) << k.what;
         }
+    }
+}
+
+// A first quad of one opaque colour over the whole window goes as the frame's clear colour; any
+// other first quad is drawn.
+TEST(Redraw, AnOpaqueColourOverTheWholeWindowFirstIsTheClear) {
+    struct Case {
+        const char* what;
+        lx::Color4B color;
+        Box box;
+        float topW;
+        bool textured;
+        bool cleared;
+    };
+    const lx::Color4B opaque(40, 50, 60, 255);
+    const Box window{0, 0, 2048, 1536};
+    const Case cases[] = {
+        {"opaque over the window", opaque, window, 1, false, true},
+        {"past the window's edges", opaque, {-10, -10, 2100, 1600}, 1, false, true},
+        {"translucent", lx::Color4B(40, 50, 60, 254), window, 1, false, false},
+        {"short of the top", opaque, {0, 0, 2048, 1535}, 1, false, false},
+        {"tilted", opaque, window, 1.1f, false, false},
+        {"a picture", opaque, window, 1, true, false},
+    };
+    for (const Case& k : cases) {
+        Recorded r;
+        r.recorder.beginFrame(r.info);
+        const Box& b = k.box;
+        const lx::Vertex v[4] = {{b.x0, b.y0, 1, 0, 1, k.color},
+                                 {b.x1, b.y0, 1, 1, 1, k.color},
+                                 {b.x1, b.y1, k.topW, 1, 0, k.color},
+                                 {b.x0, b.y1, k.topW, 0, 0, k.color}};
+        r.recorder.drawQuad(k.textured ? lx::Texture2D::placeholder() : nullptr, v);
+        box(r.recorder, {500, 500, 600, 600});
+        r.recorder.endFrame();
+        EXPECT_EQ(r.output.screenQuads().size(), k.cleared ? 1u : 2u) << k.what;
+        EXPECT_EQ(r.output.info.clearColor == k.color, k.cleared) << k.what;
     }
 }
