@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ShownPixels.h"
+#include "engine/Director.h"
 #include "engine/FrameRecorder.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
@@ -163,6 +164,32 @@ TEST_F(GlRendererTest, SmallTexturesShareADrawCallLargeOnesBreakTheBatch) {
     EXPECT_EQ(at(5, 200 + 5), (Rgb{255, 0, 0}));
     EXPECT_EQ(at(25, 200 + 7), (Rgb{255, 255, 255}));  // the atlas slot's top half, upright
     EXPECT_EQ(at(25, 200 + 2), (Rgb{10, 20, 30}));
+}
+
+TEST_F(GlRendererTest, AtHalfScaleAtlasPagesAreHalfAsTall) {
+    Director::getInstance()->setContentScaleFactor(0.5f);
+    auto halves = [](int width, int height) {  // the top half white, the bottom half clear
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2), 255);
+        return Texture2D::createWithData(pixels.data(), width, height);
+    };
+    Texture2D* label = halves(300, 60);
+    Texture2D* tall = halves(60, 300);  // too tall for such a page: a texture of its own
+    beginFrame();
+    quad(label, 0, 0, 300, 60, kWhite);
+    quad(tall, 320, 0, 380, 300, kWhite);
+    endFrame();
+    const std::vector<std::string> lines = renderer_.residentTextures();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("atlas page") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("1024 x 512") != std::string::npos; }));
+    EXPECT_EQ(at(150, 45), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(150, 15), (Rgb{10, 20, 30}));
+    EXPECT_EQ(at(350, 225), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(350, 75), (Rgb{10, 20, 30}));
+    Director::getInstance()->setContentScaleFactor(1.0f);
 }
 
 TEST_F(GlRendererTest, AtlasReusesTheSpaceOfDeadPictures) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/AreaDownscaler.h"
+#include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Texture2D.h"
 
@@ -61,7 +62,10 @@ void main() {
 constexpr GLenum kDepth24Stencil8 = 0x88F0;
 
 // A page is resident whole: 4 MB at this size, where a screen's few labels rarely fill one.
+// Labels and small pictures are drawn at the content scale: at "HD" (0.5) they are half as
+// large, and half as tall a page holds them (labels are wide rather than tall).
 constexpr int kAtlasPageSize = 1024;
+constexpr int kLeastAtlasPageHeight = 256;
 
 // A picture that would keep more than this share of its pixels is kept whole: shrinking it
 // would save little and soften it for nothing.
@@ -324,6 +328,10 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
     if (!current) {
         const int width = texture->getPixelsWide();
         const int height = texture->getPixelsHigh();
+        if (atlas_.pageCount() == 0) {
+            const float scale = std::min(1.0f, Director::getInstance()->getContentScaleFactor());
+            atlas_.setPageHeight(std::max(kLeastAtlasPageHeight, static_cast<int>(kAtlasPageSize * scale)));
+        }
         if (!record) {
             record = new GlTextureRecord;
             texture->rendererData = record;
@@ -356,9 +364,10 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
     if (record->slot.page < 0) {
         return TextureView{record->texture};
     }
-    const auto page = static_cast<float>(atlas_.pageSize());
-    return TextureView{atlas_.pageTexture(record->slot.page), record->slot.width / page, record->slot.height / page,
-                       record->slot.x / page, record->slot.y / page};
+    const auto pageWidth = static_cast<float>(atlas_.pageWidth());
+    const auto pageHeight = static_cast<float>(atlas_.pageHeight());
+    return TextureView{atlas_.pageTexture(record->slot.page), record->slot.width / pageWidth,
+                       record->slot.height / pageHeight, record->slot.x / pageWidth, record->slot.y / pageHeight};
 }
 
 // After the screen's scale changed, a picture kept smaller than the file is read again at
@@ -432,7 +441,8 @@ std::vector<std::string> GlRenderer::residentTextures() const {
         lines.push_back(residentLine(name, record->storedWidth, record->storedHeight));
     }
     for (size_t i = 0; i < atlas_.pageCount(); ++i) {
-        lines.push_back(residentLine("(atlas page: labels and small pictures)", atlas_.pageSize(), atlas_.pageSize()));
+        lines.push_back(
+            residentLine("(atlas page: labels and small pictures)", atlas_.pageWidth(), atlas_.pageHeight()));
     }
     return lines;
 }

@@ -14,6 +14,13 @@ constexpr int kMaxPages = 8;  // beyond this a picture simply gets a texture of 
 void GlTextureAtlas::init(const GlApi& gl, int pageSize) {
     gl_ = &gl;
     pageSize_ = pageSize;
+    pageHeight_ = pageSize;
+}
+
+void GlTextureAtlas::setPageHeight(int height) {
+    if (pages_.empty() && height > 0) {
+        pageHeight_ = std::min(height, pageSize_);
+    }
 }
 
 void GlTextureAtlas::destroy() {
@@ -27,7 +34,7 @@ void GlTextureAtlas::destroy() {
 
 bool GlTextureAtlas::accepts(int width, int height) const {
     return gl_ && width > 0 && height > 0 && width + 2 * kBorder <= pageSize_ / 2 &&
-           height + 2 * kBorder <= pageSize_ / 2;
+           height + 2 * kBorder <= pageHeight_ / 2;
 }
 
 int GlTextureAtlas::addPage() {
@@ -38,7 +45,7 @@ int GlTextureAtlas::addPage() {
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     pages_.push_back(std::move(page));
     return static_cast<int>(pages_.size()) - 1;
 }
@@ -63,7 +70,7 @@ bool GlTextureAtlas::place(Page& page, int width, int height, int& x, int& y) {
             }
         }
     }
-    if (page.nextShelfY + height > pageSize_) {
+    if (page.nextShelfY + height > pageHeight_) {
         return false;
     }
     Shelf shelf{page.nextShelfY, height, {{width, pageSize_ - width}}};

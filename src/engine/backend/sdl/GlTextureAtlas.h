@@ -21,7 +21,10 @@ struct AtlasSlot {
 
 class GlTextureAtlas {
 public:
+    // Square pages of pageSize pixels, unless setPageHeight says otherwise before the first page.
     void init(const GlApi& gl, int pageSize);
+    // Pages of pageSize x height pixels (at most square); only before any page exists.
+    void setPageHeight(int height);
     void destroy();
 
     // Whether a picture of this size belongs in the atlas at all.
@@ -33,7 +36,8 @@ public:
     void release(const AtlasSlot& slot);
 
     GLuint pageTexture(int page) const { return pages_[static_cast<size_t>(page)].texture; }
-    int pageSize() const { return pageSize_; }
+    int pageWidth() const { return pageSize_; }
+    int pageHeight() const { return pageHeight_; }
     size_t pageCount() const { return pages_.size(); }
 
 private:
@@ -58,6 +62,7 @@ private:
 
     const GlApi* gl_ = nullptr;
     int pageSize_ = 0;
+    int pageHeight_ = 0;
     std::vector<Page> pages_;
     std::vector<uint8_t> scratch_;
 };
