@@ -13,6 +13,9 @@ namespace {
 
 // Past this share of the window, drawing it whole costs no more than drawing the part.
 constexpr float kWholeFrameShare = 0.5f;
+// Two changed parts closer than this (what one rectangle around both adds, as a share of the
+// window) are drawn as one: each part costs a pass over the frame's commands.
+constexpr float kPartCostShare = 0.01f;
 // Window pixels added around the change: a quad's edge pixels are shaded by its own rules.
 constexpr int kMarginPixels = 2;
 // How far a picture may lag behind its place before it is drawn again: a step this small leaves
@@ -184,7 +187,58 @@ void FrameRecorder::endRenderTarget() {
     output_->endRenderTarget();
 }
 
-bool FrameRecorder::changedArea(Rect& area) const {
+namespace {
+
+float areaOf(const Rect& r) {
+    return r.size.width * r.size.height;
+}
+
+// What one rectangle around both costs beyond the two.
+float growthOfMerging(const Rect& a, const Rect& b) {
+    return areaOf(a.unionWithRect(b)) - areaOf(a) - areaOf(b);
+}
+
+// Gathers changed rectangles into parts: a rectangle joins a part it overlaps or lies close to
+// (one rectangle around both costs less than drawing the two apart, a pass over the frame's
+// commands each); then the parts closest to each other merge until at most `most` are left.
+std::vector<Rect> partsOf(const std::vector<Rect>& changed, size_t most, float closeArea) {
+    std::vector<Rect> parts;
+    for (const Rect& rect : changed) {
+        auto near = std::find_if(parts.begin(), parts.end(),
+                                 [&](const Rect& part) { return growthOfMerging(part, rect) <= closeArea; });
+        if (near != parts.end()) {
+            *near = near->unionWithRect(rect);
+        } else {
+            parts.push_back(rect);
+        }
+    }
+    for (bool merged = true; merged && parts.size() > 1;) {
+        merged = false;
+        size_t bestA = 0;
+        size_t bestB = 1;
+        float best = growthOfMerging(parts[0], parts[1]);
+        for (size_t a = 0; a < parts.size(); ++a) {
+            for (size_t b = a + 1; b < parts.size(); ++b) {
+                const float growth = growthOfMerging(parts[a], parts[b]);
+                if (growth < best) {
+                    best = growth;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        if (best <= closeArea || parts.size() > most) {
+            parts[bestA] = parts[bestA].unionWithRect(parts[bestB]);
+            parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bestB));
+            merged = true;
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool FrameRecorder::changedAreas(std::vector<Rect>& areas) const {
     if (!sameWindowAsLastFrame() || !output_->keepsLastFrame()) {
         return false;
     }
@@ -197,11 +251,8 @@ bool FrameRecorder::changedArea(Rect& area) const {
     while (back < shorter - front && current_[current_.size() - 1 - back] == previous_[previous_.size() - 1 - back]) {
         ++back;
     }
-    bool any = false;
-    auto include = [&](const Command& command) {
-        area = any ? area.unionWithRect(command.bounds) : command.bounds;
-        any = true;
-    };
+    std::vector<Rect> changed;
+    auto include = [&](const Command& command) { changed.push_back(command.bounds); };
     if (current_.size() == previous_.size()) {
         // The same number of commands: those equal in the same place draw the same pixels, so
         // only the ones that differ bound the change (a clock's label and a button far down the
@@ -227,11 +278,18 @@ bool FrameRecorder::changedArea(Rect& area) const {
             }
         }
     }
-    if (!any) {
-        area = Rect();
+    if (changed.empty()) {
+        areas.assign(1, Rect());
         return true;
     }
-    return area.size.width * area.size.height < kWholeFrameShare * frame_.winSize.width * frame_.winSize.height;
+    const float window = frame_.winSize.width * frame_.winSize.height;
+    const size_t most = static_cast<size_t>(std::max(1, output_->redrawPartsPerFrame()));
+    areas = partsOf(changed, most, kPartCostShare * window);
+    float total = 0.0f;
+    for (const Rect& part : areas) {
+        total += areaOf(part);
+    }
+    return total < kWholeFrameShare * window;
 }
 
 void FrameRecorder::replay(const Rect* area, size_t first) {
@@ -283,6 +341,33 @@ bool FrameRecorder::toRedrawRectangle(Rect& area, FrameInfo& frame) const {
     return true;
 }
 
+std::vector<FrameInfo> FrameRecorder::partsInWindow(std::vector<Rect>& areas) const {
+    std::vector<FrameInfo> parts;
+    std::vector<Rect> shown;
+    for (Rect area : areas) {
+        FrameInfo frame = frame_;
+        if (toRedrawRectangle(area, frame)) {
+            parts.push_back(frame);
+            shown.push_back(area);
+        }
+    }
+    areas.swap(shown);
+    return parts;
+}
+
+FrameInfo FrameRecorder::around(const std::vector<FrameInfo>& parts) {
+    FrameInfo all = parts.front();
+    for (const FrameInfo& part : parts) {
+        const int right = std::max(all.redrawX + all.redrawWidth, part.redrawX + part.redrawWidth);
+        const int top = std::max(all.redrawY + all.redrawHeight, part.redrawY + part.redrawHeight);
+        all.redrawX = std::min(all.redrawX, part.redrawX);
+        all.redrawY = std::min(all.redrawY, part.redrawY);
+        all.redrawWidth = right - all.redrawX;
+        all.redrawHeight = top - all.redrawY;
+    }
+    return all;
+}
+
 bool FrameRecorder::sameWindowAsLastFrame() const {
     return havePrevious_ && frame_.winSize == last_.winSize && frame_.frameSize == last_.frameSize &&
            frame_.clearColor == last_.clearColor;
@@ -323,28 +408,35 @@ void FrameRecorder::endFrame() {
         current_.clear();
         return;
     }
-    Rect area;
-    const bool partial = changedArea(area);
-    FrameInfo frame = frame_;
-    if (partial && !toRedrawRectangle(area, frame)) {
-        // All that changed lies outside the window: the screen already shows this frame.
-        sent_ = false;
-        previous_.swap(current_);
-        current_.clear();
-        return;
+    std::vector<Rect> areas;
+    std::vector<FrameInfo> parts;
+    if (!changedAreas(areas)) {
+        areas.clear();
+        parts.assign(1, frame_);
+    } else {
+        parts = partsInWindow(areas);
+        if (parts.empty()) {
+            // All that changed lies outside the window: the screen already shows this frame.
+            sent_ = false;
+            previous_.swap(current_);
+            current_.clear();
+            return;
+        }
     }
     output_->willDraw(texturesDrawn(), newSceneComing_);
     // A first quad of one opaque colour over the whole window paints what the clear would:
     // the backend clears with its colour instead of shading every pixel once more.
-    FrameInfo sent = frame;
     const bool filled = !current_.empty() && current_.front().fillsOpaque(frame_.winSize);
-    if (filled) {
-        sent.clearColor = current_.front().vertices.front().color;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        FrameInfo sent = parts[i];
+        if (filled) {
+            sent.clearColor = current_.front().vertices.front().color;
+        }
+        output_->beginFrame(sent);
+        replay(areas.empty() ? nullptr : &areas[i], filled ? 1 : 0);
+        output_->endFrame();
     }
-    output_->beginFrame(sent);
-    replay(partial ? &area : nullptr, filled ? 1 : 0);
-    output_->endFrame();
-    last_ = frame;
+    last_ = around(parts);
     previous_.swap(current_);
     current_.clear();
     havePrevious_ = true;

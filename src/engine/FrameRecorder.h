@@ -6,7 +6,9 @@
 //
 // Two frames differ where their command lists differ: the lists are matched from the front and from
 // the back, and the commands in between (of either frame) bound the change; where both frames have
-// as many commands, only those that differ from their counterpart in the same place do. A pixel
+// as many commands, only those that differ from their counterpart in the same place do. Changes far
+// apart (a clock's label at the top, a pulsing button at the bottom) are redrawn as separate parts
+// where the backend takes several, not as the one rectangle around both. A pixel
 // outside every such command is touched by the same commands in the same order in both frames, so
 // it keeps its colour. A change among the clipping commands themselves (or a clip among commands
 // added or removed), a new window size or a change larger than half the window draws the whole
@@ -30,7 +32,8 @@ public:
     void setOutput(Renderer* output);
     // The next frame is drawn whole.
     void forgetLastFrame();
-    // The last frame's redraw rectangle in window pixels; empty when it was drawn whole.
+    // The last frame's redraw rectangle in window pixels (around all its parts); empty when it
+    // was drawn whole.
     const FrameInfo& lastFrame() const { return last_; }
     // Whether the last frame went to the output (false: it drew just what the one before did).
     bool lastFrameSent() const { return sent_; }
@@ -70,11 +73,17 @@ private:
     };
 
     void add(Command command);
-    // The changed part in target points; false when the frame must be drawn whole.
-    bool changedArea(Rect& area) const;
+    // The changed parts in target points, as many as the output redraws in one frame at most;
+    // false when the frame must be drawn whole.
+    bool changedAreas(std::vector<Rect>& areas) const;
     // The changed area (target points) as the frame's redraw rectangle in window pixels, margin
     // included, and back as the rectangle to cull against; false when it misses the window.
     bool toRedrawRectangle(Rect& area, FrameInfo& frame) const;
+    // The parts (target points) that show in the window as frames with their redraw rectangles;
+    // the parts are left as the rectangles to cull against, those outside the window dropped.
+    std::vector<FrameInfo> partsInWindow(std::vector<Rect>& areas) const;
+    // One frame whose redraw rectangle holds all the parts'.
+    static FrameInfo around(const std::vector<FrameInfo>& parts);
     // The window's size and clear colour are the last frame's, and there was one.
     bool sameWindowAsLastFrame() const;
     bool sameAsLastFrame() const;

@@ -48,6 +48,9 @@ public:
     virtual void beginFrame(const FrameInfo& frame) = 0;
     // Whether the last frame's pixels stay in place for the next frame to draw over in part.
     virtual bool keepsLastFrame() const { return false; }
+    // How many separate parts of the window one frame may redraw, each as a frame of its own
+    // (beginFrame with its redraw rectangle, its commands, endFrame) before the frame is shown.
+    virtual int redrawPartsPerFrame() const { return 1; }
     virtual void endFrame() = 0;
 
     // A textured quad: v[0] bottom-left, v[1] bottom-right, v[2] top-right, v[3] top-left

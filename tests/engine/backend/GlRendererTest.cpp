@@ -437,10 +437,11 @@ protected:
         Image screenshot;
         Image screen;
         FrameInfo frame;
+        size_t parts = 0;  // of the window drawn apart, to be copied to the screen one by one
     };
     // A frame over a backdrop: a square moving under a still one, presented and read back both
     // as a screenshot reads it and from the screen.
-    Shown show(float movingX, float fade) {
+    Shown show(float movingX, float fade, float farX = -1.0f) {
         FrameInfo info;
         info.winSize = size_;
         info.frameSize = size_;
@@ -449,8 +450,11 @@ protected:
         quadTo(recorder_, half_, 0, 0, size_.width, size_.height, kWhite);  // a backdrop under everything
         quadTo(recorder_, half_, movingX, 40, movingX + 30, 90, Color4B(0, 0, 255, static_cast<uint8_t>(255 * fade)));
         quadTo(recorder_, nullptr, 200, 100, 260, 160, Color4B(255, 128, 0, 255));  // still, above the moving one
+        if (farX >= 0.0f) {
+            quadTo(recorder_, nullptr, farX, 260, farX + 20, 290, Color4B(200, 0, 200, 255));
+        }
         recorder_.endFrame();
-        Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame()};  // as a screenshot is taken
+        Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame(), renderer_.windowPartsDrawn().size()};
         if (recorder_.lastFrameSent()) {
             SdlView::present(window_, renderer_);
         }
@@ -511,6 +515,22 @@ TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
     EXPECT_EQ(drifted.screen.getData(), driftedWhole.screen.getData()) << GetParam().name;
     EXPECT_EQ(second.screen.getData(), second.screenshot.getData())
         << GetParam().name << ": the screenshot is the screen";
+}
+
+// Changes far apart are drawn and copied to the screen as parts of their own where the window
+// copies parts; the screen then shows what the frame drawn whole shows.
+TEST_P(ShownFrameTest, ChangesFarApartAreShownAsPartsOfTheirOwn) {
+    show(12, 1.0f, 340);
+    recorder_.forgetLastFrame();
+    show(16, 1.0f, 340);
+    const Shown apart = show(24, 1.0f, 360);
+    // Elsewhere one rectangle around both is most of this small window: it is drawn whole.
+    EXPECT_EQ(apart.frame.isPartial(), GetParam().copiesPart) << GetParam().name;
+    EXPECT_EQ(apart.parts, GetParam().copiesPart ? 2u : 0u) << GetParam().name;
+    recorder_.forgetLastFrame();
+    const Shown whole = show(24, 1.0f, 360);
+    EXPECT_EQ(apart.screenshot.getData(), whole.screenshot.getData()) << GetParam().name;
+    EXPECT_EQ(apart.screen.getData(), whole.screen.getData()) << GetParam().name;
 }
 
 // A redraw rectangle reaching past the window is shown up to its edge; one wholly outside shows

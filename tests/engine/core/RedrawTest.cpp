@@ -2,6 +2,8 @@
 // the harness's check that catches a change nobody noted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,11 +206,15 @@ TEST(Redraw, TheHarnessCatchesAPictureThatChangedWithNoChangeNoted) {
 class KeepingRenderer : public lx::RecordingRenderer {
 public:
     bool keepsLastFrame() const override { return true; }
+    int redrawPartsPerFrame() const override { return partsTaken; }
     void beginFrame(const lx::FrameInfo& frame) override {
         info = frame;
+        parts.push_back(frame);
         lx::RecordingRenderer::beginFrame(frame);
     }
     lx::FrameInfo info;
+    std::vector<lx::FrameInfo> parts;  // every frame begun, in order
+    int partsTaken = 1;
 };
 
 struct Box {
@@ -288,6 +294,62 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
             EXPECT_EQ(output.info.redrawWidth, static_cast<int>(k.redrawn.x1 - k.redrawn.x0) + 4) << k.what;
             EXPECT_EQ(output.info.redrawHeight, static_cast<int>(k.redrawn.y1 - k.redrawn.y0) + 4) << k.what;
             EXPECT_EQ(output.screenQuads().size(), k.quadsDrawnAgain) << k.what << ": only what touches the change";
+        }
+    }
+}
+
+// Changes far apart are redrawn as parts of their own, as many as the backend takes in one frame;
+// changes close together, or more than it takes, share a part.
+TEST(Redraw, ChangesFarApartAreRedrawnAsPartsOfTheirOwn) {
+    const Box p{100, 100, 150, 150}, q{1800, 1300, 1850, 1350}, r{170, 100, 220, 150};
+    const Box s{1800, 100, 1850, 150}, t{100, 1300, 150, 1350}, u{1000, 700, 1050, 750};
+    auto moved = [](const Box& b) { return Box{b.x0 + 10, b.y0, b.x1 + 10, b.y1}; };
+    struct Case {
+        const char* what;
+        int partsTaken;
+        std::vector<Box> boxes;
+        size_t parts;
+    };
+    const Case cases[] = {
+        {"two far apart", 4, {p, q}, 2},
+        {"two apart, one part taken", 1, {p, u}, 1},
+        {"two apart, four parts taken", 4, {p, u}, 2},
+        {"two close together", 4, {p, r}, 1},
+        {"five far apart, four parts taken", 4, {p, q, s, t, u}, 4},
+    };
+    for (const Case& k : cases) {
+        KeepingRenderer output;
+        output.partsTaken = k.partsTaken;
+        lx::FrameRecorder recorder;
+        recorder.setOutput(&output);
+        for (const bool after : {false, true}) {
+            lx::FrameInfo info;
+            info.winSize = lx::Size(2048, 1536);
+            info.frameSize = lx::Size(2048, 1536);
+            recorder.beginFrame(info);
+            box(recorder, {0, 0, 2048, 1536});  // a backdrop under everything
+            for (const Box& b : k.boxes) {
+                box(recorder, after ? moved(b) : b);
+            }
+            recorder.endFrame();
+        }
+        ASSERT_EQ(output.parts.size(), 1 + k.parts) << k.what << ": the whole frame, then the parts";
+        int covered = 0;
+        for (size_t i = 1; i < output.parts.size(); ++i) {
+            const lx::FrameInfo& part = output.parts[i];
+            ASSERT_TRUE(part.isPartial()) << k.what;
+            covered += part.redrawWidth * part.redrawHeight;
+        }
+        for (const Box& b : k.boxes) {
+            const Box both{b.x0, b.y0, b.x1 + 10, b.y1};
+            const bool inAPart = std::any_of(output.parts.begin() + 1, output.parts.end(), [&](const lx::FrameInfo& f) {
+                return f.redrawX <= both.x0 && f.redrawY <= both.y0 && f.redrawX + f.redrawWidth >= both.x1 &&
+                       f.redrawY + f.redrawHeight >= both.y1;
+            });
+            EXPECT_TRUE(inAPart) << k.what << ": the box at " << b.x0 << ", " << b.y0;
+        }
+        if (k.parts > 1) {
+            EXPECT_LT(covered, 2048 * 1536 / 10) << k.what << ": far from one rectangle around them all";
         }
     }
 }

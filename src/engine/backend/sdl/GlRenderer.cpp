@@ -475,19 +475,25 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     ++frameNumber_;
     bindTarget(targets_.back());
     setCommonState();
-    windowFrame_ = frame;
     if (overLastFrame && frame.isPartial()) {
         // Only the changed part is cleared and drawn; the rest of the last frame stays.
         scissor_ = true;
         gl_.Enable(GL_SCISSOR_TEST);
         gl_.Scissor(frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight);
     }
-    if (!scissor_ || canvasInUse_) {
-        windowFrame_.redrawX = windowFrame_.redrawY = windowFrame_.redrawWidth = windowFrame_.redrawHeight = 0;
+    if (scissor_ && !canvasInUse_) {
+        windowParts_.push_back(WindowPart{frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight});
+    } else {
+        windowDrawnWhole_ = true;
     }
     gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,
                    frame.clearColor.a / 255.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::windowShown() {
+    windowDrawnWhole_ = false;
+    windowParts_.clear();
 }
 
 void GlRenderer::setWindowKeepsFrame(bool keeps) {

@@ -56,9 +56,16 @@ public:
     void setWindowKeepsFrame(bool keeps);
     // After a present that left the window's back buffer without the frame: the next is drawn whole.
     void windowLostFrame() { windowHoldsFrame_ = false; }
-    // The last frame as drawn into the window: its redraw rectangle is what changed there, empty
-    // when the window's every pixel was drawn.
-    const FrameInfo& lastWindowFrame() const { return windowFrame_; }
+    // A frame may redraw several parts of the window where they are copied to the screen alone.
+    int redrawPartsPerFrame() const override { return windowKeepsFrame_ && keepLastFrame_ ? 4 : 1; }
+    // What was drawn into the window since it was last shown: its whole, or these parts of it.
+    struct WindowPart {
+        int x = 0, y = 0, width = 0, height = 0;  // pixels from the bottom-left corner
+    };
+    bool windowDrawnWhole() const { return windowDrawnWhole_; }
+    const std::vector<WindowPart>& windowPartsDrawn() const { return windowParts_; }
+    // The window showed what was drawn: the next frames start a new list.
+    void windowShown();
 
     // Waits until the GPU has done everything sent so far (benchmarks).
     void finish() { gl_.Finish(); }
@@ -147,7 +154,8 @@ private:
     bool keepLastFrame_ = false;
     bool windowKeepsFrame_ = false;
     bool windowHoldsFrame_ = false;  // the window's back buffer has the last frame
-    FrameInfo windowFrame_;
+    bool windowDrawnWhole_ = false;
+    std::vector<WindowPart> windowParts_;
     bool canBlit_ = false;
     GLuint canvasFramebuffer_ = 0;
     GLuint canvasTexture_ = 0;

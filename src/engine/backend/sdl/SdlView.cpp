@@ -125,12 +125,14 @@ void SdlView::swapBuffers() {
 }
 
 void SdlView::present(SdlWindow& window, GlRenderer& renderer) {
-    const FrameInfo& frame = renderer.lastWindowFrame();
-    if (window.presentsInPart() && frame.isPartial()) {
-        window.presentPart(frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight);
+    if (window.presentsInPart() && !renderer.windowDrawnWhole()) {
+        for (const GlRenderer::WindowPart& part : renderer.windowPartsDrawn()) {
+            window.presentPart(part.x, part.y, part.width, part.height);
+        }
     } else if (!window.presentWhole()) {
         renderer.windowLostFrame();
     }
+    renderer.windowShown();
 }
 
 void SdlView::end() {

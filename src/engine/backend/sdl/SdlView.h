@@ -19,7 +19,7 @@ public:
     ~SdlView() override;
 
     void swapBuffers() override;
-    // Shows the renderer's last frame in the window: only its changed part where the window
+    // Shows what the renderer drew since the last time: only the changed parts where the window
     // keeps its back buffer, else the whole frame.
     static void present(SdlWindow& window, GlRenderer& renderer);
     bool windowShouldClose() override { return closeRequested_; }
