@@ -1,9 +1,7 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <algorithm>
 #include <array>
@@ -404,6 +402,7 @@ protected:
         const PresentCase& c = GetParam();
         if (c.throughEgl) {
             SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+            keepEglLoaded();
         }
         WindowOptions options;
         options.glesFirst = c.gles;
@@ -414,9 +413,6 @@ protected:
         }
         if (window_.isGles() != c.gles) {
             GTEST_SKIP() << "no such context here";
-        }
-        if (c.throughEgl) {
-            keepEglLoaded();
         }
         if (c.throughEgl) {
             EXPECT_FALSE(window_.presentsInPart()) << "an EGL context presents whole frames";
@@ -465,17 +461,11 @@ protected:
     FrameRecorder recorder_;
     Texture2D* half_ = nullptr;
     Size size_{kWidth, kHeight};
-    // Closing the window unloads EGL and its driver, whose leftovers the leak checker could then
-    // no longer tell apart from ours (GLX's stay loaded): every library loaded now stays.
+    // EGL, once loaded, stays for the rest of the run as GLX does: unloaded, its driver's
+    // leftovers could no longer be told apart from ours by the leak checker. (Its cases run last.)
     static void keepEglLoaded() {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                }
-                return 0;
-            },
-            nullptr);
+        static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)held;
     }
 };
 
@@ -586,12 +576,20 @@ TEST_P(ShownFrameTest, AResizedWindowShowsItsFramesAtTheNewSize) {
 }
 
 const PresentCase kPresentCases[] = {
-    {"OpenGLCopiesPart", false, false, true},  {"OpenGLCanvas", false, false, false},
-    {"OpenGLESCopiesPart", true, false, true}, {"OpenGLESCanvas", true, false, false},
-    {"OpenGLThroughEgl", false, true, false},  {"OpenGLESThroughEgl", true, true, false},
+    {"OpenGLCopiesPart", false, false, true},
+    {"OpenGLCanvas", false, false, false},
+    {"OpenGLESCopiesPart", true, false, true},
+    {"OpenGLESCanvas", true, false, false},
 };
-INSTANTIATE_TEST_SUITE_P(Presents, ShownFrameTest, ::testing::ValuesIn(kPresentCases),
-                         [](const ::testing::TestParamInfo<PresentCase>& info) { return info.param.name; });
+const PresentCase kEglCases[] = {
+    {"OpenGLThroughEgl", false, true, false},
+    {"OpenGLESThroughEgl", true, true, false},
+};
+std::string caseName(const ::testing::TestParamInfo<PresentCase>& info) {
+    return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Presents, ShownFrameTest, ::testing::ValuesIn(kPresentCases), caseName);
+INSTANTIATE_TEST_SUITE_P(PresentsThroughEgl, ShownFrameTest, ::testing::ValuesIn(kEglCases), caseName);
 
 // A picture of quarters, red, green / blue, white (first row = top), of side x side * 2 / 3
 // pixels, with a ramp in the red quarter so that rows or columns out of place would show.
