@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -28,6 +29,11 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestStep = 0.25;  // after a stall the game jumps at most this far
+// Mesa's software renderer starts a rasterising thread per core and wakes every one of them for
+// each frame; past four, their hand-offs cost more than they share out at our frame sizes (at
+// 1280 x 960 the hint button's pulse took 22 % of a core with fifteen, 16 % with four, and the main
+// menu still draws 60 frames a second). A count the user set stands; other drivers ignore it.
+constexpr const char* kSoftwareRendererThreads = "4";
 
 enum TouchPhase { kBegan, kMoved, kEnded };
 
@@ -41,6 +47,7 @@ AppRunner::AppRunner(const AppOptions& options, std::vector<ScriptEvent> script)
     : options_(options), script_(std::move(script)) {}
 
 bool AppRunner::start() {
+    setenv("LP_NUM_THREADS", kSoftwareRendererThreads, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("AppRunner: SDL cannot start: %s", SDL_GetError());
         return false;
