@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/FrameRecorder.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -646,7 +648,14 @@ TEST_F(GlRendererTest, ANewScenesFramesFreeTheOldPicturesBeforeTheyReadANewOne) 
 
 TEST_F(GlRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
     const std::string path = ::testing::TempDir() + "lumarix_gl_bands.png";
-    const Image picture = quarters(600);  // wider than an atlas slot: a texture of its own
+    // Noise, wider than an atlas slot (a texture of its own): a row or column out of place shows,
+    // and the file is long enough to be decoded in many bands.
+    Image picture(600, 400);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < picture.data().size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        picture.data()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(noise >> 24);
+    }
     ASSERT_TRUE(picture.saveToPng(path));
     Texture2D* streamed = TextureCache::getInstance()->addImageLazily(path);
     ASSERT_NE(streamed, nullptr);
@@ -662,6 +671,21 @@ TEST_F(GlRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
     }
     EXPECT_FALSE(streamed->hasPixels()) << "no CPU copy after the upload";
     EXPECT_EQ(frames[0].getData(), frames[1].getData());
+
+    // Damaged at its end after it was read: the rows decoded before the damage do not show.
+    const std::vector<uint8_t> png = picture.encodePng();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() - 20));
+    beginFrame();
+    endFrame();
+    renderer_.dropUndrawnFileTextures();
+    LogCapture log;
+    beginFrame();
+    quad(streamed, 0, -100, 600, 300, kWhite);  // its first rows at the window's top
+    endFrame();
+    EXPECT_EQ(at(100, 290), (Rgb{10, 20, 30}));
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Texture2D: " + path + " no longer reads"));
     TextureCache::getInstance()->removeAllTextures();
 }
 

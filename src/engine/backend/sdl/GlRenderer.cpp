@@ -313,7 +313,10 @@ void GlRenderer::uploadOwn(Texture2D* texture, GlTextureRecord& record) {
     }
     if (!read) {
         // Whatever rows came before the damage go: the picture draws blank, as one never read does.
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const std::vector<uint8_t> blank(static_cast<size_t>(width) * Image::kDecodeBandRows * 4, 0);
+        for (int first = 0; first < height; first += Image::kDecodeBandRows) {
+            upload(first, std::min(Image::kDecodeBandRows, height - first), blank.data());
+        }
     }
 }
 
