@@ -554,6 +554,24 @@ TEST_P(ShownFrameTest, ARedrawPastTheWindowsEdgeIsShownUpToIt) {
     }
 }
 
+// A full screen that the display has not made (no window manager here acts on it) leaves the
+// window at its size while SDL reports the screen's: frames drawn for that size show what fits.
+TEST_P(ShownFrameTest, AFullScreenNotYetMadeShowsWhatFits) {
+    show(12, 1.0f);
+    ASSERT_EQ(SDL_SetWindowFullscreen(window_.handle(), SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();
+    int width = 0;
+    int height = 0;
+    window_.drawableSizeForNextFrame(width, height);
+    renderer_.setDrawableSize(width, height);
+    size_ = Size(static_cast<float>(width), static_cast<float>(height));
+    show(16, 1.0f);
+    const Shown over = show(24, 0.5f);
+    recorder_.forgetLastFrame();
+    const Shown whole = show(24, 0.5f);
+    ASSERT_TRUE(over.screen.isValid()) << GetParam().name;
+    EXPECT_EQ(over.screen.getData(), whole.screen.getData()) << GetParam().name;
+}
+
 // After a resize the window shows the new frame whole at its new size, and frames drawn over it
 // in part from then on.
 TEST_P(ShownFrameTest, AResizedWindowShowsItsFramesAtTheNewSize) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -17,6 +18,8 @@ namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 constexpr int kBackBufferAge = 0x20F4;  // GLX_BACK_BUFFER_AGE_EXT
+constexpr int kWidth = 0x801D;          // GLX_WIDTH
+constexpr int kHeight = 0x801E;         // GLX_HEIGHT
 using CopySubBuffer = void (*)(Display*, XID, int, int, int, int);
 using QueryDrawable = void (*)(Display*, XID, int, unsigned int*);
 #endif
@@ -69,9 +72,8 @@ bool GlxSubBuffer::find(SDL_Window* window) {
         forget();
         return false;
     }
-    if (listed(extensions, "GLX_EXT_buffer_age")) {
-        queryDrawable_ = reinterpret_cast<AnyFunction>(dlsym(library_, "glXQueryDrawable"));
-    }
+    queryDrawable_ = reinterpret_cast<AnyFunction>(dlsym(library_, "glXQueryDrawable"));
+    hasBufferAge_ = listed(extensions, "GLX_EXT_buffer_age");
     display_ = display;
     drawable_ = info.info.x11.window;
     return true;
@@ -92,13 +94,38 @@ void GlxSubBuffer::forget() {
     drawable_ = 0;
     copySubBuffer_ = nullptr;
     queryDrawable_ = nullptr;
+    hasBufferAge_ = false;
+}
+
+unsigned int GlxSubBuffer::query(int attribute) const {
+    unsigned int value = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (queryDrawable_ != nullptr) {
+        reinterpret_cast<QueryDrawable>(queryDrawable_)(static_cast<Display*>(display_), drawable_, attribute, &value);
+    }
+#else
+    (void)attribute;
+#endif
+    return value;
 }
 
 void GlxSubBuffer::copy(int x, int y, int width, int height) const {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (copySubBuffer_ != nullptr && width > 0 && height > 0) {
-        reinterpret_cast<CopySubBuffer>(copySubBuffer_)(static_cast<Display*>(display_), drawable_, x, y, width,
-                                                        height);
+    if (copySubBuffer_ == nullptr) {
+        return;
+    }
+    // The server refuses, with an error that ends the program, a rectangle reaching past the
+    // window as it has it, which may not yet be the size SDL reports (a resize or a full screen
+    // still on its way): only the part inside is copied.
+    const auto windowWidth = static_cast<int>(query(kWidth));
+    const auto windowHeight = static_cast<int>(query(kHeight));
+    const int left = std::max(x, 0);
+    const int bottom = std::max(y, 0);
+    const int right = std::min(x + width, windowWidth);
+    const int top = std::min(y + height, windowHeight);
+    if (right > left && top > bottom) {
+        reinterpret_cast<CopySubBuffer>(copySubBuffer_)(static_cast<Display*>(display_), drawable_, left, bottom,
+                                                        right - left, top - bottom);
     }
 #else
     (void)x, (void)y, (void)width, (void)height;
@@ -106,14 +133,7 @@ void GlxSubBuffer::copy(int x, int y, int width, int height) const {
 }
 
 bool GlxSubBuffer::backBufferKeptBySwap() const {
-    unsigned int age = 0;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (queryDrawable_ != nullptr) {
-        reinterpret_cast<QueryDrawable>(queryDrawable_)(static_cast<Display*>(display_), drawable_, kBackBufferAge,
-                                                        &age);
-    }
-#endif
-    return age == 1;
+    return hasBufferAge_ && query(kBackBufferAge) == 1;
 }
 
 }  // namespace lx

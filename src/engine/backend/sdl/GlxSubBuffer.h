@@ -22,6 +22,9 @@ public:
     bool backBufferKeptBySwap() const;
 
 private:
+    // A GLX attribute of the window, 0 where it cannot be read.
+    unsigned int query(int attribute) const;
+
     // Xlib's Display, the GLX drawable and GLX's functions, kept opaque here so that Xlib's
     // macros stay out of the headers; the source file casts them back to their own types.
     using AnyFunction = void (*)();
@@ -31,6 +34,7 @@ private:
     unsigned long drawable_ = 0;
     AnyFunction copySubBuffer_ = nullptr;
     AnyFunction queryDrawable_ = nullptr;
+    bool hasBufferAge_ = false;
 };
 
 }  // namespace lx

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "engine/Log.h"
 
 namespace lx {
@@ -125,18 +123,7 @@ void SdlWindow::drawableSizeForNextFrame(int& width, int& height) {
 }
 
 void SdlWindow::presentPart(int x, int y, int width, int height) {
-    // The server refuses a rectangle reaching past the window with an error that ends the
-    // program: only the part inside is copied.
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    drawableSize(drawableWidth, drawableHeight);
-    const int left = std::max(x, 0);
-    const int bottom = std::max(y, 0);
-    const int right = std::min(x + width, drawableWidth);
-    const int top = std::min(y + height, drawableHeight);
-    if (right > left && top > bottom) {
-        subBuffer_.copy(left, bottom, right - left, top - bottom);
-    }
+    subBuffer_.copy(x, y, width, height);
 }
 
 bool SdlWindow::presentWhole() {
