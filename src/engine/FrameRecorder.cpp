@@ -377,17 +377,19 @@ bool FrameRecorder::sameAsLastFrame() const {
     return sameWindowAsLastFrame() && current_ == previous_;
 }
 
-bool FrameRecorder::onlyDriftsFromLastFrame() const {
+void FrameRecorder::keepDriftsWhereShown() {
     if (!sameWindowAsLastFrame() || current_.size() != previous_.size()) {
-        return false;
+        return;
     }
     const Vec2 toPixels(frame_.frameSize.width / frame_.winSize.width, frame_.frameSize.height / frame_.winSize.height);
     for (size_t i = 0; i < current_.size(); ++i) {
-        if (!(current_[i] == previous_[i]) && !current_[i].driftsLessThan(previous_[i], kDriftPixels, toPixels)) {
-            return false;
+        Command& now = current_[i];
+        const Command& shown = previous_[i];
+        if (!(now == shown) && now.driftsLessThan(shown, kDriftPixels, toPixels)) {
+            now.vertices = shown.vertices;
+            now.bounds = shown.bounds;
         }
     }
-    return true;
 }
 
 std::vector<Texture2D*> FrameRecorder::texturesDrawn() const {
@@ -402,8 +404,10 @@ std::vector<Texture2D*> FrameRecorder::texturesDrawn() const {
 }
 
 void FrameRecorder::endFrame() {
-    // What is on screen stays the last frame: later drifts add up against it.
-    sent_ = !sameAsLastFrame() && !onlyDriftsFromLastFrame();
+    // A drawing that only drifted is drawn where it is shown, even in a frame that draws other
+    // changes: later drifts add up against that place.
+    keepDriftsWhereShown();
+    sent_ = !sameAsLastFrame();
     if (!sent_) {
         current_.clear();
         return;

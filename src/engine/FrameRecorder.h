@@ -8,16 +8,16 @@
 // the back, and the commands in between (of either frame) bound the change; where both frames have
 // as many commands, only those that differ from their counterpart in the same place do. Changes far
 // apart (a clock's label at the top, a pulsing button at the bottom) are redrawn as separate parts
-// where the backend takes several, not as the one rectangle around both. A pixel
-// outside every such command is touched by the same commands in the same order in both frames, so
-// it keeps its colour. A change among the clipping commands themselves (or a clip among commands
-// added or removed), a new window size or a change larger than half the window draws the whole
-// frame, as does a backend that does not keep its last frame. A frame whose commands are all those
-// of the frame before, or whose changes all lie outside the window, is not sent at all: what is on
-// screen already shows it. Nor is one whose only changes are drifts of less than a quarter of a
-// window pixel from what is on screen (a dialog's slow sway, the last wobbles of an easing): those
-// accumulate against the frame on screen until one of them is worth drawing, and the frame then
-// drawn compares with the one shown, so every redrawn region stays exact. A first quad of one
+// where the backend takes several, not as the one rectangle around both. A pixel outside every such
+// command is touched by the same commands in the same order in both frames, so it keeps its colour.
+// A change among the clipping commands themselves (or a clip among commands added or removed), a
+// new window size or a change larger than half the window draws the whole frame, as does a backend
+// that does not keep its last frame. A frame whose commands are all those of the frame before, or
+// whose changes all lie outside the window, is not sent at all: what is on screen already shows it.
+// A drawing that only drifted by less than a quarter of a window pixel from where it is shown (a
+// dialog's slow sway, the last wobbles of an easing) is drawn where it is shown, also in a frame
+// that draws other changes: its drifts add up against that place until they are worth drawing, a
+// frame of drifts alone is not sent, and every redrawn region stays exact. A first quad of one
 // opaque colour over the whole window goes as the frame's clear colour: the same pixels, none of
 // them shaded twice.
 #include <vector>
@@ -87,8 +87,8 @@ private:
     // The window's size and clear colour are the last frame's, and there was one.
     bool sameWindowAsLastFrame() const;
     bool sameAsLastFrame() const;
-    // Whether the frame differs from the one on screen by small drifts alone.
-    bool onlyDriftsFromLastFrame() const;
+    // Gives each command that only drifted from its counterpart on screen the place shown.
+    void keepDriftsWhereShown();
     // Sends the commands from `first` on, those touching `area` when there is one.
     void replay(const Rect* area, size_t first);
     // Each picture the frame draws, once, in the order first drawn.

@@ -394,6 +394,7 @@ TEST(Redraw, DriftsSmallerThanAQuarterPixelWaitUntilTheyAddUp) {
         std::vector<Placed> frames;  // after one at x = 499.9
         std::vector<bool> sent;
         int redrawnFromX = 0;  // of the last frame sent, when checked: the place shown, less the margin
+        float otherStep = 0;   // a second quad far off moves this far each frame
     };
     const Case cases[] = {
         {"a tenth of a pixel", 1, {{500.0f}}, {false}},
@@ -405,21 +406,33 @@ TEST(Redraw, DriftsSmallerThanAQuarterPixelWaitUntilTheyAddUp) {
         {"every w alike", 1, {{499.9f, 500, 1.05f, 1.05f}}, {false}},
         {"the perspective alone", 1, {{499.9f, 500, 1, 1.05f}}, {true}},
         {"a tenth with a new colour", 1, {{500.0f, 500, 1, 1, 11}}, {true}},
+        {"a tenth while another moves", 1, {{500.0f}, {500.1f}}, {true, true}, 1508, 10},
+        {"tenths adding up while another moves", 1, {{500.0f}, {500.1f}, {500.2f}}, {true, true, true}, 497, 10},
     };
     for (const Case& k : cases) {
         Recorded r(k.pixelsPerPoint);
         std::vector<Placed> frames{Placed{}};
         frames.insert(frames.end(), k.frames.begin(), k.frames.end());
+        std::vector<lx::FrameInfo> lastSent;
         for (size_t i = 0; i < frames.size(); ++i) {
+            r.output.parts.clear();
             r.recorder.beginFrame(r.info);
             placed(r.recorder, frames[i]);
+            if (k.otherStep != 0) {
+                const float x = 1500 + k.otherStep * static_cast<float>(i);
+                box(r.recorder, {x, 1000, x + 100, 1100});
+            }
             r.recorder.endFrame();
             if (i > 0) {
                 EXPECT_EQ(r.recorder.lastFrameSent(), k.sent[i - 1]) << k.what << ", frame " << i;
             }
+            if (r.recorder.lastFrameSent()) {
+                lastSent = r.output.parts;
+            }
         }
         if (k.redrawnFromX != 0) {
-            EXPECT_EQ(r.output.info.redrawX, k.redrawnFromX) << k.what;
+            ASSERT_EQ(lastSent.size(), 1u) << k.what;
+            EXPECT_EQ(lastSent.front().redrawX, k.redrawnFromX) << k.what;
         }
     }
 }
