@@ -74,7 +74,7 @@ bool SdlWindow::open(const WindowOptions& options) {
     if (SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     }
-    if (options.presentInPart) {
+    if (options.presentInPart && drawsInSoftware()) {
         subBuffer_.find(window_);
     }
     swapLosesFrame_ = false;
@@ -83,6 +83,26 @@ bool SdlWindow::open(const WindowOptions& options) {
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     description_ = std::string(gles_ ? "OpenGL ES" : "OpenGL") + ", stencil " + std::to_string(stencil) + " bits";
     return true;
+}
+
+// A software renderer pays for every pixel it copies to the screen, so copying only what changed
+// is what saves its time. A GPU swaps whole frames for almost nothing and waits for the display
+// while doing it; copying parts there would tear and gain little.
+bool SdlWindow::drawsInSoftware() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kRenderer = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SdlWindow::close() {

@@ -37,9 +37,10 @@ public:
     // The same, read for the next frame: a back buffer that is kept is renewed at a new size.
     void drawableSizeForNextFrame(int& width, int& height);
 
-    // Where the driver can (X11 through GLX), the back buffer is never given up: a frame that
+    // With a software renderer on X11 through GLX, the back buffer is never given up: a frame that
     // changed a part is drawn over the last one there and only that part is copied to the screen.
-    // Elsewhere every frame is shown by a swap, after which the back buffer holds nothing known.
+    // Elsewhere (a GPU, EGL, other systems) every frame is shown by a swap, after which the back
+    // buffer holds nothing known.
     bool presentsInPart() const { return subBuffer_.found(); }
     // The back buffer's rectangle in pixels from the bottom-left corner; the rest stays as shown.
     void presentPart(int x, int y, int width, int height);
@@ -54,6 +55,7 @@ public:
 
 private:
     bool tryContext(const WindowOptions& options, int profile, int major, int minor);
+    static bool drawsInSoftware();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
