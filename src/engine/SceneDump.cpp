@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/JsonText.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -70,24 +71,6 @@ void collectInto(const Node* node, int depth, bool shown, std::vector<SceneDump:
     }
 }
 
-void appendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;  // UTF-8 passes through whole
-        }
-    }
-    out += '"';
-}
-
 void appendNumber(std::string& out, float value) {
     char number[32];
     std::snprintf(number, sizeof number, "%.1f", static_cast<double>(value));
@@ -125,15 +108,15 @@ std::string SceneDump::toJsonLines(const Node* root) {
     std::string out;
     for (const Entry& entry : collect(root)) {
         out += "{\"depth\":" + std::to_string(entry.depth) + ",\"kind\":";
-        appendString(out, entry.kind);
+        out += jsonQuoted(entry.kind);
         out += ",\"name\":";
-        appendString(out, entry.name);
+        out += jsonQuoted(entry.name);
         out += ",\"frame\":";
-        appendString(out, entry.frame);
+        out += jsonQuoted(entry.frame);
         out += ",\"text\":";
-        appendString(out, entry.text);
+        out += jsonQuoted(entry.text);
         out += ",\"item\":";
-        appendString(out, entry.item);
+        out += jsonQuoted(entry.item);
         out += ",\"x\":";
         appendNumber(out, entry.centre.x);
         out += ",\"y\":";

@@ -7,6 +7,7 @@
 #include "common/Random.h"
 #include "common/Utils.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -174,7 +175,7 @@ int LevelTool::play(const Options& options) {
             status = 1;
             continue;
         }
-        out_ << "{\"file\": " << jsonString(file) << ", \"seed\": " << seed + k << ", \"pairs\": " << outcome.pairs
+        out_ << "{\"file\": " << lx::jsonQuoted(file) << ", \"seed\": " << seed + k << ", \"pairs\": " << outcome.pairs
              << ", \"reshuffles\": " << outcome.reshuffles << ", \"result\": \""
              << (outcome.stuck ? "ended-stuck" : "cleared") << "\"}\n";
     }

@@ -7,6 +7,7 @@
 #include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
 #include "common/Random.h"
+#include "engine/JsonText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,24 +54,6 @@ bool leftoversClearable(MStandaloneBoard& board, const MDealResult& result) {
 }
 
 }  // namespace
-
-std::string LevelTool::jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 int LevelTool::usage() {
     err_ << kUsage;
@@ -252,7 +235,7 @@ int LevelTool::deal(const Options& options) {
         Random random(static_cast<long>(seed + k));
         MStandaloneBoard board;
         MDealResult result = board.deal(layout, random);
-        out_ << "{\"file\": " << jsonString(options.files[0]) << ", \"seed\": " << seed + k
+        out_ << "{\"file\": " << lx::jsonQuoted(options.files[0]) << ", \"seed\": " << seed + k
              << ", \"restarts\": " << result.restarts << ", \"tiles\": [";
         for (MTileState& tile : board.tiles()) {
             int face = MBoard::chooseFace(tile.matchId, random);
@@ -302,7 +285,7 @@ int LevelTool::stats(const Options& options) {
         }
     }
     double n = static_cast<double>(count);
-    out_ << std::setprecision(6) << "{\"file\": " << jsonString(options.files[0]) << ", \"deals\": " << count
+    out_ << std::setprecision(6) << "{\"file\": " << lx::jsonQuoted(options.files[0]) << ", \"deals\": " << count
          << ", \"tiles\": " << layout.records.size() << ", \"fullDealShare\": " << fullDeals / n
          << ", \"meanLeftovers\": " << leftovers / n << ", \"unclearableShare\": " << unclearable / n
          << ", \"meanRestarts\": " << restarts / n << ", \"givenUpShare\": " << givenUp / n

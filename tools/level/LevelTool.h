@@ -16,9 +16,6 @@ public:
     // args without the program name, e.g. {"check", "level_0_0.umm"}.
     int run(const std::vector<std::string>& args);
 
-    // text as a JSON string literal, quotes included.
-    static std::string jsonString(const std::string& text);
-
 private:
     struct Options {
         std::vector<std::string> files;
