@@ -1,9 +1,8 @@
 #include "engine/FrameRecorder.h"
 
-#include <unordered_set>
-
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/Texture2D.h"
 
@@ -320,8 +319,9 @@ void FrameRecorder::replay(const Rect* area, size_t first) {
 }
 
 bool FrameRecorder::toRedrawRectangle(Rect& area, FrameInfo& frame) const {
-    const float toPixelsX = frame_.frameSize.width / frame_.winSize.width;
-    const float toPixelsY = frame_.frameSize.height / frame_.winSize.height;
+    const Vec2 toPixels = pixelsPerPoint();
+    const float toPixelsX = toPixels.x;
+    const float toPixelsY = toPixels.y;
     const int width = static_cast<int>(frame_.frameSize.width);
     const int height = static_cast<int>(frame_.frameSize.height);
     const int x0 = std::clamp(static_cast<int>(std::floor(area.getMinX() * toPixelsX)) - kMarginPixels, 0, width);
@@ -368,6 +368,10 @@ FrameInfo FrameRecorder::around(const std::vector<FrameInfo>& parts) {
     return all;
 }
 
+Vec2 FrameRecorder::pixelsPerPoint() const {
+    return Vec2(frame_.frameSize.width / frame_.winSize.width, frame_.frameSize.height / frame_.winSize.height);
+}
+
 bool FrameRecorder::sameWindowAsLastFrame() const {
     return havePrevious_ && frame_.winSize == last_.winSize && frame_.frameSize == last_.frameSize &&
            frame_.clearColor == last_.clearColor;
@@ -381,7 +385,7 @@ void FrameRecorder::keepDriftsWhereShown() {
     if (!sameWindowAsLastFrame() || current_.size() != previous_.size()) {
         return;
     }
-    const Vec2 toPixels(frame_.frameSize.width / frame_.winSize.width, frame_.frameSize.height / frame_.winSize.height);
+    const Vec2 toPixels = pixelsPerPoint();
     for (size_t i = 0; i < current_.size(); ++i) {
         Command& now = current_[i];
         const Command& shown = previous_[i];

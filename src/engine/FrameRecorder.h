@@ -85,6 +85,8 @@ private:
     // One frame whose redraw rectangle holds all the parts'.
     static FrameInfo around(const std::vector<FrameInfo>& parts);
     // The window's size and clear colour are the last frame's, and there was one.
+    // Window pixels per design point of this frame, across and up.
+    Vec2 pixelsPerPoint() const;
     bool sameWindowAsLastFrame() const;
     bool sameAsLastFrame() const;
     // Gives each command that only drifted from its counterpart on screen the place shown.
