@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/backend/sdl/GlApi.h"
 
 namespace lx {
 
@@ -89,10 +90,8 @@ bool SdlWindow::open(const WindowOptions& options) {
 // is what saves its time. A GPU swaps whole frames for almost nothing and waits for the display
 // while doing it; copying parts there would tear and gain little.
 bool SdlWindow::drawsInSoftware() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kRenderer = 0x1F01;  // GL_RENDERER
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(kRenderer) : nullptr;
+    auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
     if (name == nullptr) {
         return false;
     }
