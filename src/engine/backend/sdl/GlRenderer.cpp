@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "engine/AreaDownscaler.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
+#include "engine/StoredPictures.h"
 #include "engine/Texture2D.h"
 
 #include "engine/Log.h"
@@ -67,29 +66,28 @@ constexpr GLenum kDepth24Stencil8 = 0x88F0;
 constexpr int kAtlasPageSize = 1024;
 constexpr int kLeastAtlasPageHeight = 256;
 
-// A picture that would keep more than this share of its pixels is kept whole: shrinking it
-// would save little and soften it for nothing.
-constexpr float kWholeAbove = 0.9f;
-
 GlRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
 
 }  // namespace
 
 // The per-texture GL record kept in Texture2D::rendererData: its own texture, or a slot in the atlas.
-struct GlTextureRecord {
+struct GlTextureRecord : StoredPicture {
     GLuint texture = 0;
     AtlasSlot slot;
     GLuint framebuffer = 0;
     GLuint depthStencil = 0;
-    unsigned version = 0;
-    unsigned lastFrame = 0;  // the frame that last drew it
-    int storedWidth = 0;     // its own texture's pixels, fewer than the picture's when shrunk
-    int storedHeight = 0;
-    unsigned screenScaleEpoch = 0;  // the screen scale its stored size was chosen for
 };
 
+namespace {
+
+GlTextureRecord* recordOf(const Texture2D* texture) {
+    return static_cast<GlTextureRecord*>(StoredPictures::recordOf(texture));
+}
+
+}  // namespace
+
 void releaseTextureRecord(Texture2D* texture) {
-    auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
+    GlTextureRecord* record = recordOf(texture);
     if (liveRenderer) {
         const GlApi& gl = liveRenderer->gl_;
         if (record->framebuffer) {
@@ -104,7 +102,7 @@ void releaseTextureRecord(Texture2D* texture) {
             liveRenderer->boundTexture_ = 0;
         }
         liveRenderer->atlas_.release(record->slot);
-        liveRenderer->uploaded_.erase(texture);
+        liveRenderer->pictures_.remove(texture);
     }
     delete record;
     texture->rendererData = nullptr;
@@ -164,6 +162,10 @@ void GlRenderer::shutdown() {
     if (!ready_) {
         return;
     }
+    // Records of a context that is going would mislead a renderer made after this one.
+    for (Texture2D* texture : pictures_.all()) {
+        releaseTextureRecord(texture);
+    }
     batch_.destroy();
     program_.destroy(gl_);
     stencilProgram_.destroy(gl_);
@@ -178,9 +180,7 @@ void GlRenderer::setDrawableSize(int width, int height) {
     if (width != drawableWidth_ || height != drawableHeight_) {
         windowHoldsFrame_ = false;  // a resized back buffer starts anew
     }
-    if (width != drawableWidth_) {
-        ++screenScaleEpoch_;
-    }
+    pictures_.setScreenPixelsWide(width);
     drawableWidth_ = width;
     drawableHeight_ = height;
 }
@@ -243,22 +243,6 @@ GlBatchState GlRenderer::stateFor(GLuint texture) const {
     return state;
 }
 
-void GlRenderer::storedSize(const Texture2D* texture, int& width, int& height) const {
-    width = texture->getPixelsWide();
-    height = texture->getPixelsHigh();
-    const float largest = texture->getLargestDrawScale();
-    if (largest <= 0.0f || !texture->isFileBacked() || pointsWide_ <= 0.0f || drawableWidth_ <= 0) {
-        return;
-    }
-    // Screen pixels per pixel of the picture at scale 1, times the largest scale it is shown at.
-    const float kept = static_cast<float>(drawableWidth_) / pointsWide_ / texture->getContentScale() * largest;
-    if (kept >= kWholeAbove) {
-        return;
-    }
-    width = std::max(1, static_cast<int>(std::ceil(static_cast<float>(width) * kept)));
-    height = std::max(1, static_cast<int>(std::ceil(static_cast<float>(height) * kept)));
-}
-
 void GlRenderer::uploadOwn(Texture2D* texture, GlTextureRecord& record) {
     if (texture->getPixelsWide() > maxTextureSize_ || texture->getPixelsHigh() > maxTextureSize_) {
         log("GlRenderer: %s is %d x %d pixels, more than this driver's %d: it draws blank",
@@ -271,15 +255,11 @@ void GlRenderer::uploadOwn(Texture2D* texture, GlTextureRecord& record) {
     gl_.BindTexture(GL_TEXTURE_2D, record.texture);
     setTextureParameters(gl_);
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    int width = 0;
-    int height = 0;
-    storedSize(texture, width, height);
-    record.storedWidth = width;
-    record.storedHeight = height;
-    record.screenScaleEpoch = screenScaleEpoch_;
+    pictures_.chooseStoredSize(texture, record);
+    const int width = record.storedWidth;
+    const int height = record.storedHeight;
     const bool fromFile = !texture->hasPixels() && texture->isFileBacked() && !texture->isRenderTarget();
-    const bool shrunk = width != texture->getPixelsWide() || height != texture->getPixelsHigh();
-    if (!fromFile && !shrunk) {
+    if (!fromFile && !StoredPictures::isShrunk(texture, record)) {
         const bool upload = texture->hasPixels() && !texture->isRenderTarget();
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                        upload ? texture->getPixels().data() : nullptr);
@@ -288,46 +268,19 @@ void GlRenderer::uploadOwn(Texture2D* texture, GlTextureRecord& record) {
     // The picture goes up a band of rows at a time, shrunk on the way where it is kept smaller:
     // neither it nor its shrunk copy is ever whole in memory beside the texture.
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    const auto upload = [&](int first, int count, const uint8_t* rgba) {
+    StoredPictures::stream(texture, record, [&](int first, int count, const uint8_t* rgba) {
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    };
-    std::optional<AreaDownscaler> shrink;
-    if (shrunk) {
-        shrink.emplace(texture->getPixelsWide(), texture->getPixelsHigh(), width, height, upload);
-    }
-    const auto rows = [&](int first, int count, const uint8_t* rgba) {
-        if (shrink) {
-            shrink->addRows(rgba, count);
-        } else {
-            upload(first, count, rgba);
-        }
-    };
-    bool read = true;
-    if (fromFile) {
-        read = texture->readFileRows(Image::kDecodeBandRows, rows);
-    } else {
-        rows(0, texture->getPixelsHigh(), texture->getPixels().data());
-    }
-    if (shrink) {
-        shrink->finish();
-    }
-    if (!read) {
-        // Whatever rows came before the damage go: the picture draws blank, as one never read does.
-        const std::vector<uint8_t> blank(static_cast<size_t>(width) * Image::kDecodeBandRows * 4, 0);
-        for (int first = 0; first < height; first += Image::kDecodeBandRows) {
-            upload(first, std::min(Image::kDecodeBandRows, height - first), blank.data());
-        }
-    }
+    });
 }
 
 GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
     if (!texture) {
         return TextureView{whiteTexture_};
     }
-    auto* record = static_cast<GlTextureRecord*>(texture->rendererData);
+    GlTextureRecord* record = recordOf(texture);
     const bool current =
         record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels()) &&
-        keepsStoredSize(texture, *record);
+        (!record->texture || pictures_.keepsStoredSize(texture, *record));
     if (!current) {
         const int width = texture->getPixelsWide();
         const int height = texture->getPixelsHigh();
@@ -337,8 +290,8 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         }
         if (!record) {
             record = new GlTextureRecord;
-            texture->rendererData = record;
-            uploaded_.insert(texture);
+            texture->rendererData = static_cast<StoredPicture*>(record);
+            pictures_.add(texture);
             if (atlas_.accepts(width, height)) {
                 texture->ensurePixels();  // a file's picture may not have been read yet, or was freed
             }
@@ -363,7 +316,7 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         // Uploading bound another texture; the applier must bind the batch's own again.
         boundTexture_ = 0;
     }
-    record->lastFrame = frameNumber_;
+    pictures_.noteDrawn(*record);
     if (record->slot.page < 0) {
         return TextureView{record->texture};
     }
@@ -373,79 +326,35 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
                        record->slot.height / pageHeight, record->slot.x / pageWidth, record->slot.y / pageHeight};
 }
 
-// After the screen's scale changed, a picture kept smaller than the file is read again at
-// the size the new scale calls for.
-bool GlRenderer::keepsStoredSize(const Texture2D* texture, GlTextureRecord& record) const {
-    if (record.screenScaleEpoch == screenScaleEpoch_ || !record.texture || texture->isRenderTarget()) {
-        return true;
-    }
-    int width = 0;
-    int height = 0;
-    storedSize(texture, width, height);
-    if (width != record.storedWidth || height != record.storedHeight) {
-        return false;
-    }
-    record.screenScaleEpoch = screenScaleEpoch_;
-    return true;
-}
-
 void GlRenderer::dropUndrawnFileTextures() {
-    const std::vector<Texture2D*> uploaded(uploaded_.begin(), uploaded_.end());
-    for (Texture2D* texture : uploaded) {
-        const auto* record = static_cast<const GlTextureRecord*>(texture->rendererData);
-        if (texture->isFileBacked() && record->lastFrame != frameNumber_) {
-            releaseTextureRecord(texture);
-        }
+    for (Texture2D* texture : pictures_.undrawnFilePictures()) {
+        releaseTextureRecord(texture);
     }
 }
 
 void GlRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
-    const auto readsAFile = [](const Texture2D* texture) {
-        return texture->isFileBacked() && !texture->rendererData && !texture->hasPixels();
-    };
-    if (newScene && std::any_of(textures.begin(), textures.end(), readsAFile)) {
-        const std::unordered_set<Texture2D*> drawn(textures.begin(), textures.end());
-        const std::vector<Texture2D*> uploaded(uploaded_.begin(), uploaded_.end());
-        for (Texture2D* texture : uploaded) {
-            if (texture->isFileBacked() && drawn.count(texture) == 0) {
-                releaseTextureRecord(texture);
-            }
-        }
+    for (Texture2D* texture : pictures_.toFreeBefore(textures, newScene)) {
+        releaseTextureRecord(texture);
     }
     for (Texture2D* texture : textures) {
-        if (texture->hasPixels() && !texture->isFileBacked() && !texture->isRenderTarget()) {
+        if (StoredPictures::waitsInMemory(texture)) {
             textureFor(texture);
         }
     }
 }
 
-namespace {
-
-std::string residentLine(const std::string& name, int width, int height) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%-44s %5d x %-5d %6.1f MB", name.c_str(), width, height,
-                  4.0 * width * height / 1e6);
-    return line;
-}
-
-}  // namespace
-
 std::vector<std::string> GlRenderer::residentTextures() const {
     std::vector<std::string> lines;
-    for (const Texture2D* texture : uploaded_) {
-        const auto* record = static_cast<const GlTextureRecord*>(texture->rendererData);
+    for (const Texture2D* texture : pictures_.stored()) {
+        const GlTextureRecord* record = recordOf(texture);
         if (record->slot.page >= 0) {
             continue;  // counted with its atlas page
         }
-        const std::string& path = texture->getPath();
-        const std::string name = !path.empty()               ? path.substr(path.rfind('/') + 1)
-                                 : texture->isRenderTarget() ? "(off-screen target)"
-                                                             : "(label or generated picture)";
-        lines.push_back(residentLine(name, record->storedWidth, record->storedHeight));
+        lines.push_back(StoredPictures::residentLine(texture, record->storedWidth, record->storedHeight));
     }
     for (size_t i = 0; i < atlas_.pageCount(); ++i) {
-        lines.push_back(
-            residentLine("(atlas page: labels and small pictures)", atlas_.pageWidth(), atlas_.pageHeight()));
+        lines.push_back(StoredPictures::residentLine("(atlas page: labels and small pictures)", atlas_.pageWidth(),
+                                                     atlas_.pageHeight()));
     }
     return lines;
 }
@@ -460,10 +369,7 @@ void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const 
 void GlRenderer::beginFrame(const FrameInfo& frame) {
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
-    if (frame.winSize.width != pointsWide_) {
-        pointsWide_ = frame.winSize.width;
-        ++screenScaleEpoch_;
-    }
+    pictures_.setScreenPointsWide(frame.winSize.width);
     canvasInUse_ = keepLastFrame_ && !windowKeepsFrame_ && prepareCanvas(width, height);
     const bool overLastFrame = canvasInUse_ ? canvasHoldsFrame_ : keepLastFrame_ && windowHoldsFrame_;
     scissor_ = false;
@@ -475,7 +381,7 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     quads_ = 0;
     batch_.resetCounters();
     inFrame_ = true;
-    ++frameNumber_;
+    pictures_.beginFrame();
     bindTarget(targets_.back());
     setCommonState();
     if (overLastFrame && frame.isPartial()) {
@@ -740,7 +646,7 @@ void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B&
         setCommonState();
     }
     textureFor(target);
-    auto* record = static_cast<GlTextureRecord*>(target->rendererData);
+    GlTextureRecord* record = recordOf(target);
     if (!record) {
         return;
     }

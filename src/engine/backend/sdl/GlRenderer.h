@@ -3,10 +3,10 @@
 // clipping with an alpha threshold, render targets on framebuffer objects, frame read-back.
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/StoredPictures.h"
 #include "engine/backend/sdl/GlApi.h"
 #include "engine/backend/sdl/GlBatch.h"
 #include "engine/backend/sdl/GlProgram.h"
@@ -93,9 +93,6 @@ private:
         float scaleU = 1.0f, scaleV = 1.0f, offsetU = 0.0f, offsetV = 0.0f;
     };
     TextureView textureFor(Texture2D* texture);
-    // The pixels a picture of its own is kept at on this screen (see Texture2D::setLargestDrawScale).
-    void storedSize(const Texture2D* texture, int& width, int& height) const;
-    bool keepsStoredSize(const Texture2D* texture, GlTextureRecord& record) const;
     void uploadOwn(Texture2D* texture, GlTextureRecord& record);
     friend void releaseTextureRecord(Texture2D* texture);
     void bindTarget(const Target& target);
@@ -127,8 +124,6 @@ private:
     GLuint whiteTexture_ = 0;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
-    float pointsWide_ = 0.0f;        // the screen's width in points, as the last frame had it
-    unsigned screenScaleEpoch_ = 1;  // changes with the screen's pixels per point
     bool hasPackedDepthStencil_ = false;
     int maxTextureSize_ = 2048;
     std::vector<Target> targets_;           // [0] is the screen
@@ -150,7 +145,6 @@ private:
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
     std::vector<GlVertex> scratch_;
-    unsigned frameNumber_ = 0;
     bool keepLastFrame_ = false;
     bool windowKeepsFrame_ = false;
     bool windowHoldsFrame_ = false;  // the window's back buffer has the last frame
@@ -162,10 +156,10 @@ private:
     GLuint canvasDepthStencil_ = 0;
     int canvasWidth_ = 0;
     int canvasHeight_ = 0;
-    bool canvasHoldsFrame_ = false;            // the canvas has the last frame, to be drawn over in part
-    bool scissor_ = false;                     // this frame redraws only the scissor rectangle
-    bool canvasInUse_ = false;                 // this frame draws into the canvas
-    std::unordered_set<Texture2D*> uploaded_;  // every texture with a GL record
+    bool canvasHoldsFrame_ = false;  // the canvas has the last frame, to be drawn over in part
+    bool scissor_ = false;           // this frame redraws only the scissor rectangle
+    bool canvasInUse_ = false;       // this frame draws into the canvas
+    StoredPictures pictures_;        // every texture with a GL record
 };
 
 }  // namespace lx
