@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ReferenceRasterizer.h"
+#include "engine/backend/soft/SoftRasterizer.h"
+
+namespace lx {
+namespace {
+
+uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+struct Canvas {
+    std::vector<uint32_t> words;
+    SoftImage image;
+    Canvas(int width, int height, uint32_t fill, int stride = 0)
+        : words(static_cast<size_t>(stride > 0 ? stride : width) * height, fill) {
+        image.pixels = words.data();
+        image.width = width;
+        image.height = height;
+        image.stride = stride > 0 ? stride : width;
+    }
+    Canvas(const Canvas& other) : words(other.words), image(other.image) { image.pixels = words.data(); }
+    Canvas& operator=(const Canvas&) = delete;
+    uint32_t at(int x, int y) const { return words[static_cast<size_t>(y) * image.stride + x]; }
+};
+
+struct Picture {
+    std::vector<uint32_t> words;
+    SoftTexels texels;
+    Picture(int width, int height, const std::function<uint32_t(int, int)>& texel) {
+        words.resize(static_cast<size_t>(width) * height);
+        bool opaque = true;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t word = texel(x, y);
+                words[static_cast<size_t>(y) * width + x] = word;
+                opaque = opaque && (word >> 24) == 255;
+            }
+        }
+        texels.pixels = words.data();
+        texels.width = width;
+        texels.height = height;
+        texels.stride = width;
+        texels.opaque = opaque;
+    }
+};
+
+// Every channel of every pixel within one step of the expected picture.
+::testing::AssertionResult sameWithinAStep(const Canvas& actual, const Canvas& expected) {
+    for (int y = 0; y < actual.image.height; ++y) {
+        for (int x = 0; x < actual.image.width; ++x) {
+            const uint32_t a = actual.at(x, y);
+            const uint32_t e = expected.at(x, y);
+            for (int k = 0; k < 32; k += 8) {
+                const int difference = static_cast<int>((a >> k) & 255u) - static_cast<int>((e >> k) & 255u);
+                if (std::abs(difference) > 1) {
+                    char text[128];
+                    std::snprintf(text, sizeof text, "pixel (%d, %d): %08x, expected %08x", x, y, a, e);
+                    return ::testing::AssertionFailure() << text;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+SoftPoint corner(float x, float y, float u, float v, Color4B colour = Color4B::WHITE, float w = 1.0f) {
+    SoftPoint p;
+    p.x = x;
+    p.y = y;
+    p.u = u;
+    p.v = v;
+    p.w = w;
+    p.color = colour;
+    return p;
+}
+
+// A quad over the rectangle, the texture's (u0, v0) at the first corner's top-left.
+std::vector<SoftPoint> rectangle(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                                 Color4B colour = Color4B::WHITE) {
+    return {corner(x0, y1, u0, v1, colour), corner(x1, y1, u1, v1, colour), corner(x1, y0, u1, v0, colour),
+            corner(x0, y0, u0, v0, colour)};
+}
+
+Picture checker() {
+    return Picture(4, 4, [](int x, int y) {
+        return argb(static_cast<uint32_t>(60 * x + 40 * y) % 256, static_cast<uint32_t>(255 - 50 * x),
+                    static_cast<uint32_t>(30 + 60 * y), static_cast<uint32_t>((x + y) % 2 * 200));
+    });
+}
+
+Picture opaqueGradient() {
+    return Picture(8, 8, [](int x, int y) {
+        return argb(255, static_cast<uint32_t>(30 * x), static_cast<uint32_t>(30 * y),
+                    static_cast<uint32_t>(200 - 20 * x));
+    });
+}
+
+Picture blackWhite() {
+    return Picture(2, 1, [](int x, int) { return x == 0 ? argb(255, 0, 0, 0) : argb(255, 255, 255, 255); });
+}
+
+// Stars: mostly empty texels around a few bright ones.
+Picture sparse() {
+    return Picture(8, 8, [](int x, int y) {
+        return (x * 7 + y * 3) % 5 == 0 ? argb(200, 255, 240, static_cast<uint32_t>(20 * x)) : argb(0, 90, 0, 0);
+    });
+}
+
+struct DrawCase {
+    std::string name;
+    int width = 16;
+    int height = 16;
+    uint32_t background = argb(255, 10, 200, 30);
+    const Picture* picture = nullptr;
+    std::vector<SoftPoint> points;  // four: a quad; otherwise triangles
+    SoftRect scissor{0, 0, 1 << 20, 1 << 20};
+};
+
+void drawBoth(const DrawCase& c, Canvas& soft, bool generalOnly, Canvas& reference) {
+    SoftDraw draw;
+    draw.scissor = c.scissor;
+    draw.texels = c.picture != nullptr ? &c.picture->texels : nullptr;
+    draw.generalLoopsOnly = generalOnly;
+    draw.target = &soft.image;
+    SoftDraw model = draw;
+    model.target = &reference.image;
+    if (c.points.size() == 4) {
+        SoftRasterizer::fillQuad(draw, c.points.data());
+        ReferenceRasterizer::fillQuad(model, c.points.data());
+    } else {
+        SoftRasterizer::fillTriangles(draw, c.points.data(), static_cast<int>(c.points.size()));
+        ReferenceRasterizer::fillTriangles(model, c.points.data(), static_cast<int>(c.points.size()));
+    }
+}
+
+TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
+    const Picture tinted = checker();
+    const Picture gradient = opaqueGradient();
+    const Picture halves = blackWhite();
+    const Picture stars = sparse();
+    const Color4B tint(200, 100, 50, 180);
+    const std::vector<DrawCase> cases = {
+        {"tinted texture blended over a colour", 16, 16, argb(255, 10, 200, 30), &tinted,
+         rectangle(2, 2, 14, 14, 0, 0, 1, 1, tint)},
+        {"bilinear halfway between texels", 4, 1, argb(255, 0, 0, 255), &halves, rectangle(0, 0, 4, 1, 0, 0, 1, 1)},
+        {"clamped at the texture's edges", 16, 16, argb(255, 0, 0, 0), &gradient,
+         rectangle(0, 0, 16, 16, -0.75f, -1.0f, 1.5f, 2.0f)},
+        {"opaque picture at a fractional offset", 16, 12, argb(255, 0, 0, 0), &gradient,
+         rectangle(-0.375f, 0.25f, 15.625f, 16.25f, 0, 0, 1, 1)},
+        {"opaque picture one texel to a pixel", 12, 12, argb(255, 0, 0, 0), &gradient,
+         rectangle(2, 3, 10, 11, 0, 0, 1, 1)},
+        {"picture mirrored", 12, 12, argb(255, 50, 50, 50), &tinted, rectangle(1, 1, 11, 11, 1, 1, 0, 0, tint)},
+        {"mostly empty picture fading in", 16, 16, argb(255, 40, 40, 90), &stars,
+         rectangle(0, 0, 16, 16, 0, 0, 1, 1, Color4B(255, 255, 255, 120))},
+        {"rotated quad",
+         20,
+         20,
+         argb(255, 0, 30, 60),
+         &tinted,
+         {corner(3.25f, 14.5f, 0, 1, tint), corner(14.0f, 17.75f, 1, 1, tint), corner(17.5f, 4.125f, 1, 0, tint),
+          corner(6.5f, 1.0f, 0, 0, tint)}},
+        {"perspective: w differs over the quad",
+         20,
+         16,
+         argb(255, 0, 0, 0),
+         &gradient,
+         {corner(1.0f, 15.0f, 0, 1, Color4B(255, 128, 0, 255), 1.0f),
+          corner(19.0f, 15.0f, 1, 1, Color4B(0, 255, 128, 255), 1.0f),
+          corner(14.5f, 2.0f, 1, 0, Color4B(128, 0, 255, 255), 2.5f),
+          corner(5.5f, 2.0f, 0, 0, Color4B(255, 255, 255, 128), 2.5f)}},
+        {"plain triangles with corner colours",
+         16,
+         16,
+         argb(255, 20, 20, 20),
+         nullptr,
+         {corner(1, 1, 0, 0, Color4B(255, 0, 0, 255)), corner(15, 3.5f, 0, 0, Color4B(0, 255, 0, 128)),
+          corner(4.75f, 14.25f, 0, 0, Color4B(0, 0, 255, 200)), corner(15, 15, 0, 0, Color4B(255, 255, 0, 90)),
+          corner(9, 15, 0, 0, Color4B(255, 255, 0, 90)), corner(15, 8, 0, 0, Color4B(0, 255, 255, 90))}},
+        {"plain uniform rectangle", 16, 16, argb(255, 20, 20, 20), nullptr,
+         rectangle(2.5f, 3.25f, 13.75f, 12.5f, 0, 0, 0, 0, Color4B(90, 180, 30, 160))},
+        {"scissor keeps the rest", 16, 16, argb(255, 20, 20, 20), &gradient, rectangle(0, 0, 16, 16, 0, 0, 1, 1),
+         SoftRect{3, 5, 11, 9}},
+        {"scissor beyond the image", 8, 8, argb(255, 20, 20, 20), &tinted, rectangle(-4, -4, 12, 12, 0, 0, 1, 1),
+         SoftRect{-10, -10, 20, 20}},
+        {"into a transparent target", 12, 12, 0, &tinted, rectangle(1, 1, 11, 11, 0, 0, 1, 1, tint)},
+    };
+    for (const DrawCase& c : cases) {
+        for (const bool generalOnly : {true, false}) {
+            SCOPED_TRACE(c.name + (generalOnly ? " (general loops)" : " (shortcuts)"));
+            Canvas soft(c.width, c.height, c.background);
+            Canvas reference = soft;
+            drawBoth(c, soft, generalOnly, reference);
+            EXPECT_TRUE(sameWithinAStep(soft, reference));
+        }
+    }
+}
+
+// Corners on the sub-pixel grid, so that the model's edges are exact too.
+float onGrid(std::mt19937& random, float low, float high) {
+    std::uniform_int_distribution<int> steps(static_cast<int>(low * 256), static_cast<int>(high * 256));
+    return static_cast<float>(steps(random)) / 256.0f;
+}
+
+TEST(SoftRasterizer, ScatteredTrianglesMatchTheModel) {
+    std::mt19937 random(15);
+    const Picture tinted = checker();
+    Canvas soft(24, 24, argb(255, 30, 60, 90));
+    Canvas reference = soft;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<SoftPoint> points;
+        for (int k = 0; k < 3; ++k) {
+            const auto channel = [&] { return static_cast<uint8_t>(random() % 256); };
+            points.push_back(corner(onGrid(random, -4, 28), onGrid(random, -4, 28), onGrid(random, -0.5f, 1.5f),
+                                    onGrid(random, -0.5f, 1.5f), Color4B(channel(), channel(), channel(), channel()),
+                                    onGrid(random, 0.5f, 3.0f)));
+        }
+        DrawCase c{"scattered", 24, 24, 0, i % 2 == 0 ? &tinted : nullptr, points};
+        drawBoth(c, soft, i % 3 == 0, reference);
+    }
+    EXPECT_TRUE(sameWithinAStep(soft, reference));
+}
+
+// Half-transparent white over black: blended once a pixel is 128, twice 191.
+TEST(SoftRasterizer, TrianglesSharingAnEdgeTouchEachPixelOnce) {
+    const Color4B half(255, 255, 255, 128);
+    const std::vector<std::vector<SoftPoint>> shapes = {
+        rectangle(1.5f, 2.25f, 17.75f, 13.5f, 0, 0, 0, 0, half),
+        {corner(2, 1, 0, 0, half), corner(18, 5.5f, 0, 0, half), corner(15, 18, 0, 0, half),
+         corner(3.25f, 12, 0, 0, half)},
+        // A fan of triangles around a centre on a pixel centre, and an edge through pixel centres.
+        {corner(10.5f, 10.5f, 0, 0, half), corner(2.5f, 2.5f, 0, 0, half), corner(18.5f, 2.5f, 0, 0, half),
+         corner(10.5f, 10.5f, 0, 0, half), corner(18.5f, 2.5f, 0, 0, half), corner(18.5f, 18.5f, 0, 0, half),
+         corner(10.5f, 10.5f, 0, 0, half), corner(18.5f, 18.5f, 0, 0, half), corner(2.5f, 18.5f, 0, 0, half),
+         corner(10.5f, 10.5f, 0, 0, half), corner(2.5f, 18.5f, 0, 0, half), corner(2.5f, 2.5f, 0, 0, half)},
+    };
+    for (const std::vector<SoftPoint>& shape : shapes) {
+        for (const bool generalOnly : {true, false}) {
+            Canvas canvas(20, 20, argb(255, 0, 0, 0));
+            SoftDraw draw;
+            draw.target = &canvas.image;
+            draw.scissor = SoftRect{0, 0, 20, 20};
+            draw.generalLoopsOnly = generalOnly;
+            if (shape.size() == 4) {
+                SoftRasterizer::fillQuad(draw, shape.data());
+            } else {
+                SoftRasterizer::fillTriangles(draw, shape.data(), static_cast<int>(shape.size()));
+            }
+            int touched = 0;
+            for (const uint32_t word : canvas.words) {
+                const uint32_t red = (word >> 16) & 255u;
+                EXPECT_TRUE(red == 0 || red == 128) << std::hex << word;
+                touched += red == 128 ? 1 : 0;
+            }
+            EXPECT_GT(touched, 50);
+        }
+    }
+}
+
+TEST(SoftRasterizer, StencilPassWritesItsBitWhereTheAlphaIsOverTheThreshold) {
+    // Alpha rises across the picture: 0, 85, 170, 255.
+    const Picture ramp(4, 1, [](int x, int) { return argb(static_cast<uint32_t>(85 * x), 255, 255, 255); });
+    struct Case {
+        const char* name;
+        float threshold;
+        uint8_t mask;
+        uint8_t reference;
+        uint8_t initial;  // every stencil byte before the pass
+        int expectedWritten;
+    };
+    const Case cases[] = {
+        {"every covered pixel with threshold 1", 1.0f, 0, 0, 0, 8},
+        {"alpha over one half", 0.5f, 0, 0, 0, 4},
+        {"alpha over zero", 0.0f, 0, 0, 0, 7},
+        {"only inside the enclosing level", 1.0f, 1, 1, 1, 8},
+        {"nothing outside the enclosing level", 1.0f, 1, 1, 0, 0},
+        {"inside an inverted level: its bit clear", 1.0f, 1, 0, 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(8, 2, argb(255, 1, 2, 3));
+        std::vector<uint8_t> bits(16, c.initial);
+        SoftStencil stencil;
+        stencil.bits = bits.data();
+        stencil.stride = 8;
+        stencil.testMask = c.mask;
+        stencil.testReference = c.reference;
+        stencil.writeBit = 2;
+        stencil.alphaThreshold = c.threshold;
+        std::vector<uint8_t> modelBits = bits;
+        SoftStencil modelStencil = stencil;
+        modelStencil.bits = modelBits.data();
+        Canvas model = canvas;
+        SoftDraw draw;
+        draw.target = &canvas.image;
+        draw.scissor = SoftRect{0, 0, 8, 1};
+        draw.texels = &ramp.texels;
+        draw.stencil = &stencil;
+        SoftDraw modelDraw = draw;
+        modelDraw.target = &model.image;
+        modelDraw.stencil = &modelStencil;
+        const std::vector<SoftPoint> quad = rectangle(0, 0, 8, 2, 0, 0, 1, 1);
+        SoftRasterizer::fillQuad(draw, quad.data());
+        ReferenceRasterizer::fillQuad(modelDraw, quad.data());
+        int written = 0;
+        for (const uint8_t b : bits) {
+            written += (b & 2) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(written, c.expectedWritten);
+        EXPECT_EQ(bits, modelBits);
+        EXPECT_EQ(canvas.words, std::vector<uint32_t>(16, argb(255, 1, 2, 3))) << "a stencil pass draws no colour";
+    }
+}
+
+TEST(SoftRasterizer, ContentDrawsOnlyWhereTheStencilMatches) {
+    const Picture gradient = opaqueGradient();
+    struct Case {
+        const char* name;
+        uint8_t mask;
+        uint8_t reference;
+    };
+    const Case cases[] = {{"inside level one", 1, 1},
+                          {"outside level one (inverted)", 1, 0},
+                          {"inside both levels", 3, 3},
+                          {"inside one, outside the inverted second", 3, 1}};
+    for (const Case& c : cases) {
+        for (const bool generalOnly : {true, false}) {
+            SCOPED_TRACE(c.name);
+            Canvas canvas(8, 8, argb(255, 1, 2, 3));
+            Canvas model = canvas;
+            std::vector<uint8_t> bits(64);
+            for (size_t i = 0; i < bits.size(); ++i) {
+                bits[i] = static_cast<uint8_t>((i % 8 < 5 ? 1 : 0) | (i / 8 < 3 ? 2 : 0));
+            }
+            SoftStencil stencil;
+            stencil.bits = bits.data();
+            stencil.stride = 8;
+            stencil.testMask = c.mask;
+            stencil.testReference = c.reference;
+            SoftDraw draw;
+            draw.target = &canvas.image;
+            draw.scissor = SoftRect{0, 0, 8, 8};
+            draw.texels = &gradient.texels;
+            draw.stencil = &stencil;
+            draw.generalLoopsOnly = generalOnly;
+            SoftDraw modelDraw = draw;
+            modelDraw.target = &model.image;
+            const std::vector<SoftPoint> quad = rectangle(0, 0, 8, 8, 0, 0, 1, 1, Color4B(255, 255, 255, 200));
+            SoftRasterizer::fillQuad(draw, quad.data());
+            ReferenceRasterizer::fillQuad(modelDraw, quad.data());
+            EXPECT_TRUE(sameWithinAStep(canvas, model));
+            for (size_t i = 0; i < bits.size(); ++i) {
+                const bool matches = (bits[i] & c.mask) == c.reference;
+                EXPECT_EQ(canvas.words[i] != argb(255, 1, 2, 3), matches) << i;
+            }
+        }
+    }
+}
+
+TEST(SoftRasterizer, HalfAlphaAccumulatesIntoATransparentTarget) {
+    Canvas canvas(4, 4, 0);
+    SoftDraw draw;
+    draw.target = &canvas.image;
+    draw.scissor = SoftRect{0, 0, 4, 4};
+    const std::vector<SoftPoint> quad = rectangle(0, 0, 4, 4, 0, 0, 0, 0, Color4B(255, 0, 0, 128));
+    SoftRasterizer::fillQuad(draw, quad.data());
+    SoftRasterizer::fillQuad(draw, quad.data());
+    // alpha: 0.502, then 0.502 + 0.502 * 0.498 = 0.752; red: 255 * 0.502, then + 128 * 0.498.
+    for (const uint32_t word : canvas.words) {
+        EXPECT_NEAR(static_cast<int>(word >> 24), 192, 1);
+        EXPECT_NEAR(static_cast<int>((word >> 16) & 255u), 192, 1);
+        EXPECT_EQ(word & 0xffffu, 0u);
+    }
+}
+
+TEST(SoftRasterizer, ClearSetsTheRectangleClippedToTheImage) {
+    Canvas canvas(6, 4, 7, 8);
+    SoftRasterizer::clear(canvas.image, SoftRect{-2, 1, 4, 9}, 0xff00ff00u);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x < 4 && y >= 1;
+            EXPECT_EQ(canvas.at(x, y), inside ? 0xff00ff00u : 7u) << x << "," << y;
+        }
+    }
+}
+
+TEST(SoftRasterizer, DrawsNothingForDegenerateOrFarShapes) {
+    struct Case {
+        const char* name;
+        std::vector<SoftPoint> points;
+    };
+    const Case cases[] = {
+        {"all corners on a line", {corner(0, 0, 0, 0), corner(4, 4, 0, 0), corner(8, 8, 0, 0)}},
+        {"behind the eye", {corner(0, 0, 0, 0, Color4B::WHITE, -1.0f), corner(8, 0, 0, 0), corner(0, 8, 0, 0)}},
+        {"not a number", {corner(0, 0, 0, 0), corner(NAN, 0, 0, 0), corner(0, 8, 0, 0)}},
+        {"an unfinished triangle", {corner(0, 0, 0, 0), corner(8, 0, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(8, 8, 5);
+        SoftDraw draw;
+        draw.target = &canvas.image;
+        draw.scissor = SoftRect{0, 0, 8, 8};
+        SoftRasterizer::fillTriangles(draw, c.points.data(), static_cast<int>(c.points.size()));
+        EXPECT_EQ(canvas.words, std::vector<uint32_t>(64, 5u));
+    }
+}
+
+}  // namespace
+}  // namespace lx
