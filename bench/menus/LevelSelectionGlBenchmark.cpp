@@ -36,7 +36,7 @@ struct Stage {
         options.width = 2048;
         options.height = 1536;
         options.visible = false;
-        lx::SdlView::install(options);
+        lx::SdlView::install(options, lx::RendererChoice::Kind::OpenGL);  // what is measured
         lx::View* glView = lx::View::create("Lumarix bench");
         if (glView == nullptr) {
             return;
@@ -74,7 +74,7 @@ void BM_LevelRowGl(benchmark::State& state) {
         state.SkipWithError("no window or OpenGL context");
         return;
     }
-    LevelSelectionBench::buildRow(state, 0, [&s] { s.view->renderer().finish(); });
+    LevelSelectionBench::buildRow(state, 0, [&s] { s.view->finish(); });
     state.counters["texture_MB_all_rows"] = LevelSelectionBench::cellTextureBytes() / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LevelRowGl)->Unit(benchmark::kMillisecond);
@@ -87,7 +87,7 @@ void BM_SelectGameDialogOpenGl(benchmark::State& state) {
     }
     LevelSelectionBench::openDialog(state, s.scene, [&s] {
         lx::Director::getInstance()->mainLoop(1.0f / 60.0f);
-        s.view->renderer().finish();
+        s.view->finish();
     });
 }
 BENCHMARK(BM_SelectGameDialogOpenGl)->Unit(benchmark::kMillisecond);

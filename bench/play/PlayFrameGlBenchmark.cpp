@@ -51,7 +51,7 @@ struct Stage {
         options.width = 1280;
         options.height = 960;
         options.visible = false;
-        lx::SdlView::install(options);
+        lx::SdlView::install(options, lx::RendererChoice::Kind::OpenGL);  // what is measured
         std::filesystem::create_directories(data);
         lx::FileUtils::getInstance()->setResourceRoot(LUMARIX_TEST_ASSETS_DIR);
         lx::FileUtils::getInstance()->setWritablePath(data.string() + "/");
@@ -92,11 +92,11 @@ void BM_PlayScreenFrameGl144Tiles(benchmark::State& state) {
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
         state.PauseTiming();
-        stage.view->renderer().finish();
+        stage.view->finish();
         state.ResumeTiming();
     }
     state.counters["tiles"] = static_cast<double>(MTilesManager::getInstance()->getTiles().size());
-    state.counters["draw_calls"] = stage.view->renderer().lastDrawCalls();
+    state.counters["draw_calls"] = stage.view->glRenderer()->lastDrawCalls();
 }
 BENCHMARK(BM_PlayScreenFrameGl144Tiles)->Unit(benchmark::kMicrosecond);
 

@@ -211,8 +211,9 @@ void AppRunner::pollWindowEvents(Application& application) {
     }
     const float scale = view_ ? view_->pixelScale() : 1.0f;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            Director::getInstance()->showNextFrame();  // the window lost its pixels: show the frame again
+        const bool exposed = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
+        if (exposed && (view_ == nullptr || !view_->showAgain())) {
+            Director::getInstance()->showNextFrame();  // the window lost its pixels: draw the frame again
         }
         input_.translate(event, width, height, scale, events);
     }
@@ -302,7 +303,7 @@ void AppRunner::saveScreenshot(const std::string& path) {
     if (!view_) {
         return;
     }
-    const Image frame = view_->renderer().readFrame();
+    const Image frame = view_->readFrame();
     if (!frame.isValid() || !frame.saveToPng(path)) {
         log("AppRunner: cannot write the screenshot %s", path.c_str());
         exitCode_ = 1;
@@ -322,8 +323,11 @@ int AppRunner::run(Application& application) {
         log("AppRunner: no window could be opened");
         return 1;
     }
+    if (options_.timing) {
+        std::fprintf(stderr, "lumarix: drawn by %s\n", view_->rendererDescription().c_str());
+    }
     director->setDrawEveryFrame(options_.drawEveryFrame);
-    view_->renderer().setKeepsLastFrame(!options_.drawEveryFrame);
+    view_->setKeepsLastFrame(!options_.drawEveryFrame);
     FramePacer pacer(director->getAnimationInterval(), secondsSince(startTime));
     int frames = 0;
     double scriptClock = 0.0;
@@ -387,8 +391,8 @@ void AppRunner::reportScreenshotsNotTaken() {
 }
 
 void AppRunner::reportResidentTextures() const {
-    const std::vector<std::string> lines = view_->renderer().residentTextures();
-    std::fprintf(stderr, "lumarix: %zu pictures on the GPU at the end:\n", lines.size());
+    const std::vector<std::string> lines = view_->residentTextures();
+    std::fprintf(stderr, "lumarix: %zu pictures held by the renderer at the end:\n", lines.size());
     for (const std::string& line : lines) {
         std::fprintf(stderr, "    %s\n", line.c_str());
     }
@@ -409,7 +413,7 @@ void AppRunner::presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::ste
         finalShotTaken_ = true;
     }
     if (drawn && pacer.measuring()) {
-        view_->renderer().finish();
+        view_->finish();
     }
     const auto swapStart = std::chrono::steady_clock::now();
     if (drawn) {

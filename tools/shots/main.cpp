@@ -207,7 +207,7 @@ bool takeShot(const Shot& shot, const std::string& path, const std::string& scra
         std::fprintf(stderr, "lumarix-shots: %s: %s\n", path.c_str(), misfit.c_str());
         fits = false;
     }
-    const lx::Image image = lx::SdlView::current()->renderer().readFrame();
+    const lx::Image image = lx::SdlView::current()->readFrame();
     return image.isValid() && image.saveToPng(path) && fits;
 }
 

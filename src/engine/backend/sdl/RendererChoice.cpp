@@ -70,6 +70,10 @@ RendererChoice RendererChoice::afterOpenGlFailed() {
     return {Kind::Software, "no OpenGL window or renderer could be made"};
 }
 
+RendererChoice RendererChoice::only(Kind kind) {
+    return {kind, "the program asks for it"};
+}
+
 const char* RendererChoice::name() const {
     return kind_ == Kind::Software ? "the software renderer" : "OpenGL";
 }

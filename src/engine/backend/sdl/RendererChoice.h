@@ -32,6 +32,8 @@ public:
     static RendererChoice forThisDisplay();
     // The choice when the OpenGL window or renderer cannot be made.
     static RendererChoice afterOpenGlFailed();
+    // The renderer a program asks for itself (benchmarks of one renderer).
+    static RendererChoice only(Kind kind);
 
     Kind kind() const { return kind_; }
     bool software() const { return kind_ == Kind::Software; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
@@ -12,10 +13,10 @@ namespace {
 SdlView* currentView = nullptr;
 }
 
-void SdlView::install(const WindowOptions& options) {
-    View::setFactory([options](const std::string& title) -> View* {
+void SdlView::install(const WindowOptions& options, std::optional<RendererChoice::Kind> only) {
+    View::setFactory([options, only](const std::string& title) -> View* {
         auto* view = new SdlView();
-        if (!view->open(title, options)) {
+        if (!view->open(title, options, only)) {
             delete view;
             return nullptr;
         }
@@ -28,7 +29,7 @@ SdlView* SdlView::current() {
     return currentView;
 }
 
-bool SdlView::open(const std::string& title, const WindowOptions& options) {
+bool SdlView::open(const std::string& title, const WindowOptions& options, std::optional<RendererChoice::Kind> only) {
     WindowOptions withTitle = options;
     const ContextAttributes bits = View::getContextAttributes();
     withTitle.red = bits.red;
@@ -41,19 +42,33 @@ bool SdlView::open(const std::string& title, const WindowOptions& options) {
         withTitle.title = title;
     }
     setTitle(withTitle.title);
-    if (!window_.open(withTitle)) {
+    (void)only;
+    if (!openOpenGl(withTitle)) {
         return false;
     }
-    if (!renderer_.init(window_.isGles())) {
-        log("SdlView: the OpenGL driver lacks what the renderer needs (%s)", window_.description().c_str());
-        return false;
-    }
-    renderer_.setWindowKeepsFrame(window_.presentsInPart());
+    rendererDescription_ = "OpenGL (" + window_.description() + ")";
     currentView = this;
     fullscreen_ = options.fullscreen;
     installClipboard();
     refreshFrameSize();
-    Director::getInstance()->setRenderer(&renderer_);
+    Director::getInstance()->setRenderer(renderer_);
+    return true;
+}
+
+bool SdlView::openOpenGl(const WindowOptions& options) {
+    if (!window_.open(options)) {
+        return false;
+    }
+    gl_ = std::make_unique<GlRenderer>();
+    if (!gl_->init(window_.isGles())) {
+        log("SdlView: the OpenGL driver lacks what the renderer needs (%s)", window_.description().c_str());
+        gl_->shutdown();
+        gl_.reset();
+        window_.close();
+        return false;
+    }
+    gl_->setWindowKeepsFrame(window_.presentsInPart());
+    renderer_ = gl_.get();
     return true;
 }
 
@@ -80,22 +95,29 @@ SdlView::~SdlView() {
     if (currentView == this) {
         Platform::setClipboardHooks({});
         currentView = nullptr;
-        if (Director::getInstance()->getRenderer() == &renderer_) {
+        if (renderer_ != nullptr && Director::getInstance()->getRenderer() == renderer_) {
             Director::getInstance()->setRenderer(nullptr);
         }
     }
-    renderer_.shutdown();
+    if (gl_) {
+        gl_->shutdown();
+    }
+    gl_.reset();
     window_.close();
 }
 
 void SdlView::refreshFrameSize() {
     int width = 0;
     int height = 0;
-    window_.drawableSizeForNextFrame(width, height);
+    if (gl_) {
+        window_.drawableSizeForNextFrame(width, height);
+        if (width > 0 && height > 0) {
+            gl_->setDrawableSize(width, height);
+        }
+    }
     if (width <= 0 || height <= 0) {
         return;
     }
-    renderer_.setDrawableSize(width, height);
     const Size& current = getFrameSize();
     if (current.width != width || current.height != height) {
         setFrameSize(static_cast<float>(width), static_cast<float>(height));
@@ -120,8 +142,30 @@ void SdlView::windowSize(int& width, int& height) const {
     }
 }
 
+Image SdlView::readFrame() {
+    return gl_ ? gl_->readFrame() : Image();
+}
+
+void SdlView::setKeepsLastFrame(bool keep) {
+    if (gl_) {
+        gl_->setKeepsLastFrame(keep);
+    }
+}
+
+std::vector<std::string> SdlView::residentTextures() const {
+    return gl_ ? gl_->residentTextures() : std::vector<std::string>();
+}
+
+void SdlView::finish() {
+    if (gl_) {
+        gl_->finish();
+    }
+}
+
 void SdlView::swapBuffers() {
-    present(window_, renderer_);
+    if (gl_) {
+        present(window_, *gl_);
+    }
 }
 
 void SdlView::present(SdlWindow& window, GlRenderer& renderer) {
@@ -133,6 +177,10 @@ void SdlView::present(SdlWindow& window, GlRenderer& renderer) {
         renderer.windowLostFrame();
     }
     renderer.windowShown();
+}
+
+bool SdlView::showAgain() {
+    return false;  // a swapped back buffer holds nothing known: the frame is drawn again
 }
 
 void SdlView::end() {

@@ -1,18 +1,26 @@
 #pragma once
-// The engine's drawing surface on the desktop: an SDL window with its GL context and the
-// renderer that draws into it. Made by the View factory that SdlView::install sets.
+// The engine's drawing surface on the desktop: an SDL window and the renderer that draws into
+// it. Made by the View factory that SdlView::install sets.
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/View.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
 namespace lx {
 
+class Image;
+
 class SdlView : public View {
 public:
-    // From now on View::create opens a window with these options (the title is the game's).
-    static void install(const WindowOptions& options);
+    // From now on View::create opens a window with these options (the title is the game's), drawn
+    // by the renderer chosen for the display, or `only` this one (nothing opens without it).
+    // (OpenGL is the only one yet.)
+    static void install(const WindowOptions& options, std::optional<RendererChoice::Kind> only = std::nullopt);
     // The view made by the factory, or null before.
     static SdlView* current();
 
@@ -22,6 +30,9 @@ public:
     // Shows what the renderer drew since the last time: only the changed parts where the window
     // keeps its back buffer, else the whole frame.
     static void present(SdlWindow& window, GlRenderer& renderer);
+    // The window lost what it showed (an expose): shows the last frame again where the window's
+    // surface still holds it; false where the frame must be drawn again.
+    bool showAgain();
     bool windowShouldClose() override { return closeRequested_; }
     void end() override;
     // The desktop's own full screen (no mode change); the frame size follows with the next refresh.
@@ -35,16 +46,27 @@ public:
     void windowSize(int& width, int& height) const;
 
     SdlWindow& window() { return window_; }
-    GlRenderer& renderer() { return renderer_; }
+    // Whichever renderer draws: the same for both.
+    Image readFrame();  // the screen as last drawn, first row = top
+    void setKeepsLastFrame(bool keep);
+    std::vector<std::string> residentTextures() const;
+    void finish();  // waits until the frame sent so far is drawn
+    // Which renderer draws and why, for the log: "OpenGL (OpenGL, stencil 8 bits): the video driver is wayland".
+    const std::string& rendererDescription() const { return rendererDescription_; }
+    // The OpenGL renderer, or null where another draws.
+    GlRenderer* glRenderer() { return gl_.get(); }
 
 private:
     SdlView() = default;
-    bool open(const std::string& title, const WindowOptions& options);
+    bool open(const std::string& title, const WindowOptions& options, std::optional<RendererChoice::Kind> only);
+    bool openOpenGl(const WindowOptions& options);
     // Routes the engine's clipboard to the system's.
     static void installClipboard();
 
     SdlWindow window_;
-    GlRenderer renderer_;
+    std::unique_ptr<GlRenderer> gl_;
+    Renderer* renderer_ = nullptr;  // whichever of the two draws
+    std::string rendererDescription_;
     bool closeRequested_ = false;
 };
 
