@@ -3,32 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+#include "engine/backend/soft/SoftFixedPoint.h"
+#include "engine/backend/soft/SoftSpanPainter.h"
+#include "engine/backend/soft/SoftTriangle.h"
 
 namespace lx {
+
+using namespace soft;
+
 namespace {
-
-// Corners snap to 1/256 of a pixel, as a GPU's sub-pixel grid: edges then work on exact
-// integers, so two triangles sharing an edge agree on every pixel centre.
-constexpr int kSubBits = 8;
-constexpr int64_t kSub = int64_t{1} << kSubBits;
-constexpr int64_t kHalfPixel = kSub / 2;
-// Corners farther out than this (a perspective far behind the eye) leave the triangle undrawn:
-// it keeps the edge products inside 64 bits.
-constexpr float kFarthestCorner = 1 << 19;
-
-// Fixed point of the pixel arithmetic: channels 0..255 carry 8 fraction bits ("8.8", so
-// 255 is 65280), colour factors and blend weights are fractions of 65536.
-constexpr uint32_t kFull88 = 255u << 8;
-constexpr uint32_t kOne16 = 1u << 16;
-
-int64_t floorDiv(int64_t n, int64_t d) {
-    const int64_t q = n / d;
-    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
-}
-
-int64_t ceilDiv(int64_t n, int64_t d) {
-    return -floorDiv(-n, d);
-}
 
 uint32_t channel(uint32_t word, int k) {
     return (word >> (8 * k)) & 255u;
@@ -37,19 +22,6 @@ uint32_t channel(uint32_t word, int k) {
 // 8.8 alpha to a blend weight out of 65536 (x 256/255, exact at 0 and 255).
 uint32_t blendWeight(uint32_t alpha88) {
     return alpha88 + (alpha88 >> 8) + (alpha88 >> 15);
-}
-
-// A colour fraction as a factor out of 65536.
-uint32_t colourFactor(double fraction) {
-    return static_cast<uint32_t>(std::clamp(std::floor(fraction * 65536.0 + 0.5), 0.0, 65536.0));
-}
-
-// A texture coordinate as a texel position with 8 fraction bits, where integers are texel
-// centres (u * width - 0.5), limited to a range where clamping to the edge gives the same.
-int32_t texelPosition(double coordinate, int size) {
-    const double position = coordinate * size - 0.5;
-    const double limited = std::clamp(position, -2.0, static_cast<double>(size) + 1.0);
-    return static_cast<int32_t>(std::floor(limited * 256.0 + 0.5));
 }
 
 // What the pixel loops need of one fragment: its texel position and its colour factors
@@ -112,148 +84,18 @@ bool stencilPasses(const SoftStencil* stencil, const uint8_t* bits) {
     return stencil == nullptr || (*bits & stencil->testMask) == stencil->testReference;
 }
 
-// A quantity interpolated over a triangle: value = at + dx * x + dy * y (pixel coordinates).
-struct Plane {
-    double at = 0.0;
-    double dx = 0.0;
-    double dy = 0.0;
-    double valueAt(double x, double y) const { return at + dx * x + dy * y; }
-};
-
-// A triangle edge: inside where a * X + b * Y + c >= bias (X, Y on the sub-pixel grid).
-struct Edge {
-    int64_t a = 0;
-    int64_t b = 0;
-    int64_t c = 0;
-    int64_t bias = 0;
-};
-
-// The attributes a triangle interpolates, each divided by w (the last is 1 / w).
-enum Attribute { kU, kV, kB, kG, kR, kA, kInverseW, kAttributeCount };
-
-class Triangle {
-public:
-    // False when nothing of it can be drawn (degenerate, behind the eye, too far out).
-    bool setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2);
-    // The pixels [x0, x1) of row y inside the triangle (x0 >= x1: none).
-    void span(int y, int& x0, int& x1) const;
-    Fragment fragmentAt(int x, int y, const SoftTexels* texels) const;
-    int top() const { return top_; }
-    int bottom() const { return bottom_; }
-    int left() const { return left_; }
-    int right() const { return right_; }
-
-private:
-    Edge edges_[3];
-    Plane planes_[kAttributeCount];
-    bool perspective_ = false;
-    int top_ = 0, bottom_ = 0, left_ = 0, right_ = 0;  // pixel bounds, half-open
-};
-
-bool Triangle::setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2) {
-    const SoftPoint* points[3] = {&p0, &p1, &p2};
-    int64_t xs[3];
-    int64_t ys[3];
-    for (int i = 0; i < 3; ++i) {
-        const SoftPoint& p = *points[i];
-        if (!(std::fabs(p.x) < kFarthestCorner && std::fabs(p.y) < kFarthestCorner && p.w > 0.0f)) {
-            return false;
-        }
-        xs[i] = std::llround(static_cast<double>(p.x) * kSub);
-        ys[i] = std::llround(static_cast<double>(p.y) * kSub);
-    }
-    int64_t area = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (xs[2] - xs[0]) * (ys[1] - ys[0]);
-    if (area == 0) {
-        return false;
-    }
-    if (area < 0) {
-        std::swap(xs[1], xs[2]);
-        std::swap(ys[1], ys[2]);
-        std::swap(points[1], points[2]);
-        area = -area;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const int from = i;
-        const int to = (i + 1) % 3;
-        Edge& edge = edges_[i];
-        edge.a = ys[from] - ys[to];
-        edge.b = xs[to] - xs[from];
-        edge.c = (ys[to] - ys[from]) * xs[from] - (xs[to] - xs[from]) * ys[from];
-        const bool left = edge.a > 0;
-        const bool topEdge = edge.a == 0 && edge.b > 0;
-        edge.bias = (left || topEdge) ? 0 : 1;
-    }
-    const int64_t minX = std::min({xs[0], xs[1], xs[2]});
-    const int64_t maxX = std::max({xs[0], xs[1], xs[2]});
-    const int64_t minY = std::min({ys[0], ys[1], ys[2]});
-    const int64_t maxY = std::max({ys[0], ys[1], ys[2]});
-    left_ = static_cast<int>(floorDiv(minX, kSub));
-    right_ = static_cast<int>(floorDiv(maxX, kSub)) + 1;
-    top_ = static_cast<int>(floorDiv(minY, kSub));
-    bottom_ = static_cast<int>(floorDiv(maxY, kSub)) + 1;
-
-    perspective_ = !(points[0]->w == points[1]->w && points[1]->w == points[2]->w);
-    double x[3];
-    double y[3];
-    double values[kAttributeCount][3];
-    for (int i = 0; i < 3; ++i) {
-        const SoftPoint& p = *points[i];
-        x[i] = static_cast<double>(xs[i]) / kSub;
-        y[i] = static_cast<double>(ys[i]) / kSub;
-        const double inverseW = perspective_ ? 1.0 / p.w : 1.0;
-        values[kU][i] = p.u * inverseW;
-        values[kV][i] = p.v * inverseW;
-        values[kB][i] = p.color.b / 255.0 * inverseW;
-        values[kG][i] = p.color.g / 255.0 * inverseW;
-        values[kR][i] = p.color.r / 255.0 * inverseW;
-        values[kA][i] = p.color.a / 255.0 * inverseW;
-        values[kInverseW][i] = inverseW;
-    }
-    const double doubleArea = static_cast<double>(area) / (kSub * kSub);
-    for (int k = 0; k < kAttributeCount; ++k) {
-        const double d1 = values[k][1] - values[k][0];
-        const double d2 = values[k][2] - values[k][0];
-        Plane& plane = planes_[k];
-        plane.dx = (d1 * (y[2] - y[0]) - d2 * (y[1] - y[0])) / doubleArea;
-        plane.dy = (d2 * (x[1] - x[0]) - d1 * (x[2] - x[0])) / doubleArea;
-        plane.at = values[k][0] - plane.dx * x[0] - plane.dy * y[0];
-    }
-    return true;
-}
-
-void Triangle::span(int y, int& x0, int& x1) const {
-    const int64_t centreY = int64_t{y} * kSub + kHalfPixel;
-    int64_t first = left_;
-    int64_t last = right_ - 1;
-    for (const Edge& edge : edges_) {
-        const int64_t rest = edge.b * centreY + edge.c + edge.a * kHalfPixel;
-        // a * kSub * x + rest >= bias
-        const int64_t need = edge.bias - rest;
-        if (edge.a > 0) {
-            first = std::max(first, ceilDiv(need, edge.a * kSub));
-        } else if (edge.a < 0) {
-            last = std::min(last, floorDiv(need, edge.a * kSub));
-        } else if (need > 0) {
-            x0 = 0;
-            x1 = 0;
-            return;
-        }
-    }
-    x0 = static_cast<int>(first);
-    x1 = static_cast<int>(std::max(first, last + 1));
-}
-
-Fragment Triangle::fragmentAt(int x, int y, const SoftTexels* texels) const {
+Fragment fragmentAt(const SoftTriangle& triangle, int x, int y, const SoftTexels* texels) {
     const double cx = x + 0.5;
     const double cy = y + 0.5;
-    const double w = perspective_ ? 1.0 / planes_[kInverseW].valueAt(cx, cy) : 1.0;
+    const double w = triangle.perspective() ? 1.0 / triangle.plane(SoftTriangle::kInverseW).valueAt(cx, cy) : 1.0;
     Fragment fragment;
     if (texels != nullptr) {
-        fragment.u = texelPosition(planes_[kU].valueAt(cx, cy) * w, texels->width);
-        fragment.v = texelPosition(planes_[kV].valueAt(cx, cy) * w, texels->height);
+        fragment.u = texelPosition(triangle.plane(SoftTriangle::kU).valueAt(cx, cy) * w, texels->width);
+        fragment.v = texelPosition(triangle.plane(SoftTriangle::kV).valueAt(cx, cy) * w, texels->height);
     }
     for (int k = 0; k < 4; ++k) {
-        fragment.colour[k] = colourFactor(planes_[kB + k].valueAt(cx, cy) * w);
+        const auto attribute = static_cast<SoftTriangle::Attribute>(SoftTriangle::kB + k);
+        fragment.colour[k] = colourFactor(triangle.plane(attribute).valueAt(cx, cy) * w);
     }
     return fragment;
 }
@@ -292,22 +134,28 @@ void writeStencil(const SoftStencil& stencil, const SoftTexels* texels, const Fr
     *bits = static_cast<uint8_t>(*bits | stencil.writeBit);
 }
 
-void fillTriangle(const SoftDraw& draw, const SoftRect& clip, const SoftPoint& p0, const SoftPoint& p1,
-                  const SoftPoint& p2) {
-    Triangle triangle;
-    if (!triangle.setUp(p0, p1, p2)) {
-        return;
-    }
+// fn(y, x0, x1) for every row of the triangle inside the clip with pixels [x0, x1) in it.
+template <typename Fn>
+void forEachSpan(const SoftTriangle& triangle, const SoftRect& clip, Fn fn) {
     const int top = std::max(clip.y0, triangle.top());
     const int bottom = std::min(clip.y1, triangle.bottom());
-    const SoftImage& image = *draw.target;
-    const SoftStencil* stencil = draw.stencil;
     for (int y = top; y < bottom; ++y) {
         int x0 = 0;
         int x1 = 0;
         triangle.span(y, x0, x1);
         x0 = std::max(x0, clip.x0);
         x1 = std::min(x1, clip.x1);
+        if (x0 < x1) {
+            fn(y, x0, x1);
+        }
+    }
+}
+
+// Every fragment on its own, in the plain arithmetic: any colours, perspective, stencil passes.
+void fillTriangleGenerally(const SoftDraw& draw, const SoftRect& clip, const SoftTriangle& triangle) {
+    const SoftImage& image = *draw.target;
+    const SoftStencil* stencil = draw.stencil;
+    forEachSpan(triangle, clip, [&](int y, int x0, int x1) {
         uint32_t* row = image.pixels + static_cast<ptrdiff_t>(y) * image.stride;
         uint8_t* bitsRow = stencil != nullptr ? stencil->bits + static_cast<ptrdiff_t>(y) * stencil->stride : nullptr;
         for (int x = x0; x < x1; ++x) {
@@ -315,7 +163,7 @@ void fillTriangle(const SoftDraw& draw, const SoftRect& clip, const SoftPoint& p
             if (!stencilPasses(stencil, bits)) {
                 continue;
             }
-            const Fragment fragment = triangle.fragmentAt(x, y, draw.texels);
+            const Fragment fragment = fragmentAt(triangle, x, y, draw.texels);
             if (stencil != nullptr && stencil->writeBit != 0) {
                 writeStencil(*stencil, draw.texels, fragment, bits);
                 continue;
@@ -324,26 +172,182 @@ void fillTriangle(const SoftDraw& draw, const SoftRect& clip, const SoftPoint& p
             shade(draw.texels, fragment, colour);
             row[x] = blendOver(colour, row[x]);
         }
+    });
+}
+
+const uint8_t* stencilRowOf(const SoftDraw& draw, int y) {
+    return draw.stencil != nullptr ? draw.stencil->bits + static_cast<ptrdiff_t>(y) * draw.stencil->stride : nullptr;
+}
+
+uint32_t* rowOf(const SoftDraw& draw, int y) {
+    return draw.target->pixels + static_cast<ptrdiff_t>(y) * draw.target->stride;
+}
+
+// Whether the draw may take the shortcuts: one colour, no perspective, no stencil pass.
+bool quickDraw(const SoftDraw& draw, const SoftPoint* points, int count) {
+    if (draw.generalLoopsOnly || (draw.stencil != nullptr && draw.stencil->writeBit != 0)) {
+        return false;
     }
+    for (int i = 1; i < count; ++i) {
+        if (points[i].color != points[0].color || points[i].w != points[0].w) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A flat triangle in one colour: its texel positions a span at a time.
+void fillTriangleQuickly(const SoftDraw& draw, const SoftRect& clip, const SoftTriangle& triangle, Color4B colour) {
+    const SoftSpanPainter painter(draw.texels, colour, draw.stencil);
+    const SoftTexels* texels = draw.texels;
+    std::vector<int32_t> u;
+    std::vector<int32_t> v;
+    forEachSpan(triangle, clip, [&](int y, int x0, int x1) {
+        if (texels == nullptr) {
+            painter.fillPlain(rowOf(draw, y), stencilRowOf(draw, y), x0, x1);
+            return;
+        }
+        const int count = x1 - x0;
+        u.resize(static_cast<size_t>(count));
+        v.resize(static_cast<size_t>(count));
+        const double cy = y + 0.5;
+        const SoftPlane& pu = triangle.plane(SoftTriangle::kU);
+        const SoftPlane& pv = triangle.plane(SoftTriangle::kV);
+        for (int i = 0; i < count; ++i) {
+            const double cx = x0 + i + 0.5;
+            u[static_cast<size_t>(i)] = texelPosition(pu.valueAt(cx, cy), texels->width);
+            v[static_cast<size_t>(i)] = texelPosition(pv.valueAt(cx, cy), texels->height);
+        }
+        painter.paintSpan(rowOf(draw, y), stencilRowOf(draw, y), x0, count, u.data(), v.data());
+    });
+}
+
+// The sampling columns of a rectangle's pixels [x0, x1), u a plane in x alone.
+SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
+    SoftColumns columns;
+    const auto count = static_cast<size_t>(x1 - x0);
+    columns.first.resize(count);
+    columns.second.resize(count);
+    columns.weight.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t position = texelPosition(pu.valueAt(x0 + static_cast<double>(i) + 0.5, 0.5), size);
+        const int first = std::clamp(position >> 8, 0, size - 1);
+        const int second = std::clamp((position >> 8) + 1, 0, size - 1);
+        columns.first[i] = first;
+        columns.second[i] = second;
+        columns.weight[i] = static_cast<uint16_t>(first == second ? 0 : position & 255);
+        columns.allSingle = columns.allSingle && columns.weight[i] == 0;
+        columns.consecutive = columns.consecutive && first == columns.first[0] + static_cast<int>(i);
+    }
+    return columns;
+}
+
+// Whether the quad is an upright rectangle: x constant along one pair of sides, y along the other.
+bool upright(const SoftPoint c[4]) {
+    return (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) ||
+           (c[0].x == c[1].x && c[2].x == c[3].x && c[1].y == c[2].y && c[3].y == c[0].y);
+}
+
+// An upright rectangle in one colour with the texture laid straight on it (a sprite, a tile,
+// a frame of a sheet, turned by quarter turns or mirrored): no edges, each row's and column's
+// texel positions once. False when the quad is not such a rectangle.
+bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const SoftPoint c[4]) {
+    if (!upright(c) || c[0].u + c[2].u != c[1].u + c[3].u || c[0].v + c[2].v != c[1].v + c[3].v) {
+        return false;
+    }
+    SoftTriangle triangle;
+    if (!triangle.setUp(c[0], c[1], c[2])) {
+        return false;
+    }
+    const SoftPlane& pu = triangle.plane(SoftTriangle::kU);
+    const SoftPlane& pv = triangle.plane(SoftTriangle::kV);
+    const SoftTexels* texels = draw.texels;
+    const bool straight = pu.dy == 0.0 && pv.dx == 0.0;
+    const bool turned = pu.dx == 0.0 && pv.dy == 0.0;
+    if (texels != nullptr && !straight && !turned) {
+        return false;
+    }
+    const int64_t xs[2] = {snapped(c[0].x), snapped(c[2].x)};
+    const int64_t ys[2] = {snapped(c[0].y), snapped(c[2].y)};
+    const int x0 = std::max(clip.x0, firstCentreFrom(std::min(xs[0], xs[1])));
+    const int x1 = std::min(clip.x1, firstCentreFrom(std::max(xs[0], xs[1])));
+    const int y0 = std::max(clip.y0, firstCentreFrom(std::min(ys[0], ys[1])));
+    const int y1 = std::min(clip.y1, firstCentreFrom(std::max(ys[0], ys[1])));
+    if (x0 >= x1 || y0 >= y1) {
+        return true;
+    }
+    const SoftSpanPainter painter(texels, c[0].color, draw.stencil);
+    if (texels == nullptr) {
+        for (int y = y0; y < y1; ++y) {
+            painter.fillPlain(rowOf(draw, y), stencilRowOf(draw, y), x0, x1);
+        }
+        return true;
+    }
+    if (straight) {
+        const SoftColumns columns = columnsOf(pu, texels->width, x0, x1);
+        for (int y = y0; y < y1; ++y) {
+            const int32_t v = texelPosition(pv.valueAt(0.5, y + 0.5), texels->height);
+            painter.paintRectangleRow(rowOf(draw, y), stencilRowOf(draw, y), x0, x1, x0, columns, v);
+        }
+        return true;
+    }
+    // A quarter turn: u follows the rows, v the columns.
+    const auto count = static_cast<size_t>(x1 - x0);
+    std::vector<int32_t> u(count);
+    std::vector<int32_t> v(count);
+    for (size_t i = 0; i < count; ++i) {
+        v[i] = texelPosition(pv.valueAt(x0 + static_cast<double>(i) + 0.5, 0.5), texels->height);
+    }
+    for (int y = y0; y < y1; ++y) {
+        std::fill(u.begin(), u.end(), texelPosition(pu.valueAt(0.5, y + 0.5), texels->width));
+        painter.paintSpan(rowOf(draw, y), stencilRowOf(draw, y), x0, static_cast<int>(count), u.data(), v.data());
+    }
+    return true;
+}
+
+void fillTriangle(const SoftDraw& draw, const SoftRect& clip, const SoftPoint* p) {
+    SoftTriangle triangle;
+    if (!triangle.setUp(p[0], p[1], p[2])) {
+        return;
+    }
+    if (quickDraw(draw, p, 3)) {
+        fillTriangleQuickly(draw, clip, triangle, p[0].color);
+    } else {
+        fillTriangleGenerally(draw, clip, triangle);
+    }
+}
+
+// Where the draw touches pixels at all (false: nowhere).
+bool drawArea(const SoftDraw& draw, const SoftPoint* points, SoftRect& clip) {
+    if (points == nullptr || !drawable(draw)) {
+        return false;
+    }
+    clip = clippedScissor(draw);
+    return clip.x0 < clip.x1 && clip.y0 < clip.y1;
 }
 
 }  // namespace
 
 void SoftRasterizer::fillQuad(const SoftDraw& draw, const SoftPoint corners[4]) {
+    SoftRect clip;
+    if (!drawArea(draw, corners, clip)) {
+        return;
+    }
+    if (quickDraw(draw, corners, 4) && fillRectangleQuickly(draw, clip, corners)) {
+        return;
+    }
     const SoftPoint triangles[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-    fillTriangles(draw, triangles, 6);
+    fillTriangle(draw, clip, triangles);
+    fillTriangle(draw, clip, triangles + 3);
 }
 
 void SoftRasterizer::fillTriangles(const SoftDraw& draw, const SoftPoint* points, int count) {
-    if (points == nullptr || !drawable(draw)) {
-        return;
-    }
-    const SoftRect clip = clippedScissor(draw);
-    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) {
+    SoftRect clip;
+    if (!drawArea(draw, points, clip)) {
         return;
     }
     for (int i = 0; i + 2 < count; i += 3) {
-        fillTriangle(draw, clip, points[i], points[i + 1], points[i + 2]);
+        fillTriangle(draw, clip, points + i);
     }
 }
 
