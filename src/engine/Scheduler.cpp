@@ -141,6 +141,13 @@ bool Scheduler::fire(size_t index, float dt) {
 }
 
 void Scheduler::compact() {
+    // A callback may hold the last reference to a node, whose destructor unschedules its own
+    // timers and compacts again: the callbacks of removed timers die only once the list is whole.
+    std::vector<Callback> gone;
+    for (Timer& timer : timers_) {
+        if (timer.removed && timer.callback)
+            gone.push_back(std::move(timer.callback));
+    }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
                   timers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.removed; }),

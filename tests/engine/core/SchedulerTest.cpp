@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/backend/headless/TestHarness.h"
 
@@ -95,3 +96,29 @@ TEST(Scheduler, CallbacksMayUnscheduleAndRescheduleThemselves) {
 }
 
 }  // namespace
+
+// A timer's callback may hold the last reference to a node that has timers of its own: when the
+// timer goes, that node dies and unschedules its own, which must neither free a callback twice
+// nor lose the other timers.
+TEST(Scheduler, ACallbackHoldingTheLastReferenceToANodeGoesCleanly) {
+    lx::TestHarness h;
+    auto* scene = lx::Scene::create();
+    auto* owner = Ticker::create();
+    auto* bystander = Ticker::create();
+    scene->addChild(owner);
+    scene->addChild(bystander);
+    h.runScene(scene);
+    int ticks = 0;
+    bystander->schedule([&](float) { ++ticks; }, "tick");
+    {
+        lx::RefPtr<Ticker> held(Ticker::create());
+        held->schedule([](float) {}, "own");  // never runs: the node is not in the scene
+        owner->schedule([held](float) {}, "holder");
+    }
+    h.step();  // the frame's autoreleases go: only the callback holds the node
+    ticks = 0;
+    owner->removeFromParent();  // its timers go, and the held node with them
+    h.advance(0.5f);
+    EXPECT_EQ(ticks, 30);
+    EXPECT_TRUE(bystander->isScheduled("tick"));
+}
