@@ -1,0 +1,449 @@
+#include "engine/backend/soft/SoftRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+namespace lx {
+
+// A picture as words (its rows as the texture has them: a render target's bottom row first),
+// and a render target's stencil, in Texture2D::rendererData.
+struct SoftTextureRecord : StoredPicture {
+    std::vector<uint32_t> words;
+    bool opaque = false;
+    SoftRenderer::Stencil stencil;  // a render target's, made when a clip is first used in it
+};
+
+namespace {
+
+SoftRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
+
+SoftTextureRecord* recordOf(const Texture2D* texture) {
+    return static_cast<SoftTextureRecord*>(StoredPictures::recordOf(texture));
+}
+
+bool isEmpty(const SoftRect& rect) {
+    return rect.x1 <= rect.x0 || rect.y1 <= rect.y0;
+}
+
+SoftRect intersection(const SoftRect& a, const SoftRect& b) {
+    return SoftRect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+SoftRect unionOf(const SoftRect& a, const SoftRect& b) {
+    if (isEmpty(a)) {
+        return b;
+    }
+    if (isEmpty(b)) {
+        return a;
+    }
+    return SoftRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+SoftRect wholeOf(const SoftImage& image) {
+    return SoftRect{0, 0, image.width, image.height};
+}
+
+// An untextured quad of one opaque colour, upright, covering the whole target.
+bool fillsWhole(const Vertex v[4], float width, float height) {
+    for (int i = 1; i < 4; ++i) {
+        if (v[i].color != v[0].color) {
+            return false;
+        }
+    }
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    return v[0].color.a == 255 && upright && std::min(v[0].x, v[1].x) <= 0.0f && std::min(v[0].y, v[2].y) <= 0.0f &&
+           std::max(v[0].x, v[1].x) >= width && std::max(v[0].y, v[2].y) >= height;
+}
+
+void convertRows(const uint8_t* rgba, size_t count, uint32_t* words, bool& opaque) {
+    for (size_t i = 0; i < count; ++i, rgba += 4) {
+        words[i] = (uint32_t{rgba[3]} << 24) | (uint32_t{rgba[0]} << 16) | (uint32_t{rgba[1]} << 8) | rgba[2];
+        opaque = opaque && rgba[3] == 255;
+    }
+}
+
+}  // namespace
+
+void releaseSoftRecord(Texture2D* texture) {
+    SoftTextureRecord* record = recordOf(texture);
+    if (liveRenderer) {
+        liveRenderer->pictures_.remove(texture);
+    }
+    delete record;
+    texture->rendererData = nullptr;
+}
+
+SoftRenderer::SoftRenderer() {
+    liveRenderer = this;
+    Texture2D::setDestroyHook(&releaseSoftRecord);
+}
+
+SoftRenderer::~SoftRenderer() {
+    // A renderer made after this one must find no record of ours.
+    for (Texture2D* texture : pictures_.all()) {
+        releaseSoftRecord(texture);
+    }
+    if (liveRenderer == this) {
+        liveRenderer = nullptr;
+        Texture2D::setDestroyHook(nullptr);
+    }
+}
+
+uint32_t SoftRenderer::wordOf(const Color4B& color) {
+    return (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+}
+
+void SoftRenderer::setSurface(uint32_t* pixels, int width, int height, int stride) {
+    if (pixels != surface_.pixels || width != surface_.width || height != surface_.height ||
+        stride != surface_.stride) {
+        surfaceHoldsFrame_ = false;
+    }
+    if (width != surface_.width || height != surface_.height) {
+        screenStencil_ = Stencil{};
+    }
+    surface_ = SoftImage{pixels, std::max(0, width), std::max(0, height), stride};
+}
+
+void SoftRenderer::windowShown() {
+    windowDrawnWhole_ = false;
+    windowParts_.clear();
+}
+
+void SoftRenderer::beginFrame(const FrameInfo& frame) {
+    pictures_.setScreenPixelsWide(surface_.width);
+    pictures_.setScreenPointsWide(frame.winSize.width);
+    pictures_.beginFrame();
+    Target window;
+    window.image = surface_;
+    window.pointWidth = frame.winSize.width;
+    window.pointHeight = frame.winSize.height;
+    window.topRowFirst = true;
+    window.scissor = wholeOf(surface_);
+    if (keepsLastFrame() && frame.isPartial()) {
+        // Only the changed part is cleared and drawn; the rest of the last frame stays. The
+        // rectangle comes from the bottom-left corner, the surface's rows from the top.
+        const SoftRect part{frame.redrawX, surface_.height - frame.redrawY - frame.redrawHeight,
+                            frame.redrawX + frame.redrawWidth, surface_.height - frame.redrawY};
+        window.scissor = intersection(window.scissor, part);
+        if (!isEmpty(window.scissor)) {
+            windowParts_.push_back(WindowPart{window.scissor.x0, window.scissor.y0,
+                                              window.scissor.x1 - window.scissor.x0,
+                                              window.scissor.y1 - window.scissor.y0});
+        }
+    } else {
+        windowDrawnWhole_ = true;
+    }
+    targets_.assign(1, window);
+    stencilPass_ = false;
+    quads_ = 0;
+    inFrame_ = true;
+    clearPending_ = true;
+    clearWord_ = wordOf(frame.clearColor);
+}
+
+void SoftRenderer::endFrame() {
+    if (clearPending_) {
+        clearPending(nullptr);
+    }
+    inFrame_ = false;
+    surfaceHoldsFrame_ = surface_.pixels != nullptr;
+    lastQuads_ = quads_;
+}
+
+bool SoftRenderer::clearPending(const Vertex* fill) {
+    clearPending_ = false;
+    Target& window = targets_.front();
+    if (!window.image.pixels) {
+        return false;
+    }
+    if (fill && window.clips.empty() && fillsWhole(fill, window.pointWidth, window.pointHeight)) {
+        // The fill's pixels are the clear's: the window is shaded once.
+        SoftRasterizer::clear(window.image, window.scissor, wordOf(fill[0].color));
+        return true;
+    }
+    SoftRasterizer::clear(window.image, window.scissor, clearWord_);
+    return false;
+}
+
+SoftTextureRecord* SoftRenderer::recordFor(Texture2D* texture) {
+    SoftTextureRecord* record = recordOf(texture);
+    const bool current =
+        record && (texture->isRenderTarget() || record->version == texture->getVersion() || !texture->hasPixels()) &&
+        pictures_.keepsStoredSize(texture, *record);
+    if (!current) {
+        if (!record) {
+            record = new SoftTextureRecord;
+            texture->rendererData = static_cast<StoredPicture*>(record);
+            pictures_.add(texture);
+        }
+        store(texture, *record);
+        record->version = texture->getVersion();
+        if (texture->hasPixels()) {
+            texture->releaseCpuPixels();
+        }
+    }
+    pictures_.noteDrawn(*record);
+    return record;
+}
+
+void SoftRenderer::store(Texture2D* texture, SoftTextureRecord& record) {
+    pictures_.chooseStoredSize(texture, record);
+    const auto width = static_cast<size_t>(record.storedWidth);
+    record.words.assign(width * static_cast<size_t>(record.storedHeight), 0);  // transparent
+    record.opaque = false;
+    if (texture->isRenderTarget() || (!texture->hasPixels() && !texture->isFileBacked())) {
+        return;
+    }
+    bool opaque = true;
+    StoredPictures::stream(texture, record, [&](int first, int count, const uint8_t* rgba) {
+        convertRows(rgba, width * static_cast<size_t>(count), &record.words[width * static_cast<size_t>(first)],
+                    opaque);
+    });
+    record.opaque = opaque;
+}
+
+SoftRenderer::Stencil& SoftRenderer::stencilOf(Target& target) {
+    Stencil& stencil = target.texture ? recordOf(target.texture)->stencil : screenStencil_;
+    const size_t size = static_cast<size_t>(target.image.width) * static_cast<size_t>(target.image.height);
+    if (stencil.bits.size() != size) {
+        stencil = Stencil{};
+        stencil.bits.assign(size, 0);
+    }
+    return stencil;
+}
+
+void SoftRenderer::toPoints(const Vertex* in, int count, SoftPoint* out) const {
+    const Target& target = targets_.back();
+    const float scaleX = static_cast<float>(target.image.width) / target.pointWidth;
+    const float scaleY = static_cast<float>(target.image.height) / target.pointHeight;
+    const auto height = static_cast<float>(target.image.height);
+    for (int i = 0; i < count; ++i) {
+        const float y = in[i].y * scaleY;
+        out[i] =
+            SoftPoint{in[i].x * scaleX, target.topRowFirst ? height - y : y, in[i].w, in[i].u, in[i].v, in[i].color};
+    }
+}
+
+// Clip level n (1-based) owns stencil bit n-1. A pixel is inside the clip stack when every
+// enclosing bit is set (or, for an inverted level, its own bit is clear); levels deeper than
+// the stencil has bits draw as the deepest one it has.
+bool SoftRenderer::prepareDraw(SoftDraw& draw, SoftStencil& stencil, SoftRect& written) {
+    if (targets_.empty() || !targets_.back().image.pixels) {
+        return false;
+    }
+    Target& target = targets_.back();
+    draw.target = &target.image;
+    draw.scissor = target.scissor;
+    draw.stencil = nullptr;
+    written = SoftRect{};
+    const size_t levels = std::min<size_t>(target.clips.size(), kStencilLevels);
+    if (levels > 0) {
+        Stencil& bits = stencilOf(target);
+        const bool pass = stencilPass_ && target.clips.size() <= kStencilLevels;
+        const size_t enclosing = pass ? levels - 1 : levels;
+        stencil = SoftStencil{bits.bits.data(), target.image.width};
+        for (size_t level = 0; level < enclosing; ++level) {
+            const auto bit = static_cast<uint8_t>(1u << level);
+            stencil.testMask |= bit;
+            if (!target.clips[level].inverted) {
+                stencil.testReference |= bit;
+                draw.scissor = intersection(draw.scissor, bits.dirty[level]);  // nothing is set elsewhere
+            }
+        }
+        if (pass) {
+            stencil.writeBit = static_cast<uint8_t>(1u << (levels - 1));
+            stencil.alphaThreshold = target.clips[levels - 1].alphaThreshold;
+            written = draw.scissor;
+        }
+        draw.stencil = &stencil;
+    }
+    return !isEmpty(draw.scissor);
+}
+
+// The level's bit may now be set within the pixels the points cover.
+void SoftRenderer::noteStencilWritten(const SoftPoint* points, int count, const SoftRect& written) {
+    if (count <= 0 || isEmpty(written)) {
+        return;
+    }
+    float x0 = points[0].x;
+    float x1 = points[0].x;
+    float y0 = points[0].y;
+    float y1 = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    const SoftRect covered{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                           static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+    Target& target = targets_.back();
+    const size_t level = std::min<size_t>(target.clips.size(), kStencilLevels) - 1;
+    SoftRect& dirty = stencilOf(target).dirty[level];
+    dirty = unionOf(dirty, intersection(covered, written));
+}
+
+void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
+    if (clearPending_ && targets_.size() == 1 && clearPending(texture ? nullptr : v)) {
+        return;
+    }
+    SoftTexels texels;
+    if (texture) {
+        const SoftTextureRecord* record = recordFor(texture);
+        texels = SoftTexels{record->words.data(), record->storedWidth, record->storedHeight, record->storedWidth,
+                            record->opaque};
+    }
+    SoftDraw draw;
+    SoftStencil stencil;
+    SoftRect written;
+    if (!prepareDraw(draw, stencil, written)) {
+        return;
+    }
+    draw.texels = texture ? &texels : nullptr;
+    SoftPoint corners[4];
+    toPoints(v, 4, corners);
+    SoftRasterizer::fillQuad(draw, corners);
+    noteStencilWritten(corners, 4, written);
+    ++quads_;
+}
+
+void SoftRenderer::drawTriangles(const Vertex* vertices, int count) {
+    count -= count % 3;
+    if (count < 3) {
+        return;
+    }
+    if (clearPending_ && targets_.size() == 1) {
+        clearPending(nullptr);
+    }
+    SoftDraw draw;
+    SoftStencil stencil;
+    SoftRect written;
+    if (!prepareDraw(draw, stencil, written)) {
+        return;
+    }
+    scratch_.resize(static_cast<size_t>(count));
+    toPoints(vertices, count, scratch_.data());
+    SoftRasterizer::fillTriangles(draw, scratch_.data(), count);
+    noteStencilWritten(scratch_.data(), count, written);
+}
+
+void SoftRenderer::beginClip(float alphaThreshold, bool inverted) {
+    if (targets_.empty()) {
+        return;
+    }
+    Target& target = targets_.back();
+    if (target.clips.size() >= kStencilLevels) {
+        log("SoftRenderer: clips nested deeper than %d are drawn unclipped", kStencilLevels);
+    }
+    target.clips.push_back(Clip{inverted, alphaThreshold});
+    if (target.clips.size() > kStencilLevels || !target.image.pixels) {
+        return;
+    }
+    // The level's bit starts clear everywhere; only where it was set last needs clearing.
+    Stencil& stencil = stencilOf(target);
+    const size_t level = target.clips.size() - 1;
+    SoftRect& dirty = stencil.dirty[level];
+    const auto keep = static_cast<uint8_t>(~(1u << level));
+    for (int y = dirty.y0; y < dirty.y1; ++y) {
+        uint8_t* row = &stencil.bits[static_cast<size_t>(y) * static_cast<size_t>(target.image.width)];
+        for (int x = dirty.x0; x < dirty.x1; ++x) {
+            row[x] &= keep;
+        }
+    }
+    dirty = SoftRect{};
+    stencilPass_ = true;
+}
+
+void SoftRenderer::beginClippedContent() {
+    stencilPass_ = false;
+}
+
+void SoftRenderer::endClip() {
+    if (targets_.empty() || targets_.back().clips.empty()) {
+        return;
+    }
+    targets_.back().clips.pop_back();
+    stencilPass_ = false;
+}
+
+void SoftRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) {
+    if (!target) {
+        return;
+    }
+    if (!inFrame_ && targets_.size() <= 1) {
+        // Off-screen drawing between frames (a render texture filled from an update): nothing
+        // goes to the window until its next frame.
+        targets_.assign(1, Target{});
+    }
+    SoftTextureRecord* record = recordFor(target);
+    Target pass;
+    pass.image = SoftImage{record->words.data(), record->storedWidth, record->storedHeight, record->storedWidth};
+    const Size points = target->getContentSize();
+    pass.pointWidth = points.width;
+    pass.pointHeight = points.height;
+    pass.scissor = wholeOf(pass.image);
+    pass.texture = target;
+    targets_.push_back(pass);
+    stencilPass_ = false;
+    if (clear) {
+        SoftRasterizer::clear(pass.image, pass.scissor, wordOf(clearColor));
+    }
+}
+
+void SoftRenderer::endRenderTarget() {
+    if (targets_.size() <= 1) {
+        return;
+    }
+    targets_.pop_back();
+    stencilPass_ = false;
+}
+
+void SoftRenderer::dropUndrawnFileTextures() {
+    for (Texture2D* texture : pictures_.undrawnFilePictures()) {
+        releaseSoftRecord(texture);
+    }
+}
+
+void SoftRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
+    for (Texture2D* texture : pictures_.toFreeBefore(textures, newScene)) {
+        releaseSoftRecord(texture);
+    }
+    for (Texture2D* texture : textures) {
+        if (StoredPictures::waitsInMemory(texture)) {
+            recordFor(texture);
+        }
+    }
+}
+
+Image SoftRenderer::readFrame() const {
+    Image image(surface_.width, surface_.height);
+    if (!surface_.pixels) {
+        return image;
+    }
+    std::vector<uint8_t>& out = image.data();
+    for (int y = 0; y < surface_.height; ++y) {
+        const uint32_t* row = surface_.pixels + static_cast<ptrdiff_t>(y) * surface_.stride;
+        uint8_t* p = &out[static_cast<size_t>(y) * static_cast<size_t>(surface_.width) * 4];
+        for (int x = 0; x < surface_.width; ++x, p += 4) {
+            p[0] = static_cast<uint8_t>(row[x] >> 16);
+            p[1] = static_cast<uint8_t>(row[x] >> 8);
+            p[2] = static_cast<uint8_t>(row[x]);
+            p[3] = 255;  // the window is opaque whatever the alpha channel says
+        }
+    }
+    return image;
+}
+
+std::vector<std::string> SoftRenderer::residentTextures() const {
+    std::vector<std::string> lines;
+    for (const Texture2D* texture : pictures_.stored()) {
+        const SoftTextureRecord* record = recordOf(texture);
+        lines.push_back(StoredPictures::residentLine(texture, record->storedWidth, record->storedHeight));
+    }
+    return lines;
+}
+
+}  // namespace lx

@@ -1,0 +1,120 @@
+#pragma once
+// The engine's renderer on the CPU, for displays with no GPU behind them: it draws straight into
+// the window's pixels (0xAARRGGBB words) and into render targets' own word arrays, and gives the
+// pictures the OpenGL renderer gives. Pictures are kept as words, converted once when stored;
+// those from files are streamed and kept at the screen's scale as the OpenGL renderer keeps them
+// (StoredPictures). Clips use one stencil byte per pixel, made when a clip is first used.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+#include "engine/StoredPictures.h"
+#include "engine/backend/soft/SoftRasterizer.h"
+
+namespace lx {
+
+struct SoftTextureRecord;
+
+class SoftRenderer : public Renderer {
+public:
+    SoftRenderer();
+    ~SoftRenderer() override;
+    SoftRenderer(const SoftRenderer&) = delete;
+    SoftRenderer& operator=(const SoftRenderer&) = delete;
+
+    // The window's pixels (0xAARRGGBB words, first row = top of the window). Set before a frame;
+    // a new pointer or size means the surface was made anew: its pixels are not the last frame.
+    void setSurface(uint32_t* pixels, int width, int height, int stride);
+    // False: every frame is drawn whole (tests, drawing every frame).
+    void setKeepsLastFrame(bool keep) { keepLastFrame_ = keep; }
+    bool keepsLastFrame() const override { return keepLastFrame_ && surfaceHoldsFrame_; }
+    int redrawPartsPerFrame() const override { return keepLastFrame_ ? 4 : 1; }
+
+    // What was drawn into the window since it was last shown: its whole, or these parts of it.
+    struct WindowPart {
+        int x = 0, y = 0, width = 0, height = 0;  // pixels from the top-left corner
+    };
+    bool windowDrawnWhole() const { return windowDrawnWhole_; }
+    const std::vector<WindowPart>& windowPartsDrawn() const { return windowParts_; }
+    // The window showed what was drawn: the next frames start a new list.
+    void windowShown();
+    // The surface no longer holds the frame: the next one is drawn whole.
+    void surfaceLost() { surfaceHoldsFrame_ = false; }
+
+    // The surface as last drawn: RGBA, first row = top, alpha 255.
+    Image readFrame() const;
+    // One line per picture kept: its name, pixel size and bytes.
+    std::vector<std::string> residentTextures() const;
+    // Quads of the last finished frame (a first opaque fill drawn as the clear not counted).
+    int lastQuads() const { return lastQuads_; }
+
+    void beginFrame(const FrameInfo& frame) override;
+    void endFrame() override;
+    void drawQuad(Texture2D* texture, const Vertex v[4]) override;
+    void drawTriangles(const Vertex* vertices, int count) override;
+    void beginClip(float alphaThreshold, bool inverted) override;
+    void beginClippedContent() override;
+    void endClip() override;
+    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
+    void endRenderTarget() override;
+    void dropUndrawnFileTextures() override;
+    void willDraw(const std::vector<Texture2D*>& textures, bool newScene) override;
+
+    static constexpr int kStencilLevels = 8;
+
+    // One byte per pixel of a target, bit n-1 owned by clip level n, and where each bit may be set.
+    struct Stencil {
+        std::vector<uint8_t> bits;
+        std::array<SoftRect, kStencilLevels> dirty{};  // outside it, the level's bit is clear
+    };
+
+private:
+    struct Clip {
+        bool inverted = false;
+        float alphaThreshold = 1.0f;
+    };
+    struct Target {
+        SoftImage image;
+        float pointWidth = 1.0f;
+        float pointHeight = 1.0f;
+        bool topRowFirst = false;  // the window; a render target keeps its bottom row first
+        SoftRect scissor;
+        Stencil* stencil = nullptr;  // made when a clip is first used in it
+        Texture2D* texture = nullptr;
+        std::vector<Clip> clips;
+    };
+
+    friend void releaseSoftRecord(Texture2D* texture);
+    SoftTextureRecord* recordFor(Texture2D* texture);
+    void store(Texture2D* texture, SoftTextureRecord& record);
+    Stencil& stencilOf(Target& target);
+    // Readies the window for a draw: the frame's clear, unless `fill` (an opaque quad over it
+    // all, drawn first) replaces it; true when the fill was drawn so.
+    bool clearPending(const Vertex* fill);
+    // The draw's target, scissor and stencil; false when nothing it draws can show.
+    bool prepareDraw(SoftDraw& draw, SoftStencil& stencil, SoftRect& written);
+    void toPoints(const Vertex* in, int count, SoftPoint* out) const;
+    void noteStencilWritten(const SoftPoint* points, int count, const SoftRect& written);
+    static uint32_t wordOf(const Color4B& color);
+
+    StoredPictures pictures_;
+    SoftImage surface_;
+    bool keepLastFrame_ = false;
+    bool surfaceHoldsFrame_ = false;
+    bool windowDrawnWhole_ = false;
+    std::vector<WindowPart> windowParts_;
+    Stencil screenStencil_;
+    std::vector<Target> targets_;  // [0] is the window
+    bool stencilPass_ = false;
+    bool inFrame_ = false;
+    bool clearPending_ = false;
+    uint32_t clearWord_ = 0;
+    int quads_ = 0;
+    int lastQuads_ = 0;
+    std::vector<SoftPoint> scratch_;
+};
+
+}  // namespace lx

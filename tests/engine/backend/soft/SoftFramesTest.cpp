@@ -1,0 +1,197 @@
+// Frames of real scenes drawn by the director through the CPU renderer: drawn in part over the
+// frame before, each shows the very pixels of the same frame drawn whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/ClippingNode.h"
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/Image.h"
+#include "engine/InstantActions.h"
+#include "engine/IntervalActions.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
+#include "engine/RenderTexture.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TransitionFade.h"
+#include "engine/backend/headless/TestHarness.h"
+#include "engine/backend/soft/SoftRenderer.h"
+
+namespace lx {
+namespace {
+
+constexpr int kWidth = 512;
+constexpr int kHeight = 384;
+constexpr int kFrames = 75;
+constexpr const char* kFont = "NotoSans-Bold-LatinCyrillic.ttf";
+
+// A round spot fading out to its edge over a colour ramp: soft edges and transparent corners.
+Texture2D* spot(int side) {
+    Image picture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) - 0.5f;
+            const float edge = 1.0f - 2.0f * std::sqrt(dx * dx + dy * dy);
+            uint8_t* p =
+                &picture.data()[(static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(255 * x / side);
+            p[1] = static_cast<uint8_t>(255 * y / side);
+            p[2] = 200;
+            p[3] = static_cast<uint8_t>(edge <= 0.0f ? 0 : std::min(255.0f, edge * 600.0f));
+        }
+    }
+    return Texture2D::createWithImage(picture);
+}
+
+Sprite* spotSprite(float x, float y, int side) {
+    Sprite* sprite = Sprite::createWithTexture(spot(side));
+    sprite->setPosition(Vec2(x, y));
+    return sprite;
+}
+
+// The clock's label changing each second, a pulsing button, a draining bar.
+Scene* clockAndPulse() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(20, 40, 90, 255)));
+    scene->addChild(spotSprite(1024, 700, 900));
+    Label* clock = Label::createWithTTF("0:00", kFont, 60);
+    clock->setPosition(Vec2(300, 1400));
+    scene->addChild(clock);
+    int seconds = 0;
+    clock->schedule(
+        [clock, seconds](float) mutable {
+            ++seconds;
+            clock->setString("0:0" + std::to_string(seconds % 10));
+        },
+        1.0f / 3.0f, "tick");
+    Sprite* button = spotSprite(1700, 300, 200);
+    button->runAction(
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.15f), ScaleTo::create(0.3f, 1.0f))));
+    scene->addChild(button);
+    DrawNode* bar = DrawNode::create();
+    scene->addChild(bar);
+    float drained = 0.0f;
+    bar->schedule(
+        [bar, drained](float dt) mutable {
+            drained += dt * 150.0f;
+            bar->clear();
+            bar->drawSolidRect(Vec2(100, 100), Vec2(1200 - drained, 160), Color4B(230, 120, 20, 200));
+        },
+        "drain");
+    return scene;
+}
+
+// Clips, plain with a threshold and inverted, swaying under a tilted picture.
+Scene* clipsAndTilt() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(60, 30, 30, 255)));
+    Sprite* stencil = spotSprite(0, 0, 500);
+    stencil->runAction(RepeatForever::create(RotateBy::create(2.0f, 90.0f)));
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(Vec2(600, 800));
+    Sprite* inside = spotSprite(0, 0, 700);
+    inside->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.5f, Vec2(120, 60)), MoveBy::create(0.5f, Vec2(-120, -60)))));
+    clip->addChild(inside);
+    scene->addChild(clip);
+    DrawNode* hole = DrawNode::create();
+    hole->drawSolidCircle(Vec2(0, 0), 200, 40, Color4B::WHITE);
+    ClippingNode* outside = ClippingNode::create(hole);
+    outside->setInverted(true);
+    outside->setPosition(Vec2(1500, 800));
+    Sprite* around = spotSprite(0, 0, 800);
+    around->runAction(RepeatForever::create(Sequence::create(FadeTo::create(0.4f, 90), FadeTo::create(0.4f, 255))));
+    outside->addChild(around);
+    scene->addChild(outside);
+    Sprite* tilted = spotSprite(1024, 300, 400);
+    tilted->runAction(RepeatForever::create(RotateBy::create(1.5f, Vec3(60, 0, 0))));
+    scene->addChild(tilted);
+    return scene;
+}
+
+// An off-screen picture drawn again each frame, then a fade into another scene.
+Scene* offScreenThenFade() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(30, 70, 40, 255)));
+    RenderTexture* canvas = RenderTexture::create(600, 400);
+    canvas->setPosition(Vec2(1024, 768));
+    scene->addChild(canvas);
+    RefPtr<Sprite> moving(spotSprite(100, 200, 300));
+    canvas->schedule(
+        [canvas, moving](float) {
+            moving->setPositionX(moving->getPositionX() + 9.0f);
+            canvas->beginWithClear(0.2f, 0.2f, 0.6f, 0.5f);
+            canvas->visitNode(moving.get());
+            canvas->end();
+        },
+        "paint");
+    scene->scheduleOnce(
+        [](float) { Director::getInstance()->replaceScene(TransitionFade::create(0.5f, clipsAndTilt())); }, 0.4f,
+        "fade");
+    return scene;
+}
+
+struct SceneCase {
+    const char* name;
+    Scene* (*make)();
+};
+const SceneCase kScenes[] = {
+    {"clock and pulse", clockAndPulse},
+    {"clips and tilt", clipsAndTilt},
+    {"off-screen then fade", offScreenThenFade},
+};
+
+struct Shown {
+    std::vector<Image> frames;
+    int partial = 0;  // frames drawn in part
+};
+
+Shown run(const SceneCase& scene, bool inPart) {
+    TestHarness harness(TestHarness::Options()
+                            .frame(kWidth, kHeight)
+                            .assets(std::string(LUMARIX_TEST_SOURCE_DIR) + "assets-src/", {"fonts"}));
+    Shown shown;
+    {
+        std::vector<uint32_t> surface(static_cast<size_t>(kWidth) * kHeight);
+        SoftRenderer renderer;
+        renderer.setSurface(surface.data(), kWidth, kHeight, kWidth);
+        renderer.setKeepsLastFrame(inPart);
+        harness.director().setRenderer(&renderer);
+        harness.director().setDrawEveryFrame(false);
+        harness.runScene(scene.make());
+        for (int frame = 0; frame < kFrames; ++frame) {
+            harness.step();
+            shown.frames.push_back(renderer.readFrame());
+            shown.partial += harness.director().lastFrameDrawn() && harness.director().lastFrameInfo().isPartial();
+            renderer.windowShown();
+        }
+        harness.director().setRenderer(nullptr);
+    }
+    EXPECT_TRUE(harness.logLines().empty()) << scene.name << ": " << harness.logLines().front();
+    return shown;
+}
+
+TEST(SoftFrames, AFrameRedrawnInPartShowsWhatItShowsDrawnWhole) {
+    for (const SceneCase& scene : kScenes) {
+        const Shown inPart = run(scene, true);
+        const Shown whole = run(scene, false);
+        EXPECT_GT(inPart.partial, 0) << scene.name << ": some frames are drawn in part";
+        EXPECT_EQ(whole.partial, 0) << scene.name;
+        ASSERT_EQ(inPart.frames.size(), whole.frames.size());
+        for (size_t i = 0; i < inPart.frames.size(); ++i) {
+            ASSERT_EQ(inPart.frames[i].getData(), whole.frames[i].getData()) << scene.name << ", frame " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lx
