@@ -14,6 +14,9 @@
 #define LUMARIX_SOFT_NEON 1
 #endif
 
+// The pixel loops' bodies are lambdas run per pair of pixels: inlined, their values stay in registers.
+#define LUMARIX_SOFT_INLINE __attribute__((always_inline))
+
 namespace lx::soft {
 
 using Lanes = uint16_t __attribute__((vector_size(16)));
@@ -61,6 +64,26 @@ inline Lanes widenAt(const uint32_t* twoWords) {
     Bytes8 bytes;
     std::memcpy(&bytes, twoWords, sizeof bytes);
     return __builtin_convertvector(bytes, Lanes);
+}
+
+// Two pixels of 8.8 channels, each four lanes from its own place.
+inline Lanes joined(const uint16_t* first, const uint16_t* second) {
+    uint64_t halves[2];
+    std::memcpy(&halves[0], first, sizeof halves[0]);
+    std::memcpy(&halves[1], second, sizeof halves[1]);
+    Lanes v;
+    std::memcpy(&v, halves, sizeof v);
+    return v;
+}
+
+inline Lanes loadLanes(const uint16_t* eight) {
+    Lanes v;
+    std::memcpy(&v, eight, sizeof v);
+    return v;
+}
+
+inline void storeLanes(uint16_t* eight, Lanes v) {
+    std::memcpy(eight, &v, sizeof v);
 }
 
 // 8.8 channels rounded back to two words.

@@ -196,29 +196,35 @@ bool quickDraw(const SoftDraw& draw, const SoftPoint* points, int count) {
     return true;
 }
 
+// A texel position (u * size - 0.5) in texels with 32 fraction bits; beyond the reach of 64 bits
+// it stops where the edge's texel is all there is anyway.
+int64_t steppedPosition(double texels) {
+    constexpr double kReach = 1 << 30;
+    return std::llround(std::clamp(texels, -kReach, kReach) * 4294967296.0);
+}
+
+// Texel positions along row y from pixel x0 of the planes of u and v.
+SoftSteps stepsAlong(const SoftPlane& pu, const SoftPlane& pv, const SoftTexels& texels, int x0, int y) {
+    SoftSteps steps;
+    steps.u = steppedPosition(pu.valueAt(x0 + 0.5, y + 0.5) * texels.width - 0.5);
+    steps.du = steppedPosition(pu.dx * texels.width);
+    steps.v = steppedPosition(pv.valueAt(x0 + 0.5, y + 0.5) * texels.height - 0.5);
+    steps.dv = steppedPosition(pv.dx * texels.height);
+    return steps;
+}
+
 // A flat triangle in one colour: its texel positions a span at a time.
 void fillTriangleQuickly(const SoftDraw& draw, const SoftRect& clip, const SoftTriangle& triangle, Color4B colour) {
     const SoftSpanPainter painter(draw.texels, colour, draw.stencil);
     const SoftTexels* texels = draw.texels;
-    std::vector<int32_t> u;
-    std::vector<int32_t> v;
     forEachSpan(triangle, clip, [&](int y, int x0, int x1) {
         if (texels == nullptr) {
             painter.fillPlain(rowOf(draw, y), stencilRowOf(draw, y), x0, x1);
             return;
         }
-        const int count = x1 - x0;
-        u.resize(static_cast<size_t>(count));
-        v.resize(static_cast<size_t>(count));
-        const double cy = y + 0.5;
-        const SoftPlane& pu = triangle.plane(SoftTriangle::kU);
-        const SoftPlane& pv = triangle.plane(SoftTriangle::kV);
-        for (int i = 0; i < count; ++i) {
-            const double cx = x0 + i + 0.5;
-            u[static_cast<size_t>(i)] = texelPosition(pu.valueAt(cx, cy), texels->width);
-            v[static_cast<size_t>(i)] = texelPosition(pv.valueAt(cx, cy), texels->height);
-        }
-        painter.paintSpan(rowOf(draw, y), stencilRowOf(draw, y), x0, count, u.data(), v.data());
+        const SoftSteps steps =
+            stepsAlong(triangle.plane(SoftTriangle::kU), triangle.plane(SoftTriangle::kV), *texels, x0, y);
+        painter.paintStepping(rowOf(draw, y), stencilRowOf(draw, y), x0, x1 - x0, steps);
     });
 }
 
@@ -227,17 +233,30 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
     SoftColumns columns;
     const auto count = static_cast<size_t>(x1 - x0);
     columns.first.resize(count);
-    columns.second.resize(count);
     columns.weight.resize(count);
+    columns.lowest = size;
+    columns.highest = -1;
+    size_t runStart = 0;
     for (size_t i = 0; i < count; ++i) {
         const int32_t position = texelPosition(pu.valueAt(x0 + static_cast<double>(i) + 0.5, 0.5), size);
-        const int first = std::clamp(position >> 8, 0, size - 1);
-        const int second = std::clamp((position >> 8) + 1, 0, size - 1);
+        // Clamped to the edge, a position beyond the first or last texel centre is that texel.
+        const int texel = position >> 8;
+        const int first = std::clamp(texel, 0, size - 1);
+        const auto weight = static_cast<uint16_t>(texel == first && texel < size - 1 ? position & 255 : 0);
         columns.first[i] = first;
-        columns.second[i] = second;
-        columns.weight[i] = static_cast<uint16_t>(first == second ? 0 : position & 255);
-        columns.allSingle = columns.allSingle && columns.weight[i] == 0;
+        columns.weight[i] = weight;
+        columns.allSingle = columns.allSingle && weight == 0;
         columns.consecutive = columns.consecutive && first == columns.first[0] + static_cast<int>(i);
+        columns.lowest = std::min(columns.lowest, first);
+        columns.highest = std::max(columns.highest, weight != 0 ? first + 1 : first);
+        const bool steps = i > 0 && first == columns.first[i - 1] + 1 && weight == columns.weight[i - 1];
+        if (!steps) {
+            runStart = i;
+        }
+        if (static_cast<int>(i + 1 - runStart) > columns.runEnd - columns.runStart) {
+            columns.runStart = static_cast<int>(runStart);
+            columns.runEnd = static_cast<int>(i + 1);
+        }
     }
     return columns;
 }
@@ -276,7 +295,7 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
     if (x0 >= x1 || y0 >= y1) {
         return true;
     }
-    const SoftSpanPainter painter(texels, c[0].color, draw.stencil);
+    SoftSpanPainter painter(texels, c[0].color, draw.stencil);
     if (texels == nullptr) {
         for (int y = y0; y < y1; ++y) {
             painter.fillPlain(rowOf(draw, y), stencilRowOf(draw, y), x0, x1);
@@ -292,15 +311,8 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
         return true;
     }
     // A quarter turn: u follows the rows, v the columns.
-    const auto count = static_cast<size_t>(x1 - x0);
-    std::vector<int32_t> u(count);
-    std::vector<int32_t> v(count);
-    for (size_t i = 0; i < count; ++i) {
-        v[i] = texelPosition(pv.valueAt(x0 + static_cast<double>(i) + 0.5, 0.5), texels->height);
-    }
     for (int y = y0; y < y1; ++y) {
-        std::fill(u.begin(), u.end(), texelPosition(pu.valueAt(0.5, y + 0.5), texels->width));
-        painter.paintSpan(rowOf(draw, y), stencilRowOf(draw, y), x0, static_cast<int>(count), u.data(), v.data());
+        painter.paintStepping(rowOf(draw, y), stencilRowOf(draw, y), x0, x1 - x0, stepsAlong(pu, pv, *texels, x0, y));
     }
     return true;
 }

@@ -23,26 +23,54 @@ int clampedTexel(int32_t position, int size) {
     return std::clamp(position >> 8, 0, size - 1);
 }
 
-// paint(x, both) for the pixels [x0, x1) two at a time, one at a time where only one of a pair
-// passes the stencil.
-template <typename Passes, typename Paint>
-void forPairs(int x0, int x1, bool tested, Passes passes, Paint paint) {
-    for (int x = x0; x < x1; x += 2) {
-        const bool pair = x + 1 < x1;
-        if (!tested) {
-            paint(x, pair);
-            continue;
-        }
-        const bool left = passes(x);
-        const bool right = pair && passes(x + 1);
-        if (left && right) {
-            paint(x, true);
-        } else if (left) {
-            paint(x, false);
-        } else if (right) {
-            paint(x + 1, false);
-        }
+bool transparent(Lanes texels) {
+    return texels[3] == 0 && texels[7] == 0;
+}
+
+// The texel times the colour (the colour as 65536 minus its factor, so that white is exact).
+inline Lanes tinted(Lanes texel, bool white, Lanes inverseColour) {
+    return white ? texel : texel - mulHigh(texel, inverseColour);
+}
+
+// Two pixels' 8.8 colours over what the pixels hold (only the first when not both).
+inline void putOver(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour) {
+    const uint32_t alpha = colour[3];
+    const uint32_t nextAlpha = colour[7];
+    if ((alpha | nextAlpha) == 0) {
+        return;  // a transparent fragment leaves the pixel as it is
     }
+    Words2 words;
+    if (opaqueColour && alpha == kFull88 && nextAlpha == kFull88) {
+        words = narrow(colour);
+    } else {
+        Lanes weight = alphaOfEach(colour);
+        weight += weight >> 8;
+        const Lanes destination = widen(pixels[0], both ? pixels[1] : pixels[0]) << 8;
+        words = narrow(mulHigh(colour, weight | kAlphaLanes) + mulHigh(destination, splat(0xffff) - weight));
+    }
+    pixels[0] = words[0];
+    if (both) {
+        pixels[1] = words[1];
+    }
+}
+
+// Straight into the pixels when the colours are known to be opaque, else over them.
+template <bool kOpaque>
+inline void put(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour) {
+    if constexpr (kOpaque) {
+        const Words2 words = narrow(colour);
+        pixels[0] = words[0];
+        if (both) {
+            pixels[1] = words[1];
+        }
+    } else {
+        putOver(pixels, colour, both, opaqueColour);
+    }
+}
+
+// Between two pixels' texels a and b, `across` (x 256) of the way.
+inline Lanes between(Lanes a, Lanes b, Lanes across) {
+    return a - mulHigh(a, across) + mulHigh(b, across);
 }
 
 }  // namespace
@@ -61,122 +89,203 @@ SoftSpanPainter::SoftSpanPainter(const SoftTexels* texels, Color4B colour, const
 }
 
 bool SoftSpanPainter::passes(const uint8_t* stencilRow, int x) const {
-    return stencilRow == nullptr || (stencilRow[x] & stencil_->testMask) == stencil_->testReference;
+    return (stencilRow[x] & stencil_->testMask) == stencil_->testReference;
 }
 
-Lanes SoftSpanPainter::filtered(const Footprint& f, bool oneRow) const {
-    const Lanes across = perPixel(f.across[0], f.across[1]);
-    const Lanes stay = splat(256) - across;
-    Lanes texel = widen(f.topLeft[0], f.topLeft[1]) * stay + widen(f.topRight[0], f.topRight[1]) * across;
-    if (!oneRow) {
-        const Lanes bottom =
-            widen(f.bottomLeft[0], f.bottomLeft[1]) * stay + widen(f.bottomRight[0], f.bottomRight[1]) * across;
-        const Lanes down = perPixel(f.down[0] << 8, f.down[1] << 8);
-        texel = texel - mulHigh(texel, down) + mulHigh(bottom, down);
+template <typename Paint>
+void SoftSpanPainter::forPairs(const uint8_t* stencilRow, int x0, int x1, Paint paint) const {
+    if (stencilRow == nullptr) {
+        int x = x0;
+        for (; x + 1 < x1; x += 2) {
+            paint(x, true);
+        }
+        if (x < x1) {
+            paint(x, false);
+        }
+        return;
     }
-    return white_ ? texel : texel - mulHigh(texel, inverseColour_);
-}
-
-void SoftSpanPainter::putColour(uint32_t* pixels, Lanes colour, bool opaque, bool both) const {
-    Words2 words;
-    if (opaque) {
-        words = narrow(colour);
-    } else {
-        Lanes weight = alphaOfEach(colour);
-        weight += weight >> 8;
-        const Lanes destination = widen(pixels[0], both ? pixels[1] : pixels[0]) << 8;
-        words = narrow(mulHigh(colour, weight | kAlphaLanes) + mulHigh(destination, splat(0xffff) - weight));
-    }
-    pixels[0] = words[0];
-    if (both) {
-        pixels[1] = words[1];
-    }
-}
-
-void SoftSpanPainter::put(uint32_t* pixels, const Footprint& f, bool oneRow, bool both) const {
-    const int n = both ? 2 : 1;
-    uint32_t any = 0;
-    uint32_t all = ~0u;
-    for (int i = 0; i < n; ++i) {
-        any |= f.topLeft[i] | f.topRight[i];
-        all &= f.topLeft[i] & f.topRight[i];
-        if (!oneRow) {
-            any |= f.bottomLeft[i] | f.bottomRight[i];
-            all &= f.bottomLeft[i] & f.bottomRight[i];
+    for (int x = x0; x < x1; x += 2) {
+        const bool left = passes(stencilRow, x);
+        const bool right = x + 1 < x1 && passes(stencilRow, x + 1);
+        if (left && right) {
+            paint(x, true);
+        } else if (left) {
+            paint(x, false);
+        } else if (right) {
+            paint(x + 1, false);
         }
     }
-    if ((any >> 24) == 0) {
-        return;  // nothing but transparent texels: blending them changes nothing
+}
+
+void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down,
+                                 const SoftColumns& columns) {
+    const int count = columns.highest - columns.lowest + 1;
+    filteredRow_.resize(static_cast<size_t>(count + 1) * 4);
+    uint16_t* out = filteredRow_.data();
+    const uint32_t* a = top + columns.lowest;
+    const uint32_t* b = bottom + columns.lowest;
+    const Lanes weight = splat(down);
+    const Lanes stay = splat(256 - down);
+    ptrdiff_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        storeLanes(out + 4 * i, widenAt(a + i) * stay + widenAt(b + i) * weight);
     }
-    const bool opaque = opaqueColour_ && (all >> 24) == 255;
-    putColour(pixels, filtered(f, oneRow), opaque, both);
+    if (i < count) {
+        storeLanes(out + 4 * i, widen(a[i], a[i]) * stay + widen(b[i], b[i]) * weight);
+    }
 }
 
 void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, int firstColumn,
-                                        const SoftColumns& columns, int32_t v) const {
+                                        const SoftColumns& columns, int32_t v) {
     const int ya = clampedTexel(v, texels_->height);
     const int yb = clampedTexel(v + 256, texels_->height);
     const uint32_t down = ya == yb ? 0u : static_cast<uint32_t>(v) & 255u;
-    const bool oneRow = down == 0;
     const uint32_t* top = texels_->pixels + static_cast<ptrdiff_t>(ya) * texels_->stride;
     const uint32_t* bottom = texels_->pixels + static_cast<ptrdiff_t>(yb) * texels_->stride;
-    const int32_t* first = columns.first.data() - firstColumn;
-    const int32_t* second = columns.second.data() - firstColumn;
-    const uint16_t* weight = columns.weight.data() - firstColumn;
-    if (oneRow && columns.allSingle && columns.consecutive && texels_->opaque && white_ && opaqueColour_ &&
-        stencilRow == nullptr) {
-        std::memcpy(row + x0, top + first[x0], static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+    RowSampling sampling;
+    sampling.top = top;
+    sampling.first = columns.first.data() - firstColumn;
+    sampling.weight = columns.weight.data() - firstColumn;
+    sampling.runFrom = firstColumn + columns.runStart;
+    sampling.runTo = firstColumn + columns.runEnd;
+    const bool opaque = texels_->opaque && opaqueColour_;
+    if (down == 0 && columns.allSingle) {
+        if (columns.consecutive && opaque && white_ && stencilRow == nullptr) {
+            std::memcpy(row + x0, top + sampling.first[x0], static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        } else if (opaque) {
+            paintSingleRow<true>(row, stencilRow, x0, x1, sampling);
+        } else {
+            paintSingleRow<false>(row, stencilRow, x0, x1, sampling);
+        }
         return;
     }
-    const auto paint = [&](int x, bool both) {
-        const int next = both ? x + 1 : x;
-        Footprint f;
-        f.topLeft[0] = top[first[x]];
-        f.topLeft[1] = top[first[next]];
-        f.topRight[0] = top[second[x]];
-        f.topRight[1] = top[second[next]];
-        f.bottomLeft[0] = bottom[first[x]];
-        f.bottomLeft[1] = bottom[first[next]];
-        f.bottomRight[0] = bottom[second[x]];
-        f.bottomRight[1] = bottom[second[next]];
-        f.across[0] = weight[x];
-        f.across[1] = weight[next];
-        f.down[0] = down;
-        f.down[1] = down;
-        put(row + x, f, oneRow, both);
-    };
-    forPairs(
-        x0, x1, stencilRow != nullptr, [&](int x) { return passes(stencilRow, x); }, paint);
+    filterDown(top, bottom, down, columns);
+    sampling.filtered = filteredRow_.data() - static_cast<ptrdiff_t>(4) * columns.lowest;
+    if (opaque) {
+        paintFilteredRow<true>(row, stencilRow, x0, x1, sampling);
+    } else {
+        paintFilteredRow<false>(row, stencilRow, x0, x1, sampling);
+    }
 }
 
-void SoftSpanPainter::paintSpan(uint32_t* row, const uint8_t* stencilRow, int x0, int count, const int32_t* u,
-                                const int32_t* v) const {
+template <bool kOpaque>
+void SoftSpanPainter::paintSingleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1,
+                                     const RowSampling& s) const {
+    const bool white = white_;
+    const Lanes inverseColour = inverseColour_;
+    const bool opaqueColour = opaqueColour_;
+    forPairs(stencilRow, x0, x1, [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        const Lanes texel = widen(s.top[s.first[x]], s.top[s.first[both ? x + 1 : x]]) << 8;
+        put<kOpaque>(row + x, tinted(texel, white, inverseColour), both, opaqueColour);
+    });
+}
+
+template <bool kOpaque>
+void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1,
+                                       const RowSampling& s) const {
+    const bool white = white_;
+    const Lanes inverseColour = inverseColour_;
+    const bool opaqueColour = opaqueColour_;
+    const auto fromTables = [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        // Each pixel's texel and the one after it are side by side in the filtered row.
+        const Lanes left = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * s.first[x]);
+        const Lanes right = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * s.first[both ? x + 1 : x]);
+        const Lanes a = __builtin_shufflevector(left, right, 0, 1, 2, 3, 8, 9, 10, 11);
+        const Lanes b = __builtin_shufflevector(left, right, 4, 5, 6, 7, 12, 13, 14, 15);
+        if (!kOpaque && transparent(a | b)) {
+            return;
+        }
+        const Lanes across =
+            perPixel(static_cast<uint32_t>(s.weight[x]) << 8, static_cast<uint32_t>(s.weight[both ? x + 1 : x]) << 8);
+        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), both, opaqueColour);
+    };
+    if (stencilRow != nullptr) {
+        forPairs(stencilRow, x0, x1, fromTables);
+        return;
+    }
+    int x = x0;
+    for (; x < x1 && x < s.runFrom; x += 2) {
+        fromTables(x, x + 1 < x1);
+    }
+    if (x < s.runTo) {
+        // Texels one after the other, one weight: straight from the filtered row.
+        const Lanes across = splat(static_cast<uint32_t>(s.weight[x]) << 8);
+        const uint16_t* at = s.filtered + static_cast<ptrdiff_t>(4) * s.first[x];
+        const int runTo = std::min(x1, s.runTo);
+        for (; x + 1 < runTo; x += 2, at += 8) {
+            const Lanes a = loadLanes(at);
+            const Lanes b = loadLanes(at + 4);
+            if (!kOpaque && transparent(a | b)) {
+                continue;
+            }
+            put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), true, opaqueColour);
+        }
+    }
+    for (; x < x1; x += 2) {
+        fromTables(x, x + 1 < x1);
+    }
+}
+
+void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count,
+                                    const SoftSteps& steps) const {
     const int width = texels_->width;
     const int height = texels_->height;
-    const auto paint = [&](int i, bool both) {
-        Footprint f;
-        bool oneRow = true;
+    const uint32_t* pixels = texels_->pixels;
+    const ptrdiff_t stride = texels_->stride;
+    const bool white = white_;
+    const bool opaqueColour = opaqueColour_;
+    const Lanes inverseColour = inverseColour_;
+    // Clamping to the edge gives the same beyond a texel past it, so positions stop there.
+    const int64_t uLowest = int64_t{-2} << 32;
+    const int64_t uHighest = int64_t{width + 1} << 32;
+    const int64_t vLowest = int64_t{-2} << 32;
+    const int64_t vHighest = int64_t{height + 1} << 32;
+    constexpr int64_t kRound = int64_t{1} << 23;
+    forPairs(stencilRow, x0, x0 + count, [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        Lanes top[2];     // each pixel's texel and the one right of it
+        Lanes bottom[2];  // the same a row further down
+        uint32_t across[2];
+        uint32_t down[2];
         for (int k = 0; k < 2; ++k) {
-            const int at = both ? i + k : i;
-            const int xa = clampedTexel(u[at], width);
-            const int xb = clampedTexel(u[at] + 256, width);
-            const int ya = clampedTexel(v[at], height);
-            const int yb = clampedTexel(v[at] + 256, height);
-            const uint32_t* top = texels_->pixels + static_cast<ptrdiff_t>(ya) * texels_->stride;
-            const uint32_t* bottom = texels_->pixels + static_cast<ptrdiff_t>(yb) * texels_->stride;
-            f.topLeft[k] = top[xa];
-            f.topRight[k] = top[xb];
-            f.bottomLeft[k] = bottom[xa];
-            f.bottomRight[k] = bottom[xb];
-            f.across[k] = xa == xb ? 0u : static_cast<uint32_t>(u[at]) & 255u;
-            f.down[k] = ya == yb ? 0u : static_cast<uint32_t>(v[at]) & 255u;
-            oneRow = oneRow && f.down[k] == 0;
+            const int64_t i = x - x0 + (both ? k : 0);
+            const auto u = static_cast<int32_t>((std::clamp(steps.u + i * steps.du, uLowest, uHighest) + kRound) >> 24);
+            const auto v = static_cast<int32_t>((std::clamp(steps.v + i * steps.dv, vLowest, vHighest) + kRound) >> 24);
+            const int xa = u >> 8;
+            const int ya = v >> 8;
+            across[k] = static_cast<uint32_t>(u) & 255u;
+            down[k] = static_cast<uint32_t>(v) & 255u;
+            if (static_cast<unsigned>(xa) < static_cast<unsigned>(width - 1) &&
+                static_cast<unsigned>(ya) < static_cast<unsigned>(height - 1)) {
+                const uint32_t* at = pixels + ya * stride + xa;
+                top[k] = widenAt(at);
+                bottom[k] = widenAt(at + stride);
+            } else {
+                const int left = std::clamp(xa, 0, width - 1);
+                const int right = std::clamp(xa + 1, 0, width - 1);
+                const uint32_t* upper = pixels + std::clamp(ya, 0, height - 1) * stride;
+                const uint32_t* lower = pixels + std::clamp(ya + 1, 0, height - 1) * stride;
+                top[k] = widen(upper[left], upper[right]);
+                bottom[k] = widen(lower[left], lower[right]);
+            }
         }
-        put(row + x0 + i, f, oneRow, both);
-    };
-    forPairs(
-        x0, x0 + count, stencilRow != nullptr, [&](int x) { return passes(stencilRow, x); },
-        [&](int x, bool both) { paint(x - x0, both); });
+        if (!both) {
+            top[1] = top[0];
+            bottom[1] = bottom[0];
+            across[1] = across[0];
+            down[1] = down[0];
+        }
+        if (transparent(top[0] | top[1] | bottom[0] | bottom[1])) {
+            return;
+        }
+        const Lanes right = perPixel(across[0], across[1]);
+        const Lanes stay = splat(256) - right;
+        const Lanes upper = __builtin_shufflevector(top[0], top[1], 0, 1, 2, 3, 8, 9, 10, 11) * stay +
+                            __builtin_shufflevector(top[0], top[1], 4, 5, 6, 7, 12, 13, 14, 15) * right;
+        const Lanes lower = __builtin_shufflevector(bottom[0], bottom[1], 0, 1, 2, 3, 8, 9, 10, 11) * stay +
+                            __builtin_shufflevector(bottom[0], bottom[1], 4, 5, 6, 7, 12, 13, 14, 15) * right;
+        const Lanes texel = between(upper, lower, perPixel(down[0] << 8, down[1] << 8));
+        putOver(row + x, tinted(texel, white, inverseColour), both, opaqueColour);
+    });
 }
 
 void SoftSpanPainter::fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0, int x1) const {
@@ -184,9 +293,10 @@ void SoftSpanPainter::fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0
         std::fill(row + x0, row + x1, narrow(plain_)[0]);
         return;
     }
-    forPairs(
-        x0, x1, stencilRow != nullptr, [&](int x) { return passes(stencilRow, x); },
-        [&](int x, bool both) { putColour(row + x, plain_, opaqueColour_, both); });
+    const bool opaqueColour = opaqueColour_;
+    const Lanes plain = plain_;
+    forPairs(stencilRow, x0, x1,
+             [&](int x, bool both) LUMARIX_SOFT_INLINE { putOver(row + x, plain, both, opaqueColour); });
 }
 
 }  // namespace lx

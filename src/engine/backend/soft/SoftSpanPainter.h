@@ -12,14 +12,27 @@
 
 namespace lx {
 
-// Where each column of an axis-aligned rectangle samples: the two texel columns and the weight
-// of the second (0 when the column sits on a texel centre, or both texels are the same).
+// Where each column of an upright rectangle samples: its first texel column and the weight of
+// the one after it (0 when the column sits on a texel centre or beyond the picture's edge).
 struct SoftColumns {
     std::vector<int32_t> first;
-    std::vector<int32_t> second;
     std::vector<uint16_t> weight;
     bool allSingle = true;    // every weight is 0
     bool consecutive = true;  // first[i] == first[0] + i
+    int lowest = 0;           // the texel columns sampled
+    int highest = 0;
+    // Columns [runStart, runEnd) step one texel each with one weight (no table needed there).
+    int runStart = 0;
+    int runEnd = 0;
+};
+
+// Texel positions along a run of pixels: the first pixel's (u * width - 0.5, v * height - 0.5)
+// and the step from one pixel to the next, in texels with 32 fraction bits.
+struct SoftSteps {
+    int64_t u = 0;
+    int64_t du = 0;
+    int64_t v = 0;
+    int64_t dv = 0;
 };
 
 class SoftSpanPainter {
@@ -30,27 +43,36 @@ public:
     // Pixels [x0, x1) of a row of a rectangle whose columns start at `firstColumn`; v is the
     // row's texel position (8 fraction bits).
     void paintRectangleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, int firstColumn,
-                           const SoftColumns& columns, int32_t v) const;
-    // `count` pixels from x0, each sampling at its own texel position (8 fraction bits).
-    void paintSpan(uint32_t* row, const uint8_t* stencilRow, int x0, int count, const int32_t* u,
-                   const int32_t* v) const;
+                           const SoftColumns& columns, int32_t v);
+    // `count` pixels from x0 sampling along a line of texel positions.
+    void paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count, const SoftSteps& steps) const;
     // Pixels [x0, x1) in the plain colour.
     void fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0, int x1) const;
 
 private:
-    // The four texels around two pixels and their weights.
-    struct Footprint {
-        uint32_t topLeft[2];
-        uint32_t topRight[2];
-        uint32_t bottomLeft[2];
-        uint32_t bottomRight[2];
-        uint32_t across[2];  // weight of the right texels, 0..255
-        uint32_t down[2];    // weight of the bottom texels, 0..255
+    // What one row of a rectangle samples: its (first) texel row, the column tables shifted to
+    // the image's columns, the row filtered down (8.8 channels from the lowest column sampled)
+    // and the image's columns that step one texel each.
+    struct RowSampling {
+        const uint32_t* top = nullptr;
+        const int32_t* first = nullptr;
+        const uint16_t* weight = nullptr;
+        const uint16_t* filtered = nullptr;
+        int runFrom = 0;
+        int runTo = 0;
     };
-    soft::Lanes filtered(const Footprint& f, bool oneRow) const;
-    void put(uint32_t* pixels, const Footprint& f, bool oneRow, bool both) const;
-    void putColour(uint32_t* pixels, soft::Lanes colour, bool opaque, bool both) const;
+    // kOpaque: every texel and the colour opaque, nothing to blend.
+    template <bool kOpaque>
+    void paintSingleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const RowSampling& s) const;
+    template <bool kOpaque>
+    void paintFilteredRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const RowSampling& s) const;
+    // paint(x, both) for the pixels [x0, x1) two at a time, one at a time where only one of a
+    // pair passes the stencil.
+    template <typename Paint>
+    void forPairs(const uint8_t* stencilRow, int x0, int x1, Paint paint) const;
     bool passes(const uint8_t* stencilRow, int x) const;
+    // The row's texels filtered down the column, 8.8 channels, for the columns sampled.
+    void filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns);
 
     const SoftTexels* texels_;
     const SoftStencil* stencil_;
@@ -58,6 +80,7 @@ private:
     bool opaqueColour_ = true;
     soft::Lanes inverseColour_{};  // 65536 - colour factor, at most 65535
     soft::Lanes plain_{};          // the plain colour as 8.8 channels
+    std::vector<uint16_t> filteredRow_;
 };
 
 }  // namespace lx
