@@ -1,6 +1,6 @@
 #pragma once
 // A picture: CPU pixels (RGBA8, straight alpha, first row = top) and its pixel size, known
-// from the start. The GL backend uploads on first use (rendererData) and then drops the CPU
+// from the start. A renderer stores it on first use (rendererData) and then drops the CPU
 // copy; the headless backend keeps it. A picture made from a file may wait for its pixels until
 // it is first drawn (ensurePixels), and its backend copy may be dropped while nothing draws it
 // (it is read from the file again when something does).
@@ -42,7 +42,7 @@ public:
     }
     // RGBA of one pixel (x from the left, y from the first row); 0 when out of range or freed.
     uint32_t pixelAt(int x, int y) const;
-    // Called by the GL backend after upload.
+    // Called by a renderer once it has stored the pixels.
     void releaseCpuPixels();
     // Whether the pixels can be read again from the file they came from.
     bool isFileBacked() const { return fileBacked_; }
