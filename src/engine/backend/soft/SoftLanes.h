@@ -23,6 +23,7 @@ using Lanes = uint16_t __attribute__((vector_size(16)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 using Words2 = uint32_t __attribute__((vector_size(8)));
 using Wide8 = uint32_t __attribute__((vector_size(32)));
+using Words4 = uint32_t __attribute__((vector_size(16)));
 
 // (a * b) >> 16 in every lane.
 inline Lanes mulHigh(Lanes a, Lanes b) {
@@ -73,6 +74,12 @@ inline Lanes joined(const uint16_t* first, const uint16_t* second) {
     std::memcpy(&halves[1], second, sizeof halves[1]);
     Lanes v;
     std::memcpy(&v, halves, sizeof v);
+    return v;
+}
+
+inline Words4 loadWords(const uint32_t* four) {
+    Words4 v;
+    std::memcpy(&v, four, sizeof v);
     return v;
 }
 

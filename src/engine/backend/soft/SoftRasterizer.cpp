@@ -233,10 +233,9 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
     SoftColumns columns;
     const auto count = static_cast<size_t>(x1 - x0);
     columns.first.resize(count);
-    columns.weight.resize(count);
+    columns.across.resize(count * 4);
     columns.lowest = size;
     columns.highest = -1;
-    size_t runStart = 0;
     for (size_t i = 0; i < count; ++i) {
         const int32_t position = texelPosition(pu.valueAt(x0 + static_cast<double>(i) + 0.5, 0.5), size);
         // Clamped to the edge, a position beyond the first or last texel centre is that texel.
@@ -244,19 +243,11 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
         const int first = std::clamp(texel, 0, size - 1);
         const auto weight = static_cast<uint16_t>(texel == first && texel < size - 1 ? position & 255 : 0);
         columns.first[i] = first;
-        columns.weight[i] = weight;
+        std::fill_n(columns.across.begin() + static_cast<ptrdiff_t>(i * 4), 4, static_cast<uint16_t>(weight << 8));
         columns.allSingle = columns.allSingle && weight == 0;
         columns.consecutive = columns.consecutive && first == columns.first[0] + static_cast<int>(i);
         columns.lowest = std::min(columns.lowest, first);
         columns.highest = std::max(columns.highest, weight != 0 ? first + 1 : first);
-        const bool steps = i > 0 && first == columns.first[i - 1] + 1 && weight == columns.weight[i - 1];
-        if (!steps) {
-            runStart = i;
-        }
-        if (static_cast<int>(i + 1 - runStart) > columns.runEnd - columns.runStart) {
-            columns.runStart = static_cast<int>(runStart);
-            columns.runEnd = static_cast<int>(i + 1);
-        }
     }
     return columns;
 }

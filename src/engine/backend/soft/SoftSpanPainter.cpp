@@ -16,6 +16,9 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
+// Texels are looked at for transparency this many at a time.
+constexpr int kChunk = 8;
+
 // The alpha lanes of both pixels.
 const Lanes kAlphaLanes{0, 0, 0, 0xffff, 0, 0, 0, 0xffff};
 
@@ -117,21 +120,48 @@ void SoftSpanPainter::forPairs(const uint8_t* stencilRow, int x0, int x1, Paint 
     }
 }
 
-void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down,
-                                 const SoftColumns& columns) {
+void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns,
+                                 bool skipEmpty) {
     const int count = columns.highest - columns.lowest + 1;
     filteredRow_.resize(static_cast<size_t>(count + 1) * 4);
     uint16_t* out = filteredRow_.data();
     const uint32_t* a = top + columns.lowest;
-    const uint32_t* b = bottom + columns.lowest;
+    const uint32_t* b = (down == 0 ? top : bottom) + columns.lowest;
     const Lanes weight = splat(down);
     const Lanes stay = splat(256 - down);
-    ptrdiff_t i = 0;
-    for (; i + 1 < count; i += 2) {
-        storeLanes(out + 4 * i, widenAt(a + i) * stay + widenAt(b + i) * weight);
+    const auto filter = [&](ptrdiff_t from, ptrdiff_t to) LUMARIX_SOFT_INLINE {
+        ptrdiff_t i = from;
+        for (; i + 1 < to; i += 2) {
+            storeLanes(out + 4 * i, widenAt(a + i) * stay + widenAt(b + i) * weight);
+        }
+        if (i < to) {
+            storeLanes(out + 4 * i, widen(a[i], a[i]) * stay + widen(b[i], b[i]) * weight);
+        }
+    };
+    if (!skipEmpty) {
+        filter(0, count);
+        return;
     }
-    if (i < count) {
-        storeLanes(out + 4 * i, widen(a[i], a[i]) * stay + widen(b[i], b[i]) * weight);
+    const int chunks = (count + kChunk - 1) / kChunk;
+    emptyChunks_.assign(static_cast<size_t>(chunks) + 2, 1);
+    uint8_t* empty = emptyChunks_.data() + 1;
+    const int fullChunks = count / kChunk;
+    for (int c = 0; c < fullChunks; ++c) {
+        const ptrdiff_t i = static_cast<ptrdiff_t>(c) * kChunk;
+        const Words4 either = loadWords(a + i) | loadWords(a + i + 4) | loadWords(b + i) | loadWords(b + i + 4);
+        empty[c] = ((either[0] | either[1] | either[2] | either[3]) >> 24) == 0 ? 1 : 0;
+    }
+    if (fullChunks < chunks) {
+        uint32_t alpha = 0;
+        for (int i = fullChunks * kChunk; i < count; ++i) {
+            alpha |= a[i] | b[i];
+        }
+        empty[fullChunks] = (alpha >> 24) == 0 ? 1 : 0;
+    }
+    for (ptrdiff_t c = 0; c < chunks; ++c) {
+        if (!(empty[c - 1] && empty[c] && empty[c + 1])) {
+            filter(c * kChunk, std::min<ptrdiff_t>(count, (c + 1) * kChunk));
+        }
     }
 }
 
@@ -145,9 +175,8 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
     RowSampling sampling;
     sampling.top = top;
     sampling.first = columns.first.data() - firstColumn;
-    sampling.weight = columns.weight.data() - firstColumn;
-    sampling.runFrom = firstColumn + columns.runStart;
-    sampling.runTo = firstColumn + columns.runEnd;
+    sampling.across = columns.across.data() - static_cast<ptrdiff_t>(4) * firstColumn;
+    sampling.lowest = columns.lowest;
     const bool opaque = texels_->opaque && opaqueColour_;
     if (down == 0 && columns.allSingle) {
         if (columns.consecutive && opaque && white_ && stencilRow == nullptr) {
@@ -159,7 +188,7 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
         }
         return;
     }
-    filterDown(top, bottom, down, columns);
+    filterDown(top, bottom, down, columns, !opaque);
     sampling.filtered = filteredRow_.data() - static_cast<ptrdiff_t>(4) * columns.lowest;
     if (opaque) {
         paintFilteredRow<true>(row, stencilRow, x0, x1, sampling);
@@ -186,44 +215,59 @@ void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow,
     const bool white = white_;
     const Lanes inverseColour = inverseColour_;
     const bool opaqueColour = opaqueColour_;
-    const auto fromTables = [&](int x, bool both) LUMARIX_SOFT_INLINE {
-        // Each pixel's texel and the one after it are side by side in the filtered row.
-        const Lanes left = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * s.first[x]);
-        const Lanes right = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * s.first[both ? x + 1 : x]);
-        const Lanes a = __builtin_shufflevector(left, right, 0, 1, 2, 3, 8, 9, 10, 11);
-        const Lanes b = __builtin_shufflevector(left, right, 4, 5, 6, 7, 12, 13, 14, 15);
-        if (!kOpaque && transparent(a | b)) {
+    const uint8_t* empty = kOpaque ? nullptr : emptyChunks_.data() + 1;
+    const auto chunkOf = [&](int texel) { return static_cast<int>(static_cast<unsigned>(texel - s.lowest) / kChunk); };
+    // Each pixel's texel and the one after it are side by side in the filtered row.
+    const auto one = [&](int x) LUMARIX_SOFT_INLINE {
+        const int texel = s.first[x];
+        if (!kOpaque && empty[chunkOf(texel)] && empty[chunkOf(texel + 1)]) {
             return;
         }
-        const Lanes across =
-            perPixel(static_cast<uint32_t>(s.weight[x]) << 8, static_cast<uint32_t>(s.weight[both ? x + 1 : x]) << 8);
-        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), both, opaqueColour);
+        const uint16_t* at = s.filtered + static_cast<ptrdiff_t>(4) * texel;
+        const Lanes pair = loadLanes(at);
+        const Lanes a = __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 0, 1, 2, 3);
+        const Lanes b = __builtin_shufflevector(pair, pair, 4, 5, 6, 7, 4, 5, 6, 7);
+        const Lanes across = joined(s.across + static_cast<ptrdiff_t>(4) * x, s.across + static_cast<ptrdiff_t>(4) * x);
+        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), false, opaqueColour);
     };
-    if (stencilRow != nullptr) {
-        forPairs(stencilRow, x0, x1, fromTables);
-        return;
-    }
-    int x = x0;
-    for (; x < x1 && x < s.runFrom; x += 2) {
-        fromTables(x, x + 1 < x1);
-    }
-    if (x < s.runTo) {
-        // Texels one after the other, one weight: straight from the filtered row.
-        const Lanes across = splat(static_cast<uint32_t>(s.weight[x]) << 8);
-        const uint16_t* at = s.filtered + static_cast<ptrdiff_t>(4) * s.first[x];
-        const int runTo = std::min(x1, s.runTo);
-        for (; x + 1 < runTo; x += 2, at += 8) {
-            const Lanes a = loadLanes(at);
-            const Lanes b = loadLanes(at + 4);
-            if (!kOpaque && transparent(a | b)) {
-                continue;
-            }
-            put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), true, opaqueColour);
+    const auto paint = [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        if (!both) {
+            one(x);
+            return;
         }
-    }
-    for (; x < x1; x += 2) {
-        fromTables(x, x + 1 < x1);
-    }
+        const int texel = s.first[x];
+        const int next = s.first[x + 1];
+        Lanes a;
+        Lanes b;
+        if (next == texel + 1) {
+            if (!kOpaque && empty[chunkOf(texel)] && empty[chunkOf(texel + 2)]) {
+                return;
+            }
+            a = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * texel);
+            b = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * next);
+        } else {
+            if (!kOpaque) {
+                const int from = chunkOf(std::min(texel, next));
+                const int to = chunkOf(std::max(texel, next) + 1);
+                if (to - from > 1) {
+                    // Far apart (a picture shrunk): what lies between them may be unfiltered.
+                    one(x);
+                    one(x + 1);
+                    return;
+                }
+                if (empty[from] && empty[to]) {
+                    return;
+                }
+            }
+            const Lanes left = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * texel);
+            const Lanes right = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * next);
+            a = __builtin_shufflevector(left, right, 0, 1, 2, 3, 8, 9, 10, 11);
+            b = __builtin_shufflevector(left, right, 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+        const Lanes across = loadLanes(s.across + static_cast<ptrdiff_t>(4) * x);
+        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), true, opaqueColour);
+    };
+    forPairs(stencilRow, x0, x1, paint);
 }
 
 void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count,

@@ -16,14 +16,11 @@ namespace lx {
 // the one after it (0 when the column sits on a texel centre or beyond the picture's edge).
 struct SoftColumns {
     std::vector<int32_t> first;
-    std::vector<uint16_t> weight;
-    bool allSingle = true;    // every weight is 0
-    bool consecutive = true;  // first[i] == first[0] + i
-    int lowest = 0;           // the texel columns sampled
+    std::vector<uint16_t> across;  // four lanes a column: the weight x 256
+    bool allSingle = true;         // every weight is 0
+    bool consecutive = true;       // first[i] == first[0] + i
+    int lowest = 0;                // the texel columns sampled
     int highest = 0;
-    // Columns [runStart, runEnd) step one texel each with one weight (no table needed there).
-    int runStart = 0;
-    int runEnd = 0;
 };
 
 // Texel positions along a run of pixels: the first pixel's (u * width - 0.5, v * height - 0.5)
@@ -56,10 +53,9 @@ private:
     struct RowSampling {
         const uint32_t* top = nullptr;
         const int32_t* first = nullptr;
-        const uint16_t* weight = nullptr;
+        const uint16_t* across = nullptr;
         const uint16_t* filtered = nullptr;
-        int runFrom = 0;
-        int runTo = 0;
+        int lowest = 0;
     };
     // kOpaque: every texel and the colour opaque, nothing to blend.
     template <bool kOpaque>
@@ -71,8 +67,11 @@ private:
     template <typename Paint>
     void forPairs(const uint8_t* stencilRow, int x0, int x1, Paint paint) const;
     bool passes(const uint8_t* stencilRow, int x) const;
-    // The row's texels filtered down the column, 8.8 channels, for the columns sampled.
-    void filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns);
+    // The row's texels filtered down the column, 8.8 channels, for the columns sampled. With
+    // `skipEmpty`, runs of texels transparent in both rows are marked in emptyChunks_ and left
+    // unfiltered unless beside texels that are not.
+    void filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns,
+                    bool skipEmpty);
 
     const SoftTexels* texels_;
     const SoftStencil* stencil_;
@@ -81,6 +80,7 @@ private:
     soft::Lanes inverseColour_{};  // 65536 - colour factor, at most 65535
     soft::Lanes plain_{};          // the plain colour as 8.8 channels
     std::vector<uint16_t> filteredRow_;
+    std::vector<uint8_t> emptyChunks_;  // one a chunk of texels, with an empty one before and after
 };
 
 }  // namespace lx

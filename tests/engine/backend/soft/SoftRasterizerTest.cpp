@@ -115,6 +115,15 @@ Picture sparse() {
     });
 }
 
+// A wide picture, transparent but for a few texels at different places in each row (some at
+// the ends of runs of eight), its colour bleeding into theirs when filtered.
+Picture fewSpots() {
+    return Picture(40, 4, [](int x, int y) {
+        const bool spot = (y == 0 && x == 8) || (y == 1 && (x == 23 || x == 30)) || (y == 3 && (x == 17 || x == 39));
+        return argb(spot ? 230u : 0u, 90, 200, static_cast<uint32_t>(6 * x));
+    });
+}
+
 struct DrawCase {
     std::string name;
     int width = 16;
@@ -147,6 +156,7 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
     const Picture gradient = opaqueGradient();
     const Picture halves = blackWhite();
     const Picture stars = sparse();
+    const Picture spots = fewSpots();
     const Color4B tint(200, 100, 50, 180);
     const std::vector<DrawCase> cases = {
         {"tinted texture blended over a colour", 16, 16, argb(255, 10, 200, 30), &tinted,
@@ -170,6 +180,13 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
          rectangle(0.5f, 1.5f, 9.5f, 10.5f, 0, 0, 1, 1)},
         {"mostly empty picture fading in", 16, 16, argb(255, 40, 40, 90), &stars,
          rectangle(0, 0, 16, 16, 0, 0, 1, 1, Color4B(255, 255, 255, 120))},
+        {"few spots stretched", 60, 8, argb(255, 40, 40, 90), &spots,
+         rectangle(0.375f, 0.5f, 52.375f, 7.5f, 0, 0, 1, 1)},
+        {"few spots near one to one", 48, 6, argb(255, 40, 40, 90), &spots,
+         rectangle(2.625f, 0, 42.5f, 4.25f, 0, 0, 1, 1)},
+        {"few spots shrunk", 20, 6, argb(255, 40, 40, 90), &spots,
+         rectangle(1.25f, 0, 15.0f, 3.0f, 0, 0, 1, 1, Color4B(255, 255, 255, 200))},
+        {"few spots shrunk a lot", 8, 8, argb(255, 40, 40, 90), &spots, rectangle(0.5f, 0, 4.75f, 8.0f, 0, 0, 1, 1)},
         {"rotated quad",
          20,
          20,
