@@ -196,20 +196,21 @@ bool quickDraw(const SoftDraw& draw, const SoftPoint* points, int count) {
     return true;
 }
 
-// A texel position (u * size - 0.5) in texels with 32 fraction bits; beyond the reach of 64 bits
-// it stops where the edge's texel is all there is anyway.
-int64_t steppedPosition(double texels) {
-    constexpr double kReach = 1 << 30;
-    return std::llround(std::clamp(texels, -kReach, kReach) * 4294967296.0);
+// A texel position (u * size - 0.5) or step in texels with 32 fraction bits, held where the
+// stepping stays inside 64 bits (far beyond any picture, where the edge's texel is all there is).
+int64_t steppedPosition(double texels, double reach) {
+    return std::llround(std::clamp(texels, -reach, reach) * 4294967296.0);
 }
 
 // Texel positions along row y from pixel x0 of the planes of u and v.
 SoftSteps stepsAlong(const SoftPlane& pu, const SoftPlane& pv, const SoftTexels& texels, int x0, int y) {
     SoftSteps steps;
-    steps.u = steppedPosition(pu.valueAt(x0 + 0.5, y + 0.5) * texels.width - 0.5);
-    steps.du = steppedPosition(pu.dx * texels.width);
-    steps.v = steppedPosition(pv.valueAt(x0 + 0.5, y + 0.5) * texels.height - 0.5);
-    steps.dv = steppedPosition(pv.dx * texels.height);
+    constexpr double kPositionReach = 1 << 28;
+    constexpr double kStepReach = 1 << 16;
+    steps.u = steppedPosition(pu.valueAt(x0 + 0.5, y + 0.5) * texels.width - 0.5, kPositionReach);
+    steps.du = steppedPosition(pu.dx * texels.width, kStepReach);
+    steps.v = steppedPosition(pv.valueAt(x0 + 0.5, y + 0.5) * texels.height - 0.5, kPositionReach);
+    steps.dv = steppedPosition(pv.dx * texels.height, kStepReach);
     return steps;
 }
 

@@ -71,6 +71,27 @@ inline void put(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour) {
     }
 }
 
+// A position in texels with 32 fraction bits as one with 8, rounded.
+inline int32_t texelOf(int64_t position) {
+    return static_cast<int32_t>((position + (int64_t{1} << 23)) >> 24);
+}
+
+// Narrows [from, to) to the steps i where the texel of start + i * step is in [0, last].
+void keepWithin(int64_t start, int64_t step, int last, int64_t& from, int64_t& to) {
+    const int64_t lowest = -(int64_t{1} << 23);                                    // texel 0 from here
+    const int64_t highest = ((int64_t{last} + 1) << 32) - 1 - (int64_t{1} << 23);  // texel `last` up to here
+    if (step > 0) {
+        from = std::max(from, ceilDiv(lowest - start, step));
+        to = std::min(to, floorDiv(highest - start, step) + 1);
+    } else if (step < 0) {
+        from = std::max(from, ceilDiv(highest - start, step));
+        to = std::min(to, floorDiv(lowest - start, step) + 1);
+    }
+    if (last < 0 || (step == 0 && (start < lowest || start > highest))) {
+        to = from;
+    }
+}
+
 // Between two pixels' texels a and b, `across` (x 256) of the way.
 inline Lanes between(Lanes a, Lanes b, Lanes across) {
     return a - mulHigh(a, across) + mulHigh(b, across);
@@ -279,39 +300,9 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
     const bool white = white_;
     const bool opaqueColour = opaqueColour_;
     const Lanes inverseColour = inverseColour_;
-    // Clamping to the edge gives the same beyond a texel past it, so positions stop there.
-    const int64_t uLowest = int64_t{-2} << 32;
-    const int64_t uHighest = int64_t{width + 1} << 32;
-    const int64_t vLowest = int64_t{-2} << 32;
-    const int64_t vHighest = int64_t{height + 1} << 32;
-    constexpr int64_t kRound = int64_t{1} << 23;
-    forPairs(stencilRow, x0, x0 + count, [&](int x, bool both) LUMARIX_SOFT_INLINE {
-        Lanes top[2];     // each pixel's texel and the one right of it
-        Lanes bottom[2];  // the same a row further down
-        uint32_t across[2];
-        uint32_t down[2];
-        for (int k = 0; k < 2; ++k) {
-            const int64_t i = x - x0 + (both ? k : 0);
-            const auto u = static_cast<int32_t>((std::clamp(steps.u + i * steps.du, uLowest, uHighest) + kRound) >> 24);
-            const auto v = static_cast<int32_t>((std::clamp(steps.v + i * steps.dv, vLowest, vHighest) + kRound) >> 24);
-            const int xa = u >> 8;
-            const int ya = v >> 8;
-            across[k] = static_cast<uint32_t>(u) & 255u;
-            down[k] = static_cast<uint32_t>(v) & 255u;
-            if (static_cast<unsigned>(xa) < static_cast<unsigned>(width - 1) &&
-                static_cast<unsigned>(ya) < static_cast<unsigned>(height - 1)) {
-                const uint32_t* at = pixels + ya * stride + xa;
-                top[k] = widenAt(at);
-                bottom[k] = widenAt(at + stride);
-            } else {
-                const int left = std::clamp(xa, 0, width - 1);
-                const int right = std::clamp(xa + 1, 0, width - 1);
-                const uint32_t* upper = pixels + std::clamp(ya, 0, height - 1) * stride;
-                const uint32_t* lower = pixels + std::clamp(ya + 1, 0, height - 1) * stride;
-                top[k] = widen(upper[left], upper[right]);
-                bottom[k] = widen(lower[left], lower[right]);
-            }
-        }
+    // top: each pixel's texel and the one right of it; bottom: the same a row further down.
+    const auto paint = [&](Lanes top[2], Lanes bottom[2], uint32_t across[2], uint32_t down[2], int x,
+                           bool both) LUMARIX_SOFT_INLINE {
         if (!both) {
             top[1] = top[0];
             bottom[1] = bottom[0];
@@ -329,7 +320,71 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
                             __builtin_shufflevector(bottom[0], bottom[1], 4, 5, 6, 7, 12, 13, 14, 15) * right;
         const Lanes texel = between(upper, lower, perPixel(down[0] << 8, down[1] << 8));
         putOver(row + x, tinted(texel, white, inverseColour), both, opaqueColour);
-    });
+    };
+    // Clamping to the edge gives the same beyond a texel past it, so positions stop there.
+    const int64_t uLowest = int64_t{-2} << 32;
+    const int64_t uHighest = int64_t{width + 1} << 32;
+    const int64_t vLowest = int64_t{-2} << 32;
+    const int64_t vHighest = int64_t{height + 1} << 32;
+    const auto clamped = [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        Lanes top[2];
+        Lanes bottom[2];
+        uint32_t across[2];
+        uint32_t down[2];
+        for (int k = 0; k < (both ? 2 : 1); ++k) {
+            const int64_t i = x - x0 + k;
+            const int32_t u = texelOf(std::clamp(steps.u + i * steps.du, uLowest, uHighest));
+            const int32_t v = texelOf(std::clamp(steps.v + i * steps.dv, vLowest, vHighest));
+            const int left = std::clamp(u >> 8, 0, width - 1);
+            const int right = std::clamp((u >> 8) + 1, 0, width - 1);
+            const uint32_t* upper = pixels + std::clamp(v >> 8, 0, height - 1) * stride;
+            const uint32_t* lower = pixels + std::clamp((v >> 8) + 1, 0, height - 1) * stride;
+            top[k] = widen(upper[left], upper[right]);
+            bottom[k] = widen(lower[left], lower[right]);
+            across[k] = static_cast<uint32_t>(u) & 255u;
+            down[k] = static_cast<uint32_t>(v) & 255u;
+        }
+        paint(top, bottom, across, down, x, both);
+    };
+    if (stencilRow != nullptr) {
+        forPairs(stencilRow, x0, x0 + count, clamped);
+        return;
+    }
+    // Inside the picture (a texel and the next in both directions) nothing needs clamping.
+    int64_t from = 0;
+    int64_t to = count;
+    keepWithin(steps.u, steps.du, width - 2, from, to);
+    keepWithin(steps.v, steps.dv, height - 2, from, to);
+    from = std::min<int64_t>(from + (from & 1), count);
+    to = std::max(from, to);
+    to -= (to - from) & 1;
+    int x = x0;
+    for (; x < x0 + from; x += 2) {
+        clamped(x, x + 1 < x0 + count);
+    }
+    int64_t u = steps.u + from * steps.du;
+    int64_t v = steps.v + from * steps.dv;
+    for (; x < x0 + to; x += 2) {
+        Lanes top[2];
+        Lanes bottom[2];
+        uint32_t across[2];
+        uint32_t down[2];
+        for (int k = 0; k < 2; ++k) {
+            const int32_t tu = texelOf(u);
+            const int32_t tv = texelOf(v);
+            const uint32_t* at = pixels + (tv >> 8) * stride + (tu >> 8);
+            top[k] = widenAt(at);
+            bottom[k] = widenAt(at + stride);
+            across[k] = static_cast<uint32_t>(tu) & 255u;
+            down[k] = static_cast<uint32_t>(tv) & 255u;
+            u += steps.du;
+            v += steps.dv;
+        }
+        paint(top, bottom, across, down, x, true);
+    }
+    for (; x < x0 + count; x += 2) {
+        clamped(x, x + 1 < x0 + count);
+    }
 }
 
 void SoftSpanPainter::fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0, int x1) const {
