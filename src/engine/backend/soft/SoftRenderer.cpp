@@ -192,7 +192,10 @@ SoftTextureRecord* SoftRenderer::recordFor(Texture2D* texture) {
 void SoftRenderer::store(Texture2D* texture, SoftTextureRecord& record) {
     pictures_.chooseStoredSize(texture, record);
     const auto width = static_cast<size_t>(record.storedWidth);
-    record.words.assign(width * static_cast<size_t>(record.storedHeight), 0);  // transparent
+    // The words kept at another size go before the new ones come: never both in memory.
+    record.words.clear();
+    record.words.shrink_to_fit();
+    record.words.resize(width * static_cast<size_t>(record.storedHeight), 0);  // transparent
     record.opaque = false;
     if (texture->isRenderTarget() || (!texture->hasPixels() && !texture->isFileBacked())) {
         return;
