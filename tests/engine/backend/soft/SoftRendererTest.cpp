@@ -424,6 +424,24 @@ TEST_F(SoftRendererTest, APictureShownSmallerIsKeptSmallerWithTheSameCoordinates
     EXPECT_EQ(at(350, 250), (Rgb{0, 255, 0}));
     EXPECT_EQ(at(100, 100), (Rgb{0, 0, 255}));
     EXPECT_EQ(at(350, 100), (Rgb{255, 255, 255}));
+
+    // The same points on a surface with twice the pixels (a larger window): whole again, and
+    // shrunk again when the surface is back.
+    std::vector<uint32_t> larger(surface_.size() * 4);
+    const struct {
+        uint32_t* pixels;
+        int width;
+        const char* stored;
+    } surfaces[] = {{surface_.data(), kWidth, "300 x 200"},
+                    {larger.data(), kWidth * 2, "600 x 400"},
+                    {surface_.data(), kWidth, "300 x 200"}};
+    for (const auto& surface : surfaces) {
+        renderer_.setSurface(surface.pixels, surface.width, surface.width * kHeight / kWidth, surface.width);
+        beginFrame(800.0f);
+        quad(picture, 0, 0, 600, 400, kWhite);
+        endFrame();
+        EXPECT_TRUE(resident("lumarix_soft_shrunk.png", surface.stored)) << surface.width;
+    }
 }
 
 // A frame drawn over the last one redraws only its rectangle (given from the bottom-left) and
