@@ -79,7 +79,7 @@ struct Stage {
         options.width = 1280;
         options.height = 960;
         options.visible = false;
-        SdlView::install(options);
+        SdlView::install(options, RendererChoice::Kind::OpenGL);  // what is measured
         View* created = View::create("Lumarix benchmark");
         if (!created) {
             return;
@@ -118,11 +118,11 @@ void BM_FrameCpu(benchmark::State& state) {
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
         state.PauseTiming();
-        stage->view->renderer().finish();
+        stage->view->finish();
         state.ResumeTiming();
     }
-    state.counters["draw_calls"] = stage->view->renderer().lastDrawCalls();
-    state.counters["quads"] = stage->view->renderer().lastQuads();
+    state.counters["draw_calls"] = stage->view->glRenderer()->lastDrawCalls();
+    state.counters["quads"] = stage->view->glRenderer()->lastQuads();
 }
 BENCHMARK(BM_FrameCpu)->Unit(benchmark::kMillisecond);
 
@@ -167,9 +167,9 @@ void BM_WholeFrame(benchmark::State& state) {
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
         stage->view->swapBuffers();
-        stage->view->renderer().finish();
+        stage->view->finish();
     }
-    state.counters["draw_calls"] = stage->view->renderer().lastDrawCalls();
+    state.counters["draw_calls"] = stage->view->glRenderer()->lastDrawCalls();
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -181,7 +181,7 @@ void presentMovingSquare(benchmark::State& state, bool inPart) {
     if (!stage) {
         return;
     }
-    GlRenderer& renderer = stage->view->renderer();
+    GlRenderer& renderer = *stage->view->glRenderer();
     renderer.setKeepsLastFrame(true);
     FrameRecorder recorder;
     recorder.setOutput(&renderer);
