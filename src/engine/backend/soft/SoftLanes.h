@@ -24,6 +24,10 @@ using Bytes8 = uint8_t __attribute__((vector_size(8)));
 using Words2 = uint32_t __attribute__((vector_size(8)));
 using Wide8 = uint32_t __attribute__((vector_size(32)));
 using Words4 = uint32_t __attribute__((vector_size(16)));
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+// Four pixels' channels, two registers' worth (SSE2, NEON): only for values inside one function,
+// never passed or returned (their calling convention differs with the instruction set).
+using WideLanes = uint16_t __attribute__((vector_size(32)));
 
 // (a * b) >> 16 in every lane.
 inline Lanes mulHigh(Lanes a, Lanes b) {

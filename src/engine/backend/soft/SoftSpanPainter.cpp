@@ -112,12 +112,13 @@ SoftSpanPainter::SoftSpanPainter(const SoftTexels* texels, Color4B colour, const
     }
 }
 
-bool SoftSpanPainter::passes(const uint8_t* stencilRow, int x) const {
+LUMARIX_SOFT_INLINE inline bool SoftSpanPainter::passes(const uint8_t* stencilRow, int x) const {
     return (stencilRow[x] & stencil_->testMask) == stencil_->testReference;
 }
 
 template <typename Paint>
-void SoftSpanPainter::forPairs(const uint8_t* stencilRow, int x0, int x1, Paint paint) const {
+LUMARIX_SOFT_INLINE inline void SoftSpanPainter::forPairs(const uint8_t* stencilRow, int x0, int x1,
+                                                          Paint paint) const {
     if (stencilRow == nullptr) {
         int x = x0;
         for (; x + 1 < x1; x += 2) {
@@ -141,48 +142,44 @@ void SoftSpanPainter::forPairs(const uint8_t* stencilRow, int x0, int x1, Paint 
     }
 }
 
-void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns,
-                                 bool skipEmpty) {
+void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down,
+                                 const SoftColumns& columns) {
     const int count = columns.highest - columns.lowest + 1;
-    filteredRow_.resize(static_cast<size_t>(count + 1) * 4);
+    const int chunks = (count + kChunk - 1) / kChunk;
+    filteredRow_.resize(static_cast<size_t>(chunks + 1) * kChunk * 4);
+    emptyChunks_.assign(static_cast<size_t>(chunks) + 2, 1);
+    uint8_t* empty = emptyChunks_.data() + 1;
     uint16_t* out = filteredRow_.data();
     const uint32_t* a = top + columns.lowest;
     const uint32_t* b = (down == 0 ? top : bottom) + columns.lowest;
     const Lanes weight = splat(down);
     const Lanes stay = splat(256 - down);
-    const auto filter = [&](ptrdiff_t from, ptrdiff_t to) LUMARIX_SOFT_INLINE {
-        ptrdiff_t i = from;
-        for (; i + 1 < to; i += 2) {
-            storeLanes(out + 4 * i, widenAt(a + i) * stay + widenAt(b + i) * weight);
-        }
-        if (i < to) {
-            storeLanes(out + 4 * i, widen(a[i], a[i]) * stay + widen(b[i], b[i]) * weight);
-        }
-    };
-    if (!skipEmpty) {
-        filter(0, count);
-        return;
-    }
-    const int chunks = (count + kChunk - 1) / kChunk;
-    emptyChunks_.assign(static_cast<size_t>(chunks) + 2, 1);
-    uint8_t* empty = emptyChunks_.data() + 1;
+    const WideLanes wideWeight = WideLanes{} + static_cast<uint16_t>(down);
+    const WideLanes wideStay = WideLanes{} + static_cast<uint16_t>(256 - down);
     const int fullChunks = count / kChunk;
-    for (int c = 0; c < fullChunks; ++c) {
-        const ptrdiff_t i = static_cast<ptrdiff_t>(c) * kChunk;
-        const Words4 either = loadWords(a + i) | loadWords(a + i + 4) | loadWords(b + i) | loadWords(b + i + 4);
+    for (ptrdiff_t c = 0; c < fullChunks; ++c) {
+        const ptrdiff_t i = c * kChunk;
+        Words4 either = loadWords(a + i) | loadWords(b + i);
+        either |= loadWords(a + i + 4) | loadWords(b + i + 4);
+        for (ptrdiff_t k = i; k < i + kChunk; k += 4) {
+            // Four texels of each row at a time.
+            Bytes16 upper;
+            Bytes16 lower;
+            std::memcpy(&upper, a + k, sizeof upper);
+            std::memcpy(&lower, b + k, sizeof lower);
+            const WideLanes mixed = __builtin_convertvector(upper, WideLanes) * wideStay +
+                                    __builtin_convertvector(lower, WideLanes) * wideWeight;
+            std::memcpy(out + 4 * k, &mixed, sizeof mixed);
+        }
         empty[c] = ((either[0] | either[1] | either[2] | either[3]) >> 24) == 0 ? 1 : 0;
     }
     if (fullChunks < chunks) {
         uint32_t alpha = 0;
-        for (int i = fullChunks * kChunk; i < count; ++i) {
+        for (ptrdiff_t i = static_cast<ptrdiff_t>(fullChunks) * kChunk; i < count; ++i) {
+            storeLanes(out + 4 * i, widen(a[i], a[i]) * stay + widen(b[i], b[i]) * weight);
             alpha |= a[i] | b[i];
         }
         empty[fullChunks] = (alpha >> 24) == 0 ? 1 : 0;
-    }
-    for (ptrdiff_t c = 0; c < chunks; ++c) {
-        if (!(empty[c - 1] && empty[c] && empty[c + 1])) {
-            filter(c * kChunk, std::min<ptrdiff_t>(count, (c + 1) * kChunk));
-        }
     }
 }
 
@@ -209,7 +206,7 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
         }
         return;
     }
-    filterDown(top, bottom, down, columns, !opaque);
+    filterDown(top, bottom, down, columns);
     sampling.filtered = filteredRow_.data() - static_cast<ptrdiff_t>(4) * columns.lowest;
     if (opaque) {
         paintFilteredRow<true>(row, stencilRow, x0, x1, sampling);
@@ -267,18 +264,9 @@ void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow,
             a = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * texel);
             b = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * next);
         } else {
-            if (!kOpaque) {
-                const int from = chunkOf(std::min(texel, next));
-                const int to = chunkOf(std::max(texel, next) + 1);
-                if (to - from > 1) {
-                    // Far apart (a picture shrunk): what lies between them may be unfiltered.
-                    one(x);
-                    one(x + 1);
-                    return;
-                }
-                if (empty[from] && empty[to]) {
-                    return;
-                }
+            if (!kOpaque && empty[chunkOf(texel)] && empty[chunkOf(texel + 1)] && empty[chunkOf(next)] &&
+                empty[chunkOf(next + 1)]) {
+                return;
             }
             const Lanes left = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * texel);
             const Lanes right = loadLanes(s.filtered + static_cast<ptrdiff_t>(4) * next);

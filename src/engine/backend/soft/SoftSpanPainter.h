@@ -67,11 +67,9 @@ private:
     template <typename Paint>
     void forPairs(const uint8_t* stencilRow, int x0, int x1, Paint paint) const;
     bool passes(const uint8_t* stencilRow, int x) const;
-    // The row's texels filtered down the column, 8.8 channels, for the columns sampled. With
-    // `skipEmpty`, runs of texels transparent in both rows are marked in emptyChunks_ and left
-    // unfiltered unless beside texels that are not.
-    void filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns,
-                    bool skipEmpty);
+    // The row's texels filtered down the column, 8.8 channels, for the columns sampled, and which
+    // runs of them are transparent in both rows (emptyChunks_).
+    void filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns);
 
     const SoftTexels* texels_;
     const SoftStencil* stencil_;
