@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShownPixels.h"
+#include "TestScene.h"
 #include "engine/Director.h"
 #include "engine/FrameRecorder.h"
 #include "engine/Image.h"
@@ -84,26 +85,10 @@ protected:
         renderer_.drawQuad(texture, v);
     }
 
-    static void quadTo(Renderer& renderer, Texture2D* texture, float x0, float y0, float x1, float y1,
-                       const Color4B& color) {
-        const Vertex v[4] = {
-            {x0, y0, 1, 0, 1, color}, {x1, y0, 1, 1, 1, color}, {x1, y1, 1, 1, 0, color}, {x0, y1, 1, 0, 0, color}};
-        renderer.drawQuad(texture, v);
-    }
-
     // Colour at a target point (origin bottom-left).
     std::array<int, 3> at(int x, int y) const {
         const uint8_t* p = &frame_.getData()[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
         return {p[0], p[1], p[2]};
-    }
-
-    // 8 x 8 pixels: the top half opaque white, the bottom half fully transparent.
-    static Texture2D* halfTexture() {
-        std::vector<uint8_t> pixels(std::size_t{8} * 8 * 4, 0);
-        std::fill(pixels.begin(), pixels.begin() + std::ptrdiff_t{8} * 4 * 4, 255);
-        Texture2D* texture = Texture2D::createWithData(pixels.data(), 8, 8);
-        texture->setContentScale(1.0f);
-        return texture;
     }
 
     SdlWindow window_;
@@ -440,18 +425,7 @@ protected:
     // A frame over a backdrop: a square moving under a still one, presented and read back both
     // as a screenshot reads it and from the screen.
     Shown show(float movingX, float fade, float farX = -1.0f) {
-        FrameInfo info;
-        info.winSize = size_;
-        info.frameSize = size_;
-        info.clearColor = kClear;
-        recorder_.beginFrame(info);
-        quadTo(recorder_, half_, 0, 0, size_.width, size_.height, kWhite);  // a backdrop under everything
-        quadTo(recorder_, half_, movingX, 40, movingX + 30, 90, Color4B(0, 0, 255, static_cast<uint8_t>(255 * fade)));
-        quadTo(recorder_, nullptr, 200, 100, 260, 160, Color4B(255, 128, 0, 255));  // still, above the moving one
-        if (farX >= 0.0f) {
-            quadTo(recorder_, nullptr, farX, 260, farX + 20, 290, Color4B(200, 0, 200, 255));
-        }
-        recorder_.endFrame();
+        drawMovingSquare(recorder_, half_, size_, kClear, movingX, static_cast<uint8_t>(255 * fade), farX);
         Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame(), renderer_.windowPartsDrawn().size()};
         if (recorder_.lastFrameSent()) {
             SdlView::present(window_, renderer_);

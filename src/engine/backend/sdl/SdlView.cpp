@@ -42,11 +42,20 @@ bool SdlView::open(const std::string& title, const WindowOptions& options, std::
         withTitle.title = title;
     }
     setTitle(withTitle.title);
-    (void)only;
-    if (!openOpenGl(withTitle)) {
+    const RendererChoice choice = only ? RendererChoice::only(*only) : RendererChoice::forThisDisplay();
+    if (choice.software()) {
+        if (!openSoftware(withTitle)) {
+            return false;
+        }
+        describe(choice);
+    } else if (openOpenGl(withTitle)) {
+        describe(choice);
+    } else if (only || !openSoftware(withTitle)) {
         return false;
+    } else {
+        log("SdlView: no OpenGL window or renderer could be made: the software renderer draws instead");
+        describe(RendererChoice::afterOpenGlFailed());
     }
-    rendererDescription_ = "OpenGL (" + window_.description() + ")";
     currentView = this;
     fullscreen_ = options.fullscreen;
     installClipboard();
@@ -56,7 +65,9 @@ bool SdlView::open(const std::string& title, const WindowOptions& options, std::
 }
 
 bool SdlView::openOpenGl(const WindowOptions& options) {
-    if (!window_.open(options)) {
+    WindowOptions withGl = options;
+    withGl.opengl = true;
+    if (!window_.open(withGl)) {
         return false;
     }
     gl_ = std::make_unique<GlRenderer>();
@@ -70,6 +81,31 @@ bool SdlView::openOpenGl(const WindowOptions& options) {
     gl_->setWindowKeepsFrame(window_.presentsInPart());
     renderer_ = gl_.get();
     return true;
+}
+
+bool SdlView::openSoftware(const WindowOptions& options) {
+    WindowOptions withoutGl = options;
+    withoutGl.opengl = false;
+    if (!window_.open(withoutGl)) {
+        return false;
+    }
+    surface_.attach(window_.handle());
+    surface_.refresh();
+    if (surface_.pixels() == nullptr) {
+        log("SdlView: the window has no surface to draw into: %s", SDL_GetError());
+        surface_.detach();
+        window_.close();
+        return false;
+    }
+    soft_ = std::make_unique<SoftRenderer>();
+    soft_->setSurface(surface_.pixels(), surface_.width(), surface_.height(), surface_.stride());
+    renderer_ = soft_.get();
+    return true;
+}
+
+void SdlView::describe(const RendererChoice& choice) {
+    const std::string how = soft_ ? surface_.description() : window_.description();
+    rendererDescription_ = std::string(choice.name()) + " (" + how + "): " + choice.reason();
 }
 
 // The system clipboard lives as long as SDL's video part, that is, as long as the window.
@@ -103,13 +139,23 @@ SdlView::~SdlView() {
         gl_->shutdown();
     }
     gl_.reset();
+    soft_.reset();
+    surface_.detach();
     window_.close();
 }
 
 void SdlView::refreshFrameSize() {
     int width = 0;
     int height = 0;
-    if (gl_) {
+    if (soft_) {
+        // After a resize SDL makes the surface anew: the frame is drawn whole into the new one.
+        if (surface_.refresh()) {
+            soft_->surfaceLost();
+            soft_->setSurface(surface_.pixels(), surface_.width(), surface_.height(), surface_.stride());
+        }
+        width = surface_.width();
+        height = surface_.height();
+    } else if (gl_) {
         window_.drawableSizeForNextFrame(width, height);
         if (width > 0 && height > 0) {
             gl_->setDrawableSize(width, height);
@@ -143,27 +189,32 @@ void SdlView::windowSize(int& width, int& height) const {
 }
 
 Image SdlView::readFrame() {
-    return gl_ ? gl_->readFrame() : Image();
+    return soft_ ? soft_->readFrame() : gl_ ? gl_->readFrame() : Image();
 }
 
 void SdlView::setKeepsLastFrame(bool keep) {
-    if (gl_) {
+    if (soft_) {
+        soft_->setKeepsLastFrame(keep);
+    } else if (gl_) {
         gl_->setKeepsLastFrame(keep);
     }
 }
 
 std::vector<std::string> SdlView::residentTextures() const {
-    return gl_ ? gl_->residentTextures() : std::vector<std::string>();
+    return soft_ ? soft_->residentTextures() : gl_ ? gl_->residentTextures() : std::vector<std::string>();
 }
 
 void SdlView::finish() {
+    // The CPU renderer has drawn everything by the time a draw returns.
     if (gl_) {
         gl_->finish();
     }
 }
 
 void SdlView::swapBuffers() {
-    if (gl_) {
+    if (soft_) {
+        present(surface_, *soft_);
+    } else if (gl_) {
         present(window_, *gl_);
     }
 }
@@ -179,8 +230,33 @@ void SdlView::present(SdlWindow& window, GlRenderer& renderer) {
     renderer.windowShown();
 }
 
+void SdlView::present(SdlWindowSurface& surface, SoftRenderer& renderer) {
+    bool shown = false;
+    if (renderer.windowDrawnWhole()) {
+        shown = surface.showWhole();
+    } else {
+        std::vector<SdlWindowSurface::Part> parts;
+        for (const SoftRenderer::WindowPart& part : renderer.windowPartsDrawn()) {
+            parts.push_back({part.x, part.y, part.width, part.height});
+        }
+        shown = surface.show(parts);
+    }
+    if (!shown) {
+        renderer.surfaceLost();  // made anew on the way (a resize): the next frame is drawn whole
+    }
+    renderer.windowShown();
+}
+
 bool SdlView::showAgain() {
-    return false;  // a swapped back buffer holds nothing known: the frame is drawn again
+    if (!soft_) {
+        return false;  // a swapped back buffer holds nothing known: the frame is drawn again
+    }
+    if (surface_.refresh()) {
+        soft_->surfaceLost();
+        soft_->setSurface(surface_.pixels(), surface_.width(), surface_.height(), surface_.stride());
+        return false;
+    }
+    return surface_.showWhole();
 }
 
 void SdlView::end() {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's drawing surface on the desktop: an SDL window and the renderer that draws into
-// it. Made by the View factory that SdlView::install sets.
+// it, OpenGL or our own CPU renderer into the window's surface, as RendererChoice decides for the
+// display. Made by the View factory that SdlView::install sets.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/SdlWindowSurface.h"
+#include "engine/backend/soft/SoftRenderer.h"
 
 namespace lx {
 
@@ -19,7 +22,6 @@ class SdlView : public View {
 public:
     // From now on View::create opens a window with these options (the title is the game's), drawn
     // by the renderer chosen for the display, or `only` this one (nothing opens without it).
-    // (OpenGL is the only one yet.)
     static void install(const WindowOptions& options, std::optional<RendererChoice::Kind> only = std::nullopt);
     // The view made by the factory, or null before.
     static SdlView* current();
@@ -30,6 +32,8 @@ public:
     // Shows what the renderer drew since the last time: only the changed parts where the window
     // keeps its back buffer, else the whole frame.
     static void present(SdlWindow& window, GlRenderer& renderer);
+    // The same for the CPU renderer, into the window's surface.
+    static void present(SdlWindowSurface& surface, SoftRenderer& renderer);
     // The window lost what it showed (an expose): shows the last frame again where the window's
     // surface still holds it; false where the frame must be drawn again.
     bool showAgain();
@@ -53,18 +57,23 @@ public:
     void finish();  // waits until the frame sent so far is drawn
     // Which renderer draws and why, for the log: "OpenGL (OpenGL, stencil 8 bits): the video driver is wayland".
     const std::string& rendererDescription() const { return rendererDescription_; }
-    // The OpenGL renderer, or null where another draws.
+    // The OpenGL renderer, or null where the CPU renderer draws.
     GlRenderer* glRenderer() { return gl_.get(); }
+    SoftRenderer* softRenderer() { return soft_.get(); }
 
 private:
     SdlView() = default;
     bool open(const std::string& title, const WindowOptions& options, std::optional<RendererChoice::Kind> only);
     bool openOpenGl(const WindowOptions& options);
+    bool openSoftware(const WindowOptions& options);
+    void describe(const RendererChoice& choice);
     // Routes the engine's clipboard to the system's.
     static void installClipboard();
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<SoftRenderer> soft_;
+    SdlWindowSurface surface_;
     Renderer* renderer_ = nullptr;  // whichever of the two draws
     std::string rendererDescription_;
     bool closeRequested_ = false;

@@ -7,6 +7,18 @@
 
 namespace lx {
 
+namespace {
+
+Uint32 windowFlags(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.opengl ? SDL_WINDOW_OPENGL : 0;
+    flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    return flags;
+}
+
+}  // namespace
+
 SdlWindow::~SdlWindow() {
     close();
 }
@@ -25,11 +37,8 @@ bool SdlWindow::tryContext(const WindowOptions& options, int profile, int major,
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+                               options.height, windowFlags(options));
     if (!window_) {
         return false;
     }
@@ -60,6 +69,9 @@ bool SdlWindow::open(const WindowOptions& options) {
         sized.width = desktop.w;
         sized.height = desktop.h;
     }
+    if (!options.opengl) {
+        return openForSurface(sized);
+    }
     // LUMARIX_GL=es tries OpenGL ES 2 first: the phones' path, checked on the desktop.
     const char* wanted = SDL_getenv("LUMARIX_GL");
     const bool esFirst = options.glesFirst || (wanted && SDL_strcmp(wanted, "es") == 0);
@@ -83,6 +95,29 @@ bool SdlWindow::open(const WindowOptions& options) {
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     description_ = std::string(gles_ ? "OpenGL ES" : "OpenGL") + ", stencil " + std::to_string(stencil) + " bits";
+    return true;
+}
+
+bool SdlWindow::openForSurface(const WindowOptions& options) {
+    // SDL would otherwise show the surface of an X11 window through a GL renderer of its own,
+    // loading the very driver this window is made to do without; X11's own surface is a
+    // shared-memory image. (Elsewhere SDL's way stays: Wayland has no other.) A user's
+    // SDL_FRAMEBUFFER_ACCELERATION still decides.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, windowFlags(options));
+    if (!window_) {
+        log("SdlWindow: no window: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    gles_ = false;
+    swapLosesFrame_ = false;
+    backBufferWidth_ = backBufferHeight_ = 0;
+    description_ = "window surface";
     return true;
 }
 
@@ -123,8 +158,10 @@ void SdlWindow::close() {
 void SdlWindow::drawableSize(int& width, int& height) const {
     width = 0;
     height = 0;
-    if (window_) {
+    if (window_ && context_) {
         SDL_GL_GetDrawableSize(window_, &width, &height);
+    } else if (window_) {
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
     }
 }
 

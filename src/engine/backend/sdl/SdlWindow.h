@@ -1,6 +1,8 @@
 #pragma once
 // The game's window and its GL context: 8-bit RGBA, 24-bit depth, 8-bit stencil, vsync.
-// Asks for OpenGL 2.1 first, then OpenGL ES 2, then whatever the driver offers.
+// Asks for OpenGL 2.1 first, then OpenGL ES 2, then whatever the driver offers. Or, for a
+// renderer that draws on the CPU, a window with no GL context at all (SdlWindowSurface draws
+// into it), so that no GL driver is ever loaded.
 #include <string>
 
 #include "engine/backend/sdl/GlxSubBuffer.h"
@@ -18,6 +20,7 @@ struct WindowOptions {
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;  // surface bits asked for
     bool glesFirst = false;     // OpenGL ES 2 before desktop OpenGL (as LUMARIX_GL=es asks)
     bool presentInPart = true;  // false: every frame swaps, even where a part could be copied alone
+    bool opengl = true;         // false: no GL context; the window's surface is drawn into
 };
 
 class SdlWindow {
@@ -28,6 +31,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens the window and makes its context current; false (with a log line) when impossible.
+    // Without OpenGL (options.opengl false) only the window is made.
     bool open(const WindowOptions& options);
     void close();
     bool isOpen() const { return window_ != nullptr; }
@@ -49,12 +53,14 @@ public:
 
     // True when the context speaks OpenGL ES (shaders then need a precision line).
     bool isGles() const { return gles_; }
+    bool hasOpenGl() const { return context_ != nullptr; }
     const std::string& description() const { return description_; }
 
     SDL_Window* handle() const { return window_; }
 
 private:
     bool tryContext(const WindowOptions& options, int profile, int major, int minor);
+    bool openForSurface(const WindowOptions& options);
     static bool drawsInSoftware();
 
     SDL_Window* window_ = nullptr;
