@@ -33,6 +33,8 @@ constexpr double kLongestStep = 0.25;  // after a stall the game jumps at most t
 // each frame; past four, their hand-offs cost more than they share out at our frame sizes (at
 // 1280 x 960 the hint button's pulse took 22 % of a core with fifteen, 16 % with four, and the main
 // menu still draws 60 frames a second). A count the user set stands; other drivers ignore it.
+// (Mesa's software renderer draws only where OpenGL is forced onto a display without a GPU:
+// there our own CPU renderer draws otherwise, and no GL driver reads this.)
 constexpr const char* kSoftwareRendererThreads = "4";
 
 enum TouchPhase { kBegan, kMoved, kEnded };
