@@ -247,6 +247,7 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
         std::fill_n(columns.across.begin() + static_cast<ptrdiff_t>(i * 4), 4, static_cast<uint16_t>(weight << 8));
         columns.allSingle = columns.allSingle && weight == 0;
         columns.consecutive = columns.consecutive && first == columns.first[0] + static_cast<int>(i);
+        columns.increasing = columns.increasing && (i == 0 || first >= columns.first[i - 1]);
         columns.lowest = std::min(columns.lowest, first);
         columns.highest = std::max(columns.highest, weight != 0 ? first + 1 : first);
     }

@@ -142,8 +142,8 @@ LUMARIX_SOFT_INLINE inline void SoftSpanPainter::forPairs(const uint8_t* stencil
     }
 }
 
-void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down,
-                                 const SoftColumns& columns) {
+int SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns,
+                                bool onlyNearDrawn) {
     const int count = columns.highest - columns.lowest + 1;
     const int chunks = (count + kChunk - 1) / kChunk;
     filteredRow_.resize(static_cast<size_t>(chunks + 1) * kChunk * 4);
@@ -157,30 +157,56 @@ void SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, ui
     const WideLanes wideWeight = WideLanes{} + static_cast<uint16_t>(down);
     const WideLanes wideStay = WideLanes{} + static_cast<uint16_t>(256 - down);
     const int fullChunks = count / kChunk;
-    for (ptrdiff_t c = 0; c < fullChunks; ++c) {
-        const ptrdiff_t i = c * kChunk;
-        Words4 either = loadWords(a + i) | loadWords(b + i);
-        either |= loadWords(a + i + 4) | loadWords(b + i + 4);
-        for (ptrdiff_t k = i; k < i + kChunk; k += 4) {
-            // Four texels of each row at a time.
-            Bytes16 upper;
-            Bytes16 lower;
-            std::memcpy(&upper, a + k, sizeof upper);
-            std::memcpy(&lower, b + k, sizeof lower);
-            const WideLanes mixed = __builtin_convertvector(upper, WideLanes) * wideStay +
-                                    __builtin_convertvector(lower, WideLanes) * wideWeight;
-            std::memcpy(out + 4 * k, &mixed, sizeof mixed);
-        }
-        empty[c] = ((either[0] | either[1] | either[2] | either[3]) >> 24) == 0 ? 1 : 0;
-    }
-    if (fullChunks < chunks) {
+    const auto note = [&](ptrdiff_t c) LUMARIX_SOFT_INLINE {
         uint32_t alpha = 0;
-        for (ptrdiff_t i = static_cast<ptrdiff_t>(fullChunks) * kChunk; i < count; ++i) {
-            storeLanes(out + 4 * i, widen(a[i], a[i]) * stay + widen(b[i], b[i]) * weight);
-            alpha |= a[i] | b[i];
+        if (c < fullChunks) {
+            const ptrdiff_t i = c * kChunk;
+            const Words4 either = loadWords(a + i) | loadWords(b + i) | loadWords(a + i + 4) | loadWords(b + i + 4);
+            alpha = either[0] | either[1] | either[2] | either[3];
+        } else {
+            for (ptrdiff_t i = c * kChunk; i < count; ++i) {
+                alpha |= a[i] | b[i];
+            }
         }
-        empty[fullChunks] = (alpha >> 24) == 0 ? 1 : 0;
+        empty[c] = (alpha >> 24) == 0 ? 1 : 0;
+        return empty[c];
+    };
+    const auto filter = [&](ptrdiff_t c) LUMARIX_SOFT_INLINE {
+        const ptrdiff_t i = c * kChunk;
+        if (c < fullChunks) {
+            for (ptrdiff_t k = i; k < i + kChunk; k += 4) {
+                // Four texels of each row at a time.
+                Bytes16 upper;
+                Bytes16 lower;
+                std::memcpy(&upper, a + k, sizeof upper);
+                std::memcpy(&lower, b + k, sizeof lower);
+                const WideLanes mixed = __builtin_convertvector(upper, WideLanes) * wideStay +
+                                        __builtin_convertvector(lower, WideLanes) * wideWeight;
+                std::memcpy(out + 4 * k, &mixed, sizeof mixed);
+            }
+        } else {
+            for (ptrdiff_t k = i; k < count; ++k) {
+                storeLanes(out + 4 * k, widen(a[k], a[k]) * stay + widen(b[k], b[k]) * weight);
+            }
+        }
+    };
+    int emptyCount = 0;
+    if (!onlyNearDrawn) {
+        for (ptrdiff_t c = 0; c < chunks; ++c) {
+            emptyCount += note(c);
+            filter(c);
+        }
+        return emptyCount;
     }
+    for (ptrdiff_t c = 0; c < chunks; ++c) {
+        emptyCount += note(c);
+    }
+    for (ptrdiff_t c = 0; c < chunks; ++c) {
+        if (!(empty[c - 1] && empty[c] && empty[c + 1])) {
+            filter(c);  // else no pixel drawn reads it
+        }
+    }
+    return emptyCount;
 }
 
 void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, int firstColumn,
@@ -206,7 +232,13 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
         }
         return;
     }
-    filterDown(top, bottom, down, columns);
+    // Where the columns go up the picture, the runs of transparent texels are passed over whole
+    // and need not be filtered.
+    // (Tried where the row before had any: filtering in one pass is quicker where there are none.)
+    const bool passOver = !opaque && columns.increasing && stencilRow == nullptr && emptyRowBefore_;
+    const int emptyChunks = filterDown(top, bottom, down, columns, passOver);
+    emptyRowBefore_ = emptyChunks > 0;
+    sampling.passOver = passOver && emptyChunks > 0;
     sampling.filtered = filteredRow_.data() - static_cast<ptrdiff_t>(4) * columns.lowest;
     if (opaque) {
         paintFilteredRow<true>(row, stencilRow, x0, x1, sampling);
@@ -276,7 +308,35 @@ void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow,
         const Lanes across = loadLanes(s.across + static_cast<ptrdiff_t>(4) * x);
         put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), true, opaqueColour);
     };
-    forPairs(stencilRow, x0, x1, paint);
+    if (kOpaque || !s.passOver) {
+        forPairs(stencilRow, x0, x1, paint);
+        return;
+    }
+    // Each run of transparent chunks: the columns whose texels all lie in it are passed over.
+    const int chunks = static_cast<int>(emptyChunks_.size()) - 2;
+    const int32_t* columnsFrom = s.first + x0;
+    const int32_t* columnsTo = s.first + x1;
+    int x = x0;
+    for (int c = 0; c < chunks;) {
+        if (!empty[c]) {
+            ++c;
+            continue;
+        }
+        int end = c;
+        while (end < chunks && empty[end]) {
+            ++end;
+        }
+        const int firstTexel = s.lowest + c * kChunk;
+        const int pastTexel = s.lowest + end * kChunk;  // each column reads its texel and the next
+        const int passFrom = static_cast<int>(std::lower_bound(columnsFrom, columnsTo, firstTexel) - s.first);
+        const int passTo = static_cast<int>(std::lower_bound(columnsFrom, columnsTo, pastTexel - 1) - s.first);
+        if (passFrom < passTo) {
+            forPairs(nullptr, x, std::max(x, passFrom), paint);
+            x = std::max(x, passTo);
+        }
+        c = end;
+    }
+    forPairs(nullptr, x, x1, paint);
 }
 
 void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count,

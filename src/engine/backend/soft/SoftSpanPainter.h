@@ -19,6 +19,7 @@ struct SoftColumns {
     std::vector<uint16_t> across;  // four lanes a column: the weight x 256
     bool allSingle = true;         // every weight is 0
     bool consecutive = true;       // first[i] == first[0] + i
+    bool increasing = true;        // first[i] >= first[i - 1]
     int lowest = 0;                // the texel columns sampled
     int highest = 0;
 };
@@ -56,6 +57,9 @@ private:
         const uint16_t* across = nullptr;
         const uint16_t* filtered = nullptr;
         int lowest = 0;
+        // The columns reading nothing but transparent chunks are passed over (the others never
+        // read a chunk left unfiltered).
+        bool passOver = false;
     };
     // kOpaque: every texel and the colour opaque, nothing to blend.
     template <bool kOpaque>
@@ -69,7 +73,10 @@ private:
     bool passes(const uint8_t* stencilRow, int x) const;
     // The row's texels filtered down the column, 8.8 channels, for the columns sampled, and which
     // runs of them are transparent in both rows (emptyChunks_).
-    void filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns);
+    // onlyNearDrawn: chunks with no texel drawn in or beside them are left unfiltered. Returns how
+    // many chunks are transparent.
+    int filterDown(const uint32_t* top, const uint32_t* bottom, uint32_t down, const SoftColumns& columns,
+                   bool onlyNearDrawn);
 
     const SoftTexels* texels_;
     const SoftStencil* stencil_;
@@ -79,6 +86,7 @@ private:
     soft::Lanes plain_{};          // the plain colour as 8.8 channels
     std::vector<uint16_t> filteredRow_;
     std::vector<uint8_t> emptyChunks_;  // one a chunk of texels, with an empty one before and after
+    bool emptyRowBefore_ = true;        // the last row filtered had transparent chunks
 };
 
 }  // namespace lx
