@@ -198,6 +198,10 @@ bool quickDraw(const SoftDraw& draw, const SoftPoint* points, int count) {
 
 // A texel position (u * size - 0.5) or step in texels with 32 fraction bits, held where the
 // stepping stays inside 64 bits (far beyond any picture, where the edge's texel is all there is).
+// How far out positions and steps (in texels) are held.
+constexpr double kPositionReach = 1 << 28;
+constexpr double kStepReach = 1 << 16;
+
 int64_t steppedPosition(double texels, double reach) {
     return std::llround(std::clamp(texels, -reach, reach) * 4294967296.0);
 }
@@ -205,8 +209,6 @@ int64_t steppedPosition(double texels, double reach) {
 // Texel positions along row y from pixel x0 of the planes of u and v.
 SoftSteps stepsAlong(const SoftPlane& pu, const SoftPlane& pv, const SoftTexels& texels, int x0, int y) {
     SoftSteps steps;
-    constexpr double kPositionReach = 1 << 28;
-    constexpr double kStepReach = 1 << 16;
     steps.u = steppedPosition(pu.valueAt(x0 + 0.5, y + 0.5) * texels.width - 0.5, kPositionReach);
     steps.du = steppedPosition(pu.dx * texels.width, kStepReach);
     steps.v = steppedPosition(pv.valueAt(x0 + 0.5, y + 0.5) * texels.height - 0.5, kPositionReach);
@@ -237,19 +239,27 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
     columns.across.resize(count * 4);
     columns.lowest = size;
     columns.highest = -1;
+    // Stepped as the turned spans are: u * size - 0.5 in 32.32 fixed point, held a texel past the edges.
+    const int64_t start = steppedPosition(pu.valueAt(x0 + 0.5, 0.5) * size - 0.5, kPositionReach);
+    const int64_t step = steppedPosition(pu.dx * size, kStepReach);
+    const int64_t lowestPosition = int64_t{-2} << 32;
+    const int64_t highestPosition = int64_t{size + 1} << 32;
     for (size_t i = 0; i < count; ++i) {
-        const int32_t position = texelPosition(pu.valueAt(x0 + static_cast<double>(i) + 0.5, 0.5), size);
+        const int64_t stepped = start + static_cast<int64_t>(i) * step;
+        const auto position =
+            static_cast<int32_t>((std::clamp(stepped, lowestPosition, highestPosition) + (int64_t{1} << 23)) >> 24);
         // Clamped to the edge, a position beyond the first or last texel centre is that texel.
         const int texel = position >> 8;
         const int first = std::clamp(texel, 0, size - 1);
-        const auto weight = static_cast<uint16_t>(texel == first && texel < size - 1 ? position & 255 : 0);
+        const auto across = static_cast<uint16_t>(texel == first && texel < size - 1 ? (position & 255) << 8 : 0);
         columns.first[i] = first;
-        std::fill_n(columns.across.begin() + static_cast<ptrdiff_t>(i * 4), 4, static_cast<uint16_t>(weight << 8));
-        columns.allSingle = columns.allSingle && weight == 0;
+        uint16_t* lanes = columns.across.data() + i * 4;
+        lanes[0] = lanes[1] = lanes[2] = lanes[3] = across;
+        columns.allSingle = columns.allSingle && across == 0;
         columns.consecutive = columns.consecutive && first == columns.first[0] + static_cast<int>(i);
         columns.increasing = columns.increasing && (i == 0 || first >= columns.first[i - 1]);
         columns.lowest = std::min(columns.lowest, first);
-        columns.highest = std::max(columns.highest, weight != 0 ? first + 1 : first);
+        columns.highest = std::max(columns.highest, across != 0 ? first + 1 : first);
     }
     return columns;
 }

@@ -254,8 +254,10 @@ void SoftSpanPainter::paintSingleRow(uint32_t* row, const uint8_t* stencilRow, i
     const Lanes inverseColour = inverseColour_;
     const bool opaqueColour = opaqueColour_;
     forPairs(stencilRow, x0, x1, [&](int x, bool both) LUMARIX_SOFT_INLINE {
-        const Lanes texel = widen(s.top[s.first[x]], s.top[s.first[both ? x + 1 : x]]) << 8;
-        put<kOpaque>(row + x, tinted(texel, white, inverseColour), both, opaqueColour);
+        const int first = s.first[x];
+        const int next = s.first[both ? x + 1 : x];
+        const Lanes texels = next == first + 1 ? widenAt(s.top + first) : widen(s.top[first], s.top[next]);
+        put<kOpaque>(row + x, tinted(texels << 8, white, inverseColour), both, opaqueColour);
     });
 }
 
@@ -436,14 +438,26 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
 }
 
 void SoftSpanPainter::fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0, int x1) const {
+    if (plain_[3] == 0) {
+        return;  // transparent: nothing changes
+    }
     if (opaqueColour_ && stencilRow == nullptr) {
         std::fill(row + x0, row + x1, narrow(plain_)[0]);
         return;
     }
-    const bool opaqueColour = opaqueColour_;
-    const Lanes plain = plain_;
-    forPairs(stencilRow, x0, x1,
-             [&](int x, bool both) LUMARIX_SOFT_INLINE { putOver(row + x, plain, both, opaqueColour); });
+    // One colour over every pixel: its share of the blend is the same everywhere.
+    Lanes weight = alphaOfEach(plain_);
+    weight += weight >> 8;
+    const Lanes source = mulHigh(plain_, weight | kAlphaLanes);
+    const Lanes keep = splat(0xffff) - weight;
+    forPairs(stencilRow, x0, x1, [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        uint32_t* pixels = row + x;
+        const Words2 words = narrow(source + mulHigh(widen(pixels[0], both ? pixels[1] : pixels[0]) << 8, keep));
+        pixels[0] = words[0];
+        if (both) {
+            pixels[1] = words[1];
+        }
+    });
 }
 
 }  // namespace lx
