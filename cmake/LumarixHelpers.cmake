@@ -21,18 +21,19 @@ function(lumarix_set_warnings target)
     target_link_libraries(${target} PUBLIC lumarix_sanitizers)
 endfunction()
 
-# lumarix_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... LABELS engine [DISPLAY])
+# lumarix_add_test(NAME SOURCES a.cpp b.cpp LIBS lib... LABELS engine [PREFIX Name.])
 # One GoogleTest program registered with CTest; tests get the built asset folder and the
-# source folder as compile definitions.
+# source folder as compile definitions. PREFIX goes before each test's name (a second program
+# running the same tests another way).
 function(lumarix_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE LUMARIX_TEST_ASSETS_DIR="${LUMARIX_ASSETS_DIR}/"
                                                LUMARIX_TEST_SOURCE_DIR="${LUMARIX_SOURCE_DIR}/")
     lumarix_set_warnings(${name})
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
 # lumarix_add_benchmark(NAME [ASSETS] SOURCES ... LIBS ...): a Google Benchmark program (not run by
