@@ -38,9 +38,10 @@ inline uint32_t colourFactor(double fraction) {
 }
 
 // A texture coordinate as a texel position with 8 fraction bits, where integers are texel
-// centres (u * size - 0.5), limited to a range where clamping to the edge gives the same.
+// centres (u * size - 0.5), limited to a range where clamping to the edge gives the same (a
+// coordinate that is not a number samples the first texel).
 inline int32_t texelPosition(double coordinate, int size) {
-    const double position = coordinate * size - 0.5;
+    const double position = std::isnan(coordinate) ? -0.5 : coordinate * size - 0.5;
     const double limited = std::clamp(position, -2.0, static_cast<double>(size) + 1.0);
     return static_cast<int32_t>(std::floor(limited * 256.0 + 0.5));
 }

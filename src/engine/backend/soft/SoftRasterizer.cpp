@@ -203,7 +203,7 @@ constexpr double kPositionReach = 1 << 28;
 constexpr double kStepReach = 1 << 16;
 
 int64_t steppedPosition(double texels, double reach) {
-    return std::llround(std::clamp(texels, -reach, reach) * 4294967296.0);
+    return std::isnan(texels) ? 0 : std::llround(std::clamp(texels, -reach, reach) * 4294967296.0);
 }
 
 // Texel positions along row y from pixel x0 of the planes of u and v.

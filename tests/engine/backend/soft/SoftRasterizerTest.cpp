@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -414,6 +415,32 @@ TEST(SoftRasterizer, ClearSetsTheRectangleClippedToTheImage) {
         for (int x = 0; x < 8; ++x) {
             const bool inside = x < 4 && y >= 1;
             EXPECT_EQ(canvas.at(x, y), inside ? 0xff00ff00u : 7u) << x << "," << y;
+        }
+    }
+}
+
+// Texture coordinates that are not numbers (a fault further up) draw the quad somehow, and
+// nothing outside it.
+TEST(SoftRasterizer, TextureCoordinatesNotNumbersStayInsideTheQuad) {
+    const Picture gradient = opaqueGradient();
+    for (const bool generalOnly : {true, false}) {
+        for (const float bad : {NAN, INFINITY}) {
+            Canvas canvas(8, 8, 5);
+            SoftDraw draw;
+            draw.target = &canvas.image;
+            draw.scissor = SoftRect{0, 0, 8, 8};
+            draw.texels = &gradient.texels;
+            draw.generalLoopsOnly = generalOnly;
+            const std::vector<SoftPoint> quad = rectangle(2, 2, 6, 6, bad, 0, 1, bad);
+            SoftRasterizer::fillQuad(draw, quad.data());
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+                    if (!inside) {
+                        EXPECT_EQ(canvas.at(x, y), 5u) << x << "," << y;
+                    }
+                }
+            }
         }
     }
 }
