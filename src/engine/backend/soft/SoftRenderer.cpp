@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -56,6 +57,85 @@ bool fillsWhole(const Vertex v[4], float width, float height) {
     const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
     return v[0].color.a == 255 && upright && std::min(v[0].x, v[1].x) <= 0.0f && std::min(v[0].y, v[2].y) <= 0.0f &&
            std::max(v[0].x, v[1].x) >= width && std::max(v[0].y, v[2].y) >= height;
+}
+
+// How finely a quad in perspective is cut. Drawn flat, a piece's texture coordinates stray from
+// the true ones by about (w's share of change across the piece) x (texels across it) / 4; an n x n
+// grid divides both by n. The pieces keep it near a hundredth of a texel.
+constexpr float kStrayTexels = 0.01f;
+constexpr int kMostPieces = 48;
+// A plain colour's change across a quad counts as texels at this many levels to the texel.
+constexpr float kLevelsPerTexel = 25.0f;
+
+float texelsBetween(const SoftPoint& a, const SoftPoint& b, const SoftTexels* texels) {
+    if (texels) {
+        return std::abs(b.u - a.u) * static_cast<float>(texels->width) +
+               std::abs(b.v - a.v) * static_cast<float>(texels->height);
+    }
+    const int levels = std::max({std::abs(a.color.r - b.color.r), std::abs(a.color.g - b.color.g),
+                                 std::abs(a.color.b - b.color.b), std::abs(a.color.a - b.color.a)});
+    return static_cast<float>(levels) / kLevelsPerTexel;
+}
+
+float wChange(const SoftPoint& a, const SoftPoint& b) {
+    return std::abs(b.w - a.w) / std::min(a.w, b.w);
+}
+
+// Pieces each way for the quad 0-1-2-3.
+int piecesFor(const SoftPoint c[4], const SoftTexels* texels) {
+    const float change =
+        std::max(wChange(c[0], c[1]), wChange(c[3], c[2])) + std::max(wChange(c[0], c[3]), wChange(c[1], c[2]));
+    const float across = std::max(texelsBetween(c[0], c[1], texels), texelsBetween(c[3], c[2], texels)) +
+                         std::max(texelsBetween(c[0], c[3], texels), texelsBetween(c[1], c[2], texels));
+    const float pieces = std::sqrt(change * across / (4.0f * kStrayTexels));
+    return std::clamp(static_cast<int>(std::ceil(pieces)), 1, kMostPieces);
+}
+
+// A corner in the window's homogeneous space (x w, y w, w), where the quad is a flat
+// parallelogram and its texture coordinates and colours go linearly.
+struct Homogeneous {
+    float xw, yw, w;
+};
+
+Homogeneous homogeneous(const SoftPoint& p) {
+    return Homogeneous{p.x * p.w, p.y * p.w, p.w};
+}
+
+// The quad's corners are those of a parallelogram in homogeneous space, as any flat rectangle
+// turned in 3D gives (the engine's two triangles then show the same as its bilinear grid).
+bool isParallelogram(const SoftPoint corners[4]) {
+    const Homogeneous h0 = homogeneous(corners[0]);
+    const Homogeneous h1 = homogeneous(corners[1]);
+    const Homogeneous h2 = homogeneous(corners[2]);
+    const Homogeneous h3 = homogeneous(corners[3]);
+    const float size = std::abs(h0.xw) + std::abs(h0.yw) + std::abs(h2.xw) + std::abs(h2.yw) + 1.0f;
+    const float tolerance = size * 1e-5f;
+    return std::abs(h0.xw + h2.xw - h1.xw - h3.xw) <= tolerance &&
+           std::abs(h0.yw + h2.yw - h1.yw - h3.yw) <= tolerance &&
+           std::abs(h0.w + h2.w - h1.w - h3.w) <= (h0.w + h2.w) * 1e-5f;
+}
+
+uint8_t channel(float value) {
+    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+// The point at (s, t) of the quad (s from corner 0 to 1, t from 0 to 3), drawn flat.
+SoftPoint pointAt(const SoftPoint corners[4], float s, float t) {
+    const float k[4] = {(1 - s) * (1 - t), s * (1 - t), s * t, (1 - s) * t};
+    float xw = 0, yw = 0, w = 0, u = 0, v = 0, r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const SoftPoint& c = corners[i];
+        xw += k[i] * c.x * c.w;
+        yw += k[i] * c.y * c.w;
+        w += k[i] * c.w;
+        u += k[i] * c.u;
+        v += k[i] * c.v;
+        r += k[i] * c.color.r;
+        g += k[i] * c.color.g;
+        b += k[i] * c.color.b;
+        a += k[i] * c.color.a;
+    }
+    return SoftPoint{xw / w, yw / w, 1.0f, u, v, Color4B(channel(r), channel(g), channel(b), channel(a))};
 }
 
 void convertRows(const uint8_t* rgba, size_t count, uint32_t* words, bool& opaque) {
@@ -308,9 +388,41 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
     draw.texels = texture ? &texels : nullptr;
     SoftPoint corners[4];
     toPoints(v, 4, corners);
-    SoftRasterizer::fillQuad(draw, corners);
+    if (!fillInPieces(draw, corners)) {
+        SoftRasterizer::fillQuad(draw, corners);
+    }
     noteStencilWritten(corners, 4, written);
     ++quads_;
+}
+
+// Dividing by w at every pixel is the slow way to draw in perspective: a quad whose corners' w
+// differ (a dialog tilting in 3D) goes as a grid of flat pieces whose corners are exact
+// perspective points, shared between neighbours so that no pixel falls between two pieces.
+bool SoftRenderer::fillInPieces(const SoftDraw& draw, const SoftPoint corners[4]) {
+    const bool flat = corners[0].w == corners[1].w && corners[0].w == corners[2].w && corners[0].w == corners[3].w;
+    if (flat || std::min({corners[0].w, corners[1].w, corners[2].w, corners[3].w}) <= 0.0f ||
+        !isParallelogram(corners)) {
+        return false;
+    }
+    const int across = piecesFor(corners, draw.texels);
+    const int up = across;
+    const auto columns = static_cast<size_t>(across) + 1;
+    grid_.resize(columns * (static_cast<size_t>(up) + 1));
+    for (int row = 0; row <= up; ++row) {
+        for (int column = 0; column <= across; ++column) {
+            grid_[static_cast<size_t>(row) * columns + static_cast<size_t>(column)] =
+                pointAt(corners, static_cast<float>(column) / static_cast<float>(across),
+                        static_cast<float>(row) / static_cast<float>(up));
+        }
+    }
+    for (size_t row = 0; row < static_cast<size_t>(up); ++row) {
+        for (size_t column = 0; column < static_cast<size_t>(across); ++column) {
+            const size_t at = row * columns + column;
+            const SoftPoint piece[4] = {grid_[at], grid_[at + 1], grid_[at + columns + 1], grid_[at + columns]};
+            SoftRasterizer::fillQuad(draw, piece);
+        }
+    }
+    return true;
 }
 
 void SoftRenderer::drawTriangles(const Vertex* vertices, int count) {

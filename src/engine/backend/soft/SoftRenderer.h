@@ -98,6 +98,8 @@ private:
     bool prepareDraw(SoftDraw& draw, SoftStencil& stencil, SoftRect& written);
     void toPoints(const Vertex* in, int count, SoftPoint* out) const;
     void noteStencilWritten(const SoftPoint* points, int count, const SoftRect& written);
+    // A quad in perspective as a grid of smaller ones, each drawn flat; false when it is none.
+    bool fillInPieces(const SoftDraw& draw, const SoftPoint corners[4]);
     static uint32_t wordOf(const Color4B& color);
 
     StoredPictures pictures_;
@@ -115,6 +117,7 @@ private:
     int quads_ = 0;
     int lastQuads_ = 0;
     std::vector<SoftPoint> scratch_;
+    std::vector<SoftPoint> grid_;
 };
 
 }  // namespace lx

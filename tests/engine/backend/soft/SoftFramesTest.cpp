@@ -188,7 +188,7 @@ TEST(SoftFrames, AFrameRedrawnInPartShowsWhatItShowsDrawnWhole) {
         EXPECT_EQ(whole.partial, 0) << scene.name;
         ASSERT_EQ(inPart.frames.size(), whole.frames.size());
         for (size_t i = 0; i < inPart.frames.size(); ++i) {
-            ASSERT_EQ(inPart.frames[i].getData(), whole.frames[i].getData()) << scene.name << ", frame " << i;
+            ASSERT_TRUE(inPart.frames[i].getData() == whole.frames[i].getData()) << scene.name << ", frame " << i;
         }
     }
 }

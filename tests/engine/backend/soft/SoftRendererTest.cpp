@@ -120,6 +120,17 @@ Image quarters(int side) {
     return picture;
 }
 
+// Opaque noise: a texel out of place shows.
+Image noise(int width, int height) {
+    Image picture(width, height);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < picture.data().size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        picture.data()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(state >> 24);
+    }
+    return picture;
+}
+
 struct Probe {
     int x, y;
     Rgb rgb;
@@ -217,6 +228,55 @@ TEST_F(SoftRendererTest, DrawsWhatTheOpenGLRendererDraws) {
             }
         }
     }
+}
+
+// A picture tilted in 3D is drawn in flat pieces: it shows what dividing by w at every pixel
+// shows, within a rounding step, also where the noise would show a texel out of place.
+TEST_F(SoftRendererTest, APictureInPerspectiveShowsAsDividedAtEveryPixel) {
+    const Image picture = noise(64, 64);
+    std::vector<uint32_t> words(std::size_t{64} * 64);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint8_t* p = &picture.getData()[i * 4];
+        words[i] = 0xff000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+    Texture2D* texture = Texture2D::createWithImage(picture);
+    texture->setContentScale(1.0f);
+    // A rectangle turned away at its top: its corners make a parallelogram in (x w, y w, w).
+    const Color4B tint(255, 230, 200, 255);
+    const Vertex v[4] = {{60, 40, 1.3f, 0, 1, tint},
+                         {340, 40, 1.3f, 1, 1, tint},
+                         {327.5f, 260, 1.6f, 1, 0, tint},
+                         {100, 260, 1.6f, 0, 0, tint}};
+    beginFrame();
+    renderer_.drawQuad(texture, v);
+    endFrame();
+
+    std::vector<uint32_t> divided(surface_.size(), 0xff0a141eu);
+    SoftImage image{divided.data(), kWidth, kHeight, kWidth};
+    const SoftTexels texels{words.data(), 64, 64, 64, true};
+    SoftDraw draw;
+    draw.target = &image;
+    draw.scissor = SoftRect{0, 0, kWidth, kHeight};
+    draw.texels = &texels;
+    SoftPoint corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = SoftPoint{v[i].x, kHeight - v[i].y, v[i].w, v[i].u, v[i].v, v[i].color};
+    }
+    SoftRasterizer::fillQuad(draw, corners);
+    // Pixels a rounding step or two apart; hardly any more, at this magnified noise's contrast.
+    int worst = 0;
+    int apart = 0;
+    for (size_t i = 0; i < divided.size(); ++i) {
+        int difference = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            difference = std::max(difference, std::abs(static_cast<int>((surface_[i] >> shift) & 255u) -
+                                                       static_cast<int>((divided[i] >> shift) & 255u)));
+        }
+        worst = std::max(worst, difference);
+        apart += difference > 2 ? 1 : 0;
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_LT(apart, 20) << "pixels more than 2 levels apart";
 }
 
 // Clips deeper than the stencil has bits draw as the deepest level it has, with one line each.
@@ -365,12 +425,7 @@ TEST_F(SoftRendererTest, ANewScenesFramesFreeTheOldPicturesBeforeTheyReadANewOne
 TEST_F(SoftRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
     // Noise: a row or column out of place shows, and the file is long enough to be decoded in
     // many bands.
-    Image picture(400, 300);
-    uint32_t noise = 12345;
-    for (size_t i = 0; i < picture.data().size(); ++i) {
-        noise = noise * 1103515245u + 12345u;
-        picture.data()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(noise >> 24);
-    }
+    const Image picture = noise(400, 300);
     Texture2D* streamed = filePicture("lumarix_soft_bands.png", picture);
     Texture2D* inMemory = Texture2D::createWithImage(picture);
     inMemory->setContentScale(1.0f);
