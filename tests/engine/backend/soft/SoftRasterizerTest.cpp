@@ -125,6 +125,14 @@ Picture fewSpots() {
     });
 }
 
+// Every texel different, some transparent: what a wrongly stepped position would show.
+Picture detailed() {
+    return Picture(16, 12, [](int x, int y) {
+        const auto n = static_cast<uint32_t>((x * 7 + y * 13) * 2654435761u >> 8);
+        return argb(x % 5 == 0 ? 0u : n & 255u, (n >> 8) & 255u, (n >> 16) & 255u, static_cast<uint32_t>(17 * x));
+    });
+}
+
 struct DrawCase {
     std::string name;
     int width = 16;
@@ -158,6 +166,7 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
     const Picture halves = blackWhite();
     const Picture stars = sparse();
     const Picture spots = fewSpots();
+    const Picture noise = detailed();
     const Color4B tint(200, 100, 50, 180);
     const std::vector<DrawCase> cases = {
         {"tinted texture blended over a colour", 16, 16, argb(255, 10, 200, 30), &tinted,
@@ -195,6 +204,20 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
          &tinted,
          {corner(3.25f, 14.5f, 0, 1, tint), corner(14.0f, 17.75f, 1, 1, tint), corner(17.5f, 4.125f, 1, 0, tint),
           corner(6.5f, 1.0f, 0, 0, tint)}},
+        {"rotated, shrunk",
+         24,
+         24,
+         argb(255, 0, 30, 60),
+         &noise,
+         {corner(2.5f, 14.25f, 0, 1), corner(12.75f, 21.5f, 1, 1), corner(20.0f, 11.0f, 1, 0),
+          corner(9.75f, 3.75f, 0, 0)}},
+        {"rotated, stretched beyond the window",
+         24,
+         24,
+         argb(255, 0, 30, 60),
+         &noise,
+         {corner(-20.0f, 10.0f, 0.25f, 0.75f, tint), corner(14.0f, 40.0f, 0.75f, 0.75f, tint),
+          corner(44.0f, 6.0f, 0.75f, 0.25f, tint), corner(10.0f, -24.0f, 0.25f, 0.25f, tint)}},
         {"perspective: w differs over the quad",
          20,
          16,
