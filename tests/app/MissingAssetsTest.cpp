@@ -23,7 +23,8 @@ TEST(MissingAssets, TheProgramSaysSoInOneLineAndExitsWithFailure) {
     fs::copy_file(LUMARIX_PROGRAM, program);
     const fs::path errors = root / "errors.txt";
 
-    const std::string command = "'" + program.string() + "' --frames 1 2>'" + errors.string() + "'";
+    std::string command = "'";
+    command.append(program.string()).append("' --frames 1 2>'").append(errors.string()).append("'");
     const int status = std::system(command.c_str());
 
     ASSERT_TRUE(WIFEXITED(status));

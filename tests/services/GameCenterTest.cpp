@@ -40,8 +40,14 @@ private:
                 const lx::NativeArgs& args) {
         std::string line = classPath + " " + method + " " + signature;
         for (const lx::NativeArg& arg : args) {
-            line += " " + (std::holds_alternative<int>(arg) ? std::to_string(std::get<int>(arg))
-                                                            : "\"" + std::get<std::string>(arg) + "\"");
+            line += ' ';
+            if (std::holds_alternative<int>(arg)) {
+                line += std::to_string(std::get<int>(arg));
+            } else {
+                line += '"';
+                line += std::get<std::string>(arg);
+                line += '"';
+            }
         }
         calls_.push_back(line);
     }
