@@ -1,6 +1,7 @@
 // Frames of the game drawn by the CPU renderer into a 1280 x 960 surface of its own, launched
 // as the program launches it (headless): the animated main menu and the 144-tile play screen,
-// as the game draws them (only what changed, over the last frame) and drawn whole every frame.
+// as the game draws them (only what changed, over the last frame) and drawn whole every frame, and
+// a first game's help board swaying in 3D.
 // The time is the update, the draw and the pixels; "pixels" is the share of the window drawn.
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
 
-enum class Screen { MainMenu, PlayHintPulse, PlayHalfTilesPulsing };
+enum class Screen { MainMenu, PlayHintPulse, PlayHalfTilesPulsing, PlayHelpBoard };
 
 void frames(benchmark::State& state, Screen screen, bool whole) {
     const std::filesystem::path data =
@@ -49,7 +50,7 @@ void frames(benchmark::State& state, Screen screen, bool whole) {
         harness.advance(2.0f);
         if (screen != Screen::MainMenu) {
             GameInfo* info = GameInfo::getInstance();
-            info->firstRun = false;
+            info->firstRun = screen == Screen::PlayHelpBoard;  // a first game opens with the swaying help board
             info->gameComplexity = info->complexity = 2;
             info->level = 0;
             SceneRouter::goToPlay();
@@ -60,7 +61,7 @@ void frames(benchmark::State& state, Screen screen, bool whole) {
                 return;
             }
             const size_t every = screen == Screen::PlayHintPulse ? tiles.size() : 2;
-            for (size_t i = 0; i < tiles.size(); i += every) {
+            for (size_t i = 0; screen != Screen::PlayHelpBoard && i < tiles.size(); i += every) {
                 tiles[i]->runHintAnimation();
             }
         }
@@ -97,9 +98,13 @@ void BM_SoftPlayHintPulse(benchmark::State& state) {
 void BM_SoftPlayHalfTilesPulsingWhole(benchmark::State& state) {
     frames(state, Screen::PlayHalfTilesPulsing, true);
 }
+void BM_SoftPlayHelpBoard(benchmark::State& state) {
+    frames(state, Screen::PlayHelpBoard, false);
+}
 BENCHMARK(BM_SoftMainMenu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftMainMenuWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftPlayHintPulse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftPlayHalfTilesPulsingWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftPlayHelpBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
