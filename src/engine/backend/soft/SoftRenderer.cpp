@@ -441,6 +441,14 @@ void SoftRenderer::drawTriangles(const Vertex* vertices, int count) {
     }
     scratch_.resize(static_cast<size_t>(count));
     toPoints(vertices, count, scratch_.data());
+    // One colour throughout (a drawing tilted in 3D): nothing to interpolate, so no w to divide by.
+    const bool oneColour = std::all_of(vertices, vertices + count,
+                                       [&](const Vertex& vertex) { return vertex.color == vertices[0].color; });
+    if (oneColour) {
+        for (SoftPoint& point : scratch_) {
+            point.w = 1.0f;
+        }
+    }
     SoftRasterizer::fillTriangles(draw, scratch_.data(), count);
     noteStencilWritten(scratch_.data(), count, written);
 }

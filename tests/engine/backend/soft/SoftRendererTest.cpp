@@ -162,6 +162,13 @@ const DrawingCase kDrawings[] = {
          t.renderer_.drawTriangles(v, 7);
      },
      {{70, 30, {0, 255, 0}}, {30, 70, kBack}, {170, 30, {0, 255, 0}}, {130, 70, kBack}, {295, 12, kBack}}},
+    {"triangles tilted in 3D cover what they cover flat",
+     [](SoftRendererTest& t) {
+         const Vertex v[3] = {
+             {20, 120, 1.4f, 0, 0, kGreen}, {180, 120, 0.7f, 0, 0, kGreen}, {100, 280, 1.0f, 0, 0, kGreen}};
+         t.renderer_.drawTriangles(v, 3);
+     },
+     {{100, 150, {0, 255, 0}}, {100, 270, {0, 255, 0}}, {30, 200, kBack}, {170, 200, kBack}}},
     {"perspective divide undone",
      [](SoftRendererTest& t) {
          const Vertex v[4] = {{100, 100, 2, 0, 1, kGreen},
