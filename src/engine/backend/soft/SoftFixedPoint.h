@@ -28,6 +28,11 @@ inline int firstCentreFrom(int64_t position) {
     return static_cast<int>(ceilDiv(position - kHalfPixel, kSub));
 }
 
+// The first pixel whose centre is right of the sub-pixel position.
+inline int firstCentreAfter(int64_t position) {
+    return static_cast<int>(floorDiv(position - kHalfPixel, kSub)) + 1;
+}
+
 inline int64_t snapped(float coordinate) {
     return std::llround(static_cast<double>(coordinate) * kSub);
 }

@@ -278,7 +278,7 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
         return false;
     }
     SoftTriangle triangle;
-    if (!triangle.setUp(c[0], c[1], c[2])) {
+    if (!triangle.setUp(c[0], c[1], c[2], draw.rowsRunDown)) {
         return false;
     }
     const SoftPlane& pu = triangle.plane(SoftTriangle::kU);
@@ -293,8 +293,10 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
     const int64_t ys[2] = {snapped(c[0].y), snapped(c[2].y)};
     const int x0 = std::max(clip.x0, firstCentreFrom(std::min(xs[0], xs[1])));
     const int x1 = std::min(clip.x1, firstCentreFrom(std::max(xs[0], xs[1])));
-    const int y0 = std::max(clip.y0, firstCentreFrom(std::min(ys[0], ys[1])));
-    const int y1 = std::min(clip.y1, firstCentreFrom(std::max(ys[0], ys[1])));
+    // The row whose centre lies on the bottom edge on the picture is in, the one on the top edge out.
+    const auto firstRowFrom = draw.rowsRunDown ? firstCentreAfter : firstCentreFrom;
+    const int y0 = std::max(clip.y0, firstRowFrom(std::min(ys[0], ys[1])));
+    const int y1 = std::min(clip.y1, firstRowFrom(std::max(ys[0], ys[1])));
     if (x0 >= x1 || y0 >= y1) {
         return true;
     }
@@ -322,7 +324,7 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
 
 void fillTriangle(const SoftDraw& draw, const SoftRect& clip, const SoftPoint* p) {
     SoftTriangle triangle;
-    if (!triangle.setUp(p[0], p[1], p[2])) {
+    if (!triangle.setUp(p[0], p[1], p[2], draw.rowsRunDown)) {
         return;
     }
     if (quickDraw(draw, p, 3)) {

@@ -2,7 +2,9 @@
 // The CPU pixel loops of the software renderer: triangles and quads, textured (bilinear,
 // clamped to the edge) or plain, blended with straight alpha, cut by a scissor and a stencil.
 // It draws the pictures the GL renderer draws, within one 8-bit rounding step: pixel centres
-// at +0.5, shared edges drawn once (top-left rule), texture positions at 1/256 of a texel.
+// at +0.5, shared edges drawn once (a centre on one belongs to the shape right of it or, on a
+// level edge, to the one above it on the picture, as in GL), texture positions at 1/256 of a
+// texel.
 #include <cstdint>
 
 #include "engine/Color.h"
@@ -61,6 +63,11 @@ struct SoftDraw {
     const SoftTexels* texels = nullptr;    // null: white (a plain coloured shape)
     const SoftStencil* stencil = nullptr;  // null: no stencil test or write
     bool generalLoopsOnly = false;         // skip the shortcuts (tests compare the two ways)
+    // The target's first row in memory is the top of the picture (the window), not the bottom
+    // (a render target, stored as GL's framebuffers are). A pixel centre exactly on a level edge
+    // belongs to the shape above it on the picture, as with GL, so in memory that is the shape
+    // above the edge here and below it otherwise.
+    bool rowsRunDown = false;
 };
 
 class SoftRasterizer {

@@ -319,6 +319,7 @@ bool SoftRenderer::prepareDraw(SoftDraw& draw, SoftStencil& stencil, SoftRect& w
     }
     Target& target = targets_.back();
     draw.target = &target.image;
+    draw.rowsRunDown = target.topRowFirst;
     draw.scissor = target.scissor;
     draw.stencil = nullptr;
     written = SoftRect{};

@@ -18,7 +18,7 @@ constexpr float kFarthestCorner = 1 << 19;
 
 }  // namespace
 
-bool SoftTriangle::setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2) {
+bool SoftTriangle::setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2, bool rowsRunDown) {
     const SoftPoint* points[3] = {&p0, &p1, &p2};
     int64_t xs[3];
     int64_t ys[3];
@@ -47,9 +47,13 @@ bool SoftTriangle::setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoi
         edge.a = ys[from] - ys[to];
         edge.b = xs[to] - xs[from];
         edge.c = (ys[to] - ys[from]) * xs[from] - (xs[to] - xs[from]) * ys[from];
+        // A left edge stays left when the rows are flipped; a level edge above the triangle in
+        // memory is above it on the picture only when the rows run down.
         const bool left = edge.a > 0;
-        const bool topEdge = edge.a == 0 && edge.b > 0;
-        edge.bias = (left || topEdge) ? 0 : 1;
+        const bool aboveInMemory = edge.a == 0 && edge.b > 0;
+        const bool belowInMemory = edge.a == 0 && edge.b < 0;
+        const bool bottomOnPicture = rowsRunDown ? belowInMemory : aboveInMemory;
+        edge.bias = (left || bottomOnPicture) ? 0 : 1;
     }
     left_ = static_cast<int>(floorDiv(std::min({xs[0], xs[1], xs[2]}), kSub));
     right_ = static_cast<int>(floorDiv(std::max({xs[0], xs[1], xs[2]}), kSub)) + 1;

@@ -1,7 +1,8 @@
 #pragma once
 // One triangle made ready for the pixel loops: its edges as exact integer functions on the
-// sub-pixel grid (a pixel centre on an edge belongs to the triangle left of it or below it, so
-// triangles sharing an edge touch each pixel once) and its interpolated quantities as planes.
+// sub-pixel grid (a pixel centre on an edge belongs to the triangle right of it or, on a level
+// edge, to the one above it on the picture, so triangles sharing an edge touch each pixel once)
+// and its interpolated quantities as planes.
 #include <cstdint>
 
 #include "engine/backend/soft/SoftRasterizer.h"
@@ -22,7 +23,8 @@ public:
     enum Attribute { kU, kV, kB, kG, kR, kA, kInverseW, kAttributeCount };
 
     // False when nothing of it can be drawn (degenerate, behind the eye, too far out).
-    bool setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2);
+    // rowsRunDown: memory's first row is the top of the picture (see SoftDraw).
+    bool setUp(const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2, bool rowsRunDown);
     // The pixels [x0, x1) of row y inside the triangle (x0 >= x1: none).
     void span(int y, int& x0, int& x1) const;
     const SoftPlane& plane(Attribute attribute) const { return planes_[attribute]; }

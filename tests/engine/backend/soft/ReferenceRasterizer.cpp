@@ -50,12 +50,12 @@ double edge(const SoftPoint& a, const SoftPoint& b, double x, double y) {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
 
-// On an edge, a pixel centre belongs to the triangle to the edge's right (as the screen's
-// rows go down) or below a level edge.
-bool ownsEdge(const SoftPoint& a, const SoftPoint& b, double sign) {
+// On an edge, a pixel centre belongs to the triangle to the edge's right or, on a level edge,
+// to the one above it on the picture: above it in memory when the rows run down, else below.
+bool ownsEdge(const SoftPoint& a, const SoftPoint& b, double sign, bool rowsRunDown) {
     const double dy = (b.y - a.y) * sign;
     const double dx = (b.x - a.x) * sign;
-    return dy < 0 || (dy == 0 && dx > 0);
+    return dy < 0 || (dy == 0 && (rowsRunDown ? dx < 0 : dx > 0));
 }
 
 void fillTriangle(const SoftDraw& draw, const SoftPoint& p0, const SoftPoint& p1, const SoftPoint& p2) {
@@ -71,7 +71,8 @@ void fillTriangle(const SoftDraw& draw, const SoftPoint& p0, const SoftPoint& p1
             const double cx = x + 0.5;
             const double cy = y + 0.5;
             const double e[3] = {edge(p1, p2, cx, cy) * sign, edge(p2, p0, cx, cy) * sign, edge(p0, p1, cx, cy) * sign};
-            const bool owns[3] = {ownsEdge(p1, p2, sign), ownsEdge(p2, p0, sign), ownsEdge(p0, p1, sign)};
+            const bool owns[3] = {ownsEdge(p1, p2, sign, draw.rowsRunDown), ownsEdge(p2, p0, sign, draw.rowsRunDown),
+                                  ownsEdge(p0, p1, sign, draw.rowsRunDown)};
             bool inside = true;
             for (int k = 0; k < 3; ++k) {
                 inside = inside && (e[k] > 0 || (e[k] == 0 && owns[k]));

@@ -143,11 +143,12 @@ struct DrawCase {
     SoftRect scissor{0, 0, 1 << 20, 1 << 20};
 };
 
-void drawBoth(const DrawCase& c, Canvas& soft, bool generalOnly, Canvas& reference) {
+void drawBoth(const DrawCase& c, Canvas& soft, bool generalOnly, Canvas& reference, bool rowsRunDown = false) {
     SoftDraw draw;
     draw.scissor = c.scissor;
     draw.texels = c.picture != nullptr ? &c.picture->texels : nullptr;
     draw.generalLoopsOnly = generalOnly;
+    draw.rowsRunDown = rowsRunDown;
     draw.target = &soft.image;
     SoftDraw model = draw;
     model.target = &reference.image;
@@ -188,6 +189,28 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
           corner(1, 1.25f, 1, 0, tint)}},
         {"corners on pixel centres", 12, 12, argb(255, 50, 50, 50), &tinted,
          rectangle(0.5f, 1.5f, 9.5f, 10.5f, 0, 0, 1, 1)},
+        {"plain rectangle, level edges on pixel centres", 12, 12, argb(255, 50, 50, 50), nullptr,
+         rectangle(2, 3.5f, 10.25f, 8.5f, 0, 0, 0, 0, tint)},
+        {"picture a quarter turn round, level edges on pixel centres",
+         12,
+         12,
+         argb(255, 50, 50, 50),
+         &gradient,
+         {corner(1, 10.5f, 0, 0), corner(11, 10.5f, 0, 1), corner(11, 2.5f, 1, 1), corner(1, 2.5f, 1, 0)}},
+        {"triangles with a level edge on pixel centres above and below",
+         16,
+         16,
+         argb(255, 20, 20, 20),
+         nullptr,
+         {corner(1, 2.5f, 0, 0, tint), corner(14, 2.5f, 0, 0, tint), corner(7.25f, 9, 0, 0, tint),
+          corner(2, 13.5f, 0, 0, tint), corner(8.75f, 6.5f, 0, 0, tint), corner(15, 13.5f, 0, 0, tint)}},
+        {"textured triangles with corner colours, level edges on pixel centres",
+         16,
+         16,
+         argb(255, 20, 20, 20),
+         &tinted,
+         {corner(1, 3.5f, 0, 0, Color4B(255, 0, 0, 255)), corner(15, 3.5f, 1, 0, Color4B(0, 255, 0, 128)),
+          corner(8, 12.5f, 0.5f, 1, Color4B(0, 0, 255, 200))}},
         {"mostly empty picture fading in", 16, 16, argb(255, 40, 40, 90), &stars,
          rectangle(0, 0, 16, 16, 0, 0, 1, 1, Color4B(255, 255, 255, 120))},
         {"few spots stretched", 60, 8, argb(255, 40, 40, 90), &spots,
@@ -245,11 +268,14 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
     };
     for (const DrawCase& c : cases) {
         for (const bool generalOnly : {true, false}) {
-            SCOPED_TRACE(c.name + (generalOnly ? " (general loops)" : " (shortcuts)"));
-            Canvas soft(c.width, c.height, c.background);
-            Canvas reference = soft;
-            drawBoth(c, soft, generalOnly, reference);
-            EXPECT_TRUE(sameWithinAStep(soft, reference));
+            for (const bool rowsRunDown : {false, true}) {
+                SCOPED_TRACE(c.name + (generalOnly ? " (general loops" : " (shortcuts") +
+                             (rowsRunDown ? ", rows running down)" : ")"));
+                Canvas soft(c.width, c.height, c.background);
+                Canvas reference = soft;
+                drawBoth(c, soft, generalOnly, reference, rowsRunDown);
+                EXPECT_TRUE(sameWithinAStep(soft, reference));
+            }
         }
     }
 }
@@ -274,43 +300,96 @@ TEST(SoftRasterizer, ScatteredTrianglesMatchTheModel) {
                                     onGrid(random, 0.5f, 3.0f)));
         }
         DrawCase c{"scattered", 24, 24, 0, i % 2 == 0 ? &tinted : nullptr, points};
-        drawBoth(c, soft, i % 3 == 0, reference);
+        drawBoth(c, soft, i % 3 == 0, reference, i % 2 == 1);
     }
     EXPECT_TRUE(sameWithinAStep(soft, reference));
+}
+
+// A draw over the whole canvas.
+SoftDraw drawOver(Canvas& canvas, bool generalOnly, bool rowsRunDown) {
+    SoftDraw draw;
+    draw.target = &canvas.image;
+    draw.scissor = SoftRect{0, 0, canvas.image.width, canvas.image.height};
+    draw.generalLoopsOnly = generalOnly;
+    draw.rowsRunDown = rowsRunDown;
+    return draw;
+}
+
+std::vector<SoftPoint> joined(std::vector<SoftPoint> first, const std::vector<SoftPoint>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 // Half-transparent white over black: blended once a pixel is 128, twice 191.
 TEST(SoftRasterizer, TrianglesSharingAnEdgeTouchEachPixelOnce) {
     const Color4B half(255, 255, 255, 128);
-    const std::vector<std::vector<SoftPoint>> shapes = {
-        rectangle(1.5f, 2.25f, 17.75f, 13.5f, 0, 0, 0, 0, half),
-        {corner(2, 1, 0, 0, half), corner(18, 5.5f, 0, 0, half), corner(15, 18, 0, 0, half),
-         corner(3.25f, 12, 0, 0, half)},
-        // A fan of triangles around a centre on a pixel centre, and an edge through pixel centres.
-        {corner(10.5f, 10.5f, 0, 0, half), corner(2.5f, 2.5f, 0, 0, half), corner(18.5f, 2.5f, 0, 0, half),
-         corner(10.5f, 10.5f, 0, 0, half), corner(18.5f, 2.5f, 0, 0, half), corner(18.5f, 18.5f, 0, 0, half),
-         corner(10.5f, 10.5f, 0, 0, half), corner(18.5f, 18.5f, 0, 0, half), corner(2.5f, 18.5f, 0, 0, half),
-         corner(10.5f, 10.5f, 0, 0, half), corner(2.5f, 18.5f, 0, 0, half), corner(2.5f, 2.5f, 0, 0, half)},
+    struct Shape {
+        std::vector<SoftPoint> points;
+        bool quads = false;  // every four points a quad, else every three a triangle
     };
-    for (const std::vector<SoftPoint>& shape : shapes) {
+    const std::vector<Shape> shapes = {
+        {rectangle(1.5f, 2.25f, 17.75f, 13.5f, 0, 0, 0, 0, half), true},
+        {{corner(2, 1, 0, 0, half), corner(18, 5.5f, 0, 0, half), corner(15, 18, 0, 0, half),
+          corner(3.25f, 12, 0, 0, half)},
+         true},
+        // A fan of triangles around a centre on a pixel centre, and an edge through pixel centres.
+        {{corner(10.5f, 10.5f, 0, 0, half), corner(2.5f, 2.5f, 0, 0, half), corner(18.5f, 2.5f, 0, 0, half),
+          corner(10.5f, 10.5f, 0, 0, half), corner(18.5f, 2.5f, 0, 0, half), corner(18.5f, 18.5f, 0, 0, half),
+          corner(10.5f, 10.5f, 0, 0, half), corner(18.5f, 18.5f, 0, 0, half), corner(2.5f, 18.5f, 0, 0, half),
+          corner(10.5f, 10.5f, 0, 0, half), corner(2.5f, 18.5f, 0, 0, half), corner(2.5f, 2.5f, 0, 0, half)}},
+        // Stacked rectangles whose shared level edges lie on pixel centres.
+        {joined(joined(rectangle(1, 1.5f, 19, 7.5f, 0, 0, 0, 0, half), rectangle(1, 7.5f, 19, 12.5f, 0, 0, 0, 0, half)),
+                rectangle(1, 12.5f, 19, 18.5f, 0, 0, 0, 0, half)),
+         true},
+        // Triangles above and below a level edge on pixel centres, and one beside each.
+        {{corner(1, 9.5f, 0, 0, half), corner(19, 9.5f, 0, 0, half), corner(8.25f, 1.5f, 0, 0, half),
+          corner(19, 9.5f, 0, 0, half), corner(1, 9.5f, 0, 0, half), corner(12.75f, 18.5f, 0, 0, half),
+          corner(8.25f, 1.5f, 0, 0, half), corner(19, 9.5f, 0, 0, half), corner(19, 1.5f, 0, 0, half),
+          corner(1, 9.5f, 0, 0, half), corner(1, 18.5f, 0, 0, half), corner(12.75f, 18.5f, 0, 0, half)}},
+    };
+    for (const Shape& shape : shapes) {
         for (const bool generalOnly : {true, false}) {
-            Canvas canvas(20, 20, argb(255, 0, 0, 0));
-            SoftDraw draw;
-            draw.target = &canvas.image;
-            draw.scissor = SoftRect{0, 0, 20, 20};
-            draw.generalLoopsOnly = generalOnly;
-            if (shape.size() == 4) {
-                SoftRasterizer::fillQuad(draw, shape.data());
-            } else {
-                SoftRasterizer::fillTriangles(draw, shape.data(), static_cast<int>(shape.size()));
+            for (const bool rowsRunDown : {false, true}) {
+                Canvas canvas(20, 20, argb(255, 0, 0, 0));
+                const SoftDraw draw = drawOver(canvas, generalOnly, rowsRunDown);
+                const auto count = static_cast<int>(shape.points.size());
+                if (shape.quads) {
+                    for (int i = 0; i + 3 < count; i += 4) {
+                        SoftRasterizer::fillQuad(draw, shape.points.data() + i);
+                    }
+                } else {
+                    SoftRasterizer::fillTriangles(draw, shape.points.data(), count);
+                }
+                int touched = 0;
+                for (const uint32_t word : canvas.words) {
+                    const uint32_t red = (word >> 16) & 255u;
+                    EXPECT_TRUE(red == 0 || red == 128) << std::hex << word;
+                    touched += red == 128 ? 1 : 0;
+                }
+                EXPECT_GT(touched, 50);
             }
-            int touched = 0;
-            for (const uint32_t word : canvas.words) {
-                const uint32_t red = (word >> 16) & 255u;
-                EXPECT_TRUE(red == 0 || red == 128) << std::hex << word;
-                touched += red == 128 ? 1 : 0;
+        }
+    }
+}
+
+// Where a level edge lies on pixel centres, the row on the picture's bottom edge is in and the
+// one on its top edge out, whichever way the rows run in memory.
+TEST(SoftRasterizer, ARowOnALevelEdgeBelongsToTheShapeAboveItOnThePicture) {
+    // Memory y from 2.5 to 6.5: rows 2 to 5 or 3 to 6 have their centres inside. Drawn as its
+    // two triangles (the general loops), its top pixel in column 6 is the upper triangle's and
+    // its bottom one the lower's; drawn with the shortcuts it is an upright rectangle.
+    const std::vector<SoftPoint> quad = rectangle(1, 2.5f, 7, 6.5f, 0, 0, 0, 0, Color4B::WHITE);
+    for (const bool rowsRunDown : {false, true}) {
+        for (const bool generalOnly : {true, false}) {
+            SCOPED_TRACE(std::string(rowsRunDown ? "rows running down" : "rows running up") +
+                         (generalOnly ? ", general loops" : ", shortcuts"));
+            Canvas canvas(8, 9, argb(255, 0, 0, 0));
+            SoftRasterizer::fillQuad(drawOver(canvas, generalOnly, rowsRunDown), quad.data());
+            const int first = rowsRunDown ? 3 : 2;
+            for (int y = 0; y < 9; ++y) {
+                const bool inside = y >= first && y < first + 4;
+                EXPECT_EQ(canvas.at(6, y) != argb(255, 0, 0, 0), inside) << "row " << y;
             }
-            EXPECT_GT(touched, 50);
         }
     }
 }

@@ -139,6 +139,7 @@ struct DrawingCase {
     const char* name;
     std::function<void(SoftRendererTest&)> draw;
     std::vector<Probe> probes;
+    float pointsWide = kWidth;
 };
 
 const Rgb kBack{10, 20, 30};
@@ -221,11 +222,29 @@ const DrawingCase kDrawings[] = {
          t.renderer_.endClip();
      },
      {{50, 50, {0, 255, 0}}, {150, 50, kBack}, {250, 50, kBack}, {350, 50, kBack}}},
+    // Half a pixel to a point: the level edges lie on pixel centres, y 10.5 and 20.5 up from
+    // the bottom; OpenGL takes in the row on the bottom edge and leaves out the one on the top.
+    {"level edges on pixel centres, as a quad and as triangles",
+     [](SoftRendererTest& t) {
+         t.quad(nullptr, 20, 21, 80, 41, kGreen);
+         const Vertex v[6] = {{120, 21, 1, 0, 0, kRed}, {180, 21, 1, 0, 0, kRed}, {180, 41, 1, 0, 0, kRed},
+                              {180, 41, 1, 0, 0, kRed}, {120, 41, 1, 0, 0, kRed}, {120, 21, 1, 0, 0, kRed}};
+         t.renderer_.drawTriangles(v, 6);
+     },
+     {{20, 9, kBack},
+      {20, 10, {0, 255, 0}},
+      {20, 19, {0, 255, 0}},
+      {20, 20, kBack},
+      {85, 9, kBack},
+      {85, 10, {255, 0, 0}},
+      {85, 19, {255, 0, 0}},
+      {85, 20, kBack}},
+     kWidth * 2},
 };
 
 TEST_F(SoftRendererTest, DrawsWhatTheOpenGLRendererDraws) {
     for (const DrawingCase& c : kDrawings) {
-        beginFrame();
+        beginFrame(c.pointsWide);
         c.draw(*this);
         endFrame();
         for (const Probe& probe : c.probes) {
