@@ -140,6 +140,39 @@ Scene* offScreenThenFade() {
     return scene;
 }
 
+// Noise, so that a texel read one place off shows.
+Texture2D* noise(int width, int height) {
+    Image picture(width, height);
+    uint32_t state = 99991;
+    for (size_t i = 0; i < picture.data().size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        picture.data()[i] = static_cast<uint8_t>(state >> 24);
+        if (i % 4 == 3) {
+            picture.data()[i] = (i / 4) % 97 < 60 ? 255 : picture.data()[i];  // opaque runs among soft texels
+        }
+    }
+    return Texture2D::createWithImage(picture);
+}
+
+// Upright pictures scaled by odd factors, with small changes among them: the parts redrawn cut
+// through the pictures at every column.
+Scene* scaledPicturesAroundSmallChanges() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(40, 40, 40, 255)));
+    for (int i = 0; i < 6; ++i) {
+        Sprite* picture = Sprite::createWithTexture(noise(301 + 17 * i, 203 + 11 * i));
+        picture->setPosition(Vec2(170.0f + 333.3f * static_cast<float>(i), 500.0f + 91.7f * static_cast<float>(i)));
+        picture->setScale(0.61f + 0.173f * static_cast<float>(i));
+        picture->setColor(Color3B(180, 200, 160));
+        scene->addChild(picture);
+        Sprite* blink = spotSprite(170.0f + 333.3f * static_cast<float>(i), 500.0f + 91.7f * static_cast<float>(i), 40);
+        blink->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f + 0.03f * i, Vec2(13.0f + i, 7.0f)),
+                                                                MoveBy::create(0.1f, Vec2(-13.0f - i, -7.0f)))));
+        scene->addChild(blink);
+    }
+    return scene;
+}
+
 struct SceneCase {
     const char* name;
     Scene* (*make)();
@@ -180,17 +213,28 @@ Shown run(const SceneCase& scene, bool inPart) {
     return shown;
 }
 
+void expectPartsShowTheWhole(const SceneCase& scene) {
+    const Shown inPart = run(scene, true);
+    const Shown whole = run(scene, false);
+    EXPECT_GT(inPart.partial, 0) << scene.name << ": some frames are drawn in part";
+    EXPECT_EQ(whole.partial, 0) << scene.name;
+    ASSERT_EQ(inPart.frames.size(), whole.frames.size());
+    for (size_t i = 0; i < inPart.frames.size(); ++i) {
+        ASSERT_TRUE(inPart.frames[i].getData() == whole.frames[i].getData()) << scene.name << ", frame " << i;
+    }
+}
+
 TEST(SoftFrames, AFrameRedrawnInPartShowsWhatItShowsDrawnWhole) {
     for (const SceneCase& scene : kScenes) {
-        const Shown inPart = run(scene, true);
-        const Shown whole = run(scene, false);
-        EXPECT_GT(inPart.partial, 0) << scene.name << ": some frames are drawn in part";
-        EXPECT_EQ(whole.partial, 0) << scene.name;
-        ASSERT_EQ(inPart.frames.size(), whole.frames.size());
-        for (size_t i = 0; i < inPart.frames.size(); ++i) {
-            ASSERT_TRUE(inPart.frames[i].getData() == whole.frames[i].getData()) << scene.name << ", frame " << i;
-        }
+        expectPartsShowTheWhole(scene);
     }
+}
+
+// Off until each pixel the pixel loops paint is its own: they paint pixels two at a time and blend
+// both when either is translucent, and an opaque pixel blended comes out a level darker now and
+// then than one written straight, so a pixel may change with where the redrawn part starts.
+TEST(SoftFrames, DISABLED_ScaledPicturesRedrawnInPartShowWhatTheyShowWhole) {
+    expectPartsShowTheWhole({"scaled pictures around small changes", scaledPicturesAroundSmallChanges});
 }
 
 }  // namespace
