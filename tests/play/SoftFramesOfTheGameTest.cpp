@@ -97,7 +97,7 @@ TEST(SoftFramesOfTheGame, AScreenRedrawnInPartShowsWhatItShowsDrawnWhole) {
 
 // Off until each pixel the pixel loops paint is its own (see SoftFramesTest's scaled pictures):
 // one pixel of the board's rope comes out a level apart from the frame drawn whole.
-TEST(SoftFramesOfTheGame, DISABLED_ThePauseBoardRedrawnInPartShowsWhatItShowsDrawnWhole) {
+TEST(SoftFramesOfTheGame, ThePauseBoardRedrawnInPartShowsWhatItShowsDrawnWhole) {
     expectPartsShowTheWhole({"pause board", pauseBoard});
 }
 

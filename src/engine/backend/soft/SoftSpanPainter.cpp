@@ -49,7 +49,12 @@ inline void putOver(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour
         Lanes weight = alphaOfEach(colour);
         weight += weight >> 8;
         const Lanes destination = widen(pixels[0], both ? pixels[1] : pixels[0]) << 8;
-        words = narrow(mulHigh(colour, weight | kAlphaLanes) + mulHigh(destination, splat(0xffff) - weight));
+        const Lanes blended = mulHigh(colour, weight | kAlphaLanes) + mulHigh(destination, splat(0xffff) - weight);
+        // An opaque fragment beside a translucent one is written as it would be beside an opaque
+        // one: the blend's products round a level low now and then, and which pixels share a
+        // pair changes with where a redrawn part starts.
+        const auto opaque = reinterpret_cast<Lanes>(alphaOfEach(colour) == splat(kFull88));
+        words = narrow((blended & ~opaque) | (colour & opaque));
     }
     pixels[0] = words[0];
     if (both) {

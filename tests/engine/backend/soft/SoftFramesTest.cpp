@@ -233,7 +233,7 @@ TEST(SoftFrames, AFrameRedrawnInPartShowsWhatItShowsDrawnWhole) {
 // Off until each pixel the pixel loops paint is its own: they paint pixels two at a time and blend
 // both when either is translucent, and an opaque pixel blended comes out a level darker now and
 // then than one written straight, so a pixel may change with where the redrawn part starts.
-TEST(SoftFrames, DISABLED_ScaledPicturesRedrawnInPartShowWhatTheyShowWhole) {
+TEST(SoftFrames, ScaledPicturesRedrawnInPartShowWhatTheyShowWhole) {
     expectPartsShowTheWhole({"scaled pictures around small changes", scaledPicturesAroundSmallChanges});
 }
 
