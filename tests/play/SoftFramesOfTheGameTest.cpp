@@ -47,6 +47,7 @@ struct ScreenCase {
 };
 const ScreenCase kScreens[] = {
     {"play screen", playScreen},
+    {"pause board", pauseBoard},
 };
 
 struct Shown {
@@ -93,12 +94,6 @@ TEST(SoftFramesOfTheGame, AScreenRedrawnInPartShowsWhatItShowsDrawnWhole) {
     for (const ScreenCase& screen : kScreens) {
         expectPartsShowTheWhole(screen);
     }
-}
-
-// Off until each pixel the pixel loops paint is its own (see SoftFramesTest's scaled pictures):
-// one pixel of the board's rope comes out a level apart from the frame drawn whole.
-TEST(SoftFramesOfTheGame, ThePauseBoardRedrawnInPartShowsWhatItShowsDrawnWhole) {
-    expectPartsShowTheWhole({"pause board", pauseBoard});
 }
 
 }  // namespace

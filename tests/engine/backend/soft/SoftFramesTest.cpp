@@ -181,6 +181,7 @@ const SceneCase kScenes[] = {
     {"clock and pulse", clockAndPulse},
     {"clips and tilt", clipsAndTilt},
     {"off-screen then fade", offScreenThenFade},
+    {"scaled pictures around small changes", scaledPicturesAroundSmallChanges},
 };
 
 struct Shown {
@@ -228,13 +229,6 @@ TEST(SoftFrames, AFrameRedrawnInPartShowsWhatItShowsDrawnWhole) {
     for (const SceneCase& scene : kScenes) {
         expectPartsShowTheWhole(scene);
     }
-}
-
-// Off until each pixel the pixel loops paint is its own: they paint pixels two at a time and blend
-// both when either is translucent, and an opaque pixel blended comes out a level darker now and
-// then than one written straight, so a pixel may change with where the redrawn part starts.
-TEST(SoftFrames, ScaledPicturesRedrawnInPartShowWhatTheyShowWhole) {
-    expectPartsShowTheWhole({"scaled pictures around small changes", scaledPicturesAroundSmallChanges});
 }
 
 }  // namespace
