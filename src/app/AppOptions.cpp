@@ -74,7 +74,7 @@ const char* AppOptions::usage() {
            "  arrows             move the ring to the next button that way\n"
            "  Enter, Space       press the button under the ring (the main button before it shows)\n"
            "  Escape             close the dialog (the pause board resumes the game; the main\n"
-           "                     menu raises its settings)\n"
+           "                     menu drops its settings, or raises them again)\n"
            "  Left, Right        in the level selection: the previous or next open level\n"
            "  PageUp, PageDown   in the level selection: the easier or harder complexity\n"
            "keys everywhere:\n"

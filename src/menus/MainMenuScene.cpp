@@ -128,13 +128,14 @@ void MainMenuScene::createDrakon() {
 }
 
 // Tab and the arrows go round the menu's buttons (and the settings panel's while it is down);
-// Enter is the play button until one has the ring; Escape only raises the panel. A dialog or
-// the leaderboard over the menu takes these keys first.
+// Enter is the play button until one has the ring; Escape, the back key, drops the settings
+// panel or raises it again, as the gear does. A dialog or the leaderboard over the menu takes
+// these keys first.
 void MainMenuScene::listenToKeys() {
     lx::MenuFocus* focus = lx::MenuFocus::create();
     focus->setDefaultItem(playItem);
     focus->setBackAction([this] {
-        if (settingsPanel->isOpen() && mainMenu->isEnabled() && !isLeaderboardShown()) {
+        if (mainMenu->isEnabled() && !isLeaderboardShown()) {
             settCallback(settingsItem);
         }
     });

@@ -184,4 +184,31 @@ TEST_F(PlayThroughTest, ALevelPlayedToTheEndByClicks) {
     EXPECT_GT(bestTime, 0);
 }
 
+// The back key in the real program, from the window's input to the menu: Escape drops the
+// settings panel (its sound switch shows) and raises it again.
+TEST_F(PlayThroughTest, EscapeOnTheMainMenuDropsTheSettingsAndRaisesThemAgain) {
+    const fs::path down = programData / "down.jsonl";
+    const fs::path up = programData / "up.jsonl";
+    const fs::path scriptFile = programData / "escape.script";
+    std::ofstream(scriptFile) << "at 2.5 key back\nwait 1.0 dump " << down.string() << "\nwait 0.1 key back\n"
+                              << "wait 1.0 dump " << up.string() << "\nwait 0.1 quit\n";
+    const RunResult run = runProgram("--window 1024x768 --fixed-step --data-dir '" + programData.string() +
+                                     "/' --script '" + scriptFile.string() + "'");
+    if (run.status != 0 && run.output.find("SdlWindow:") != std::string::npos) {
+        GTEST_SKIP() << "no display or OpenGL context here: " << run.output;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto soundSwitchLine = [](const fs::path& dump) {
+        std::ifstream in(dump);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(R"("item":"MenuSound")") != std::string::npos) {
+                return line;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_NE(soundSwitchLine(down).find(R"("visible":true)"), std::string::npos) << soundSwitchLine(down);
+    EXPECT_NE(soundSwitchLine(up).find(R"("visible":false)"), std::string::npos) << soundSwitchLine(up);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -285,21 +286,30 @@ TEST_F(MainMenuSceneTest, TheLeaderboardOpensOverTheMenuAndKeysDoNotReachThrough
     EXPECT_TRUE(menu->getMainMenu()->isEnabled());
 }
 
-TEST_F(MainMenuSceneTest, EscapeOnlyRaisesAnOpenPanelAndEnterIsPlay) {
+// Escape works the settings as the gear does: down, up again, and not while a move is on.
+TEST_F(MainMenuSceneTest, EscapeDropsAndRaisesThePanelAndEnterIsPlay) {
     MainMenuScene* menu = open();
+    SettingsPanel* panel = menu->getSettingsPanel();
     world.harness().key(lx::KeyCode::Back);
-    world.harness().advance(0.5f);
-    EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
-    EXPECT_TRUE(menu->getSettingsPanel()->getPosition().distance(menu->getSettingsPanel()->getUpPosition()) < 0.01f);
-    EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 0u);
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 1u);
+    world.harness().key(lx::KeyCode::Back);
+    EXPECT_TRUE(panel->isOpen()) << "a second press during the drop is ignored, as a gear tap is";
+    world.harness().advance(1.0f);
+    EXPECT_TRUE(panel->getPosition().distance(panel->getDownPosition()) < 0.01f);
 
-    world.dropPanel();
     world.harness().key(lx::KeyCode::Back);
-    EXPECT_FALSE(menu->getSettingsPanel()->isOpen());
+    EXPECT_FALSE(panel->isOpen());
     world.harness().advance(0.5f);
+    EXPECT_TRUE(panel->getPosition().distance(panel->getUpPosition()) < 0.01f);
+    EXPECT_FLOAT_EQ(std::fmod(menu->getGearFace()->getRotation(), 360.0f), 0.0f) << "the gear turned back";
 
     world.harness().key(lx::KeyCode::Enter);
     EXPECT_NE(selection(), nullptr);
+    world.harness().advance(1.0f);
+    world.harness().key(lx::KeyCode::Back);
+    world.harness().advance(1.0f);
+    EXPECT_FALSE(panel->isOpen()) << "Escape over the level selection does not reach the menu behind it";
 }
 
 // Tab goes round the menu's buttons in reading order from play, skipping the raised panel's switch; Enter
