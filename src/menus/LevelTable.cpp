@@ -293,6 +293,15 @@ void LevelTable::onTouchEnded(const lx::Touch* touch) {
     scrollSpeed = 0.0f;
 }
 
+void LevelTable::cancelTouch() {
+    dragOn = false;
+    arrowHeld = false;
+    flickVelocity = 0.0f;
+    scrollSpeed = 0.0f;
+    setRightBtnUnclicked(shownComplexity);
+    setLeftBtnUnclicked(shownComplexity);
+}
+
 void LevelTable::update(float /*dt*/) {
     if (glideOn && !arrowHeld && levelRows[shownComplexity] != nullptr) {
         scrollSpeed = flickVelocity;

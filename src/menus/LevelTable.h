@@ -50,6 +50,9 @@ public:
     bool onTouchBegan(const lx::Touch* touch);
     void onTouchMoved(const lx::Touch* touch);
     void onTouchEnded(const lx::Touch* touch);
+    // The end of a touch whose tap does not count (the tutorial talks, the dialog leaves): a
+    // held arrow or a drag stops where it is, with no glide after it.
+    void cancelTouch();
     // The glide and the held arrows: a fixed number of points per frame.
     void update(float dt) override;
 

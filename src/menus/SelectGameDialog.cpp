@@ -41,6 +41,12 @@ bool SelectGameDialog::init() {
     touchListener->onTouchBegan = [this](lx::Touch* touch, lx::Event* event) { return onTouchBegan(touch, event); };
     touchListener->onTouchMoved = [this](lx::Touch* touch, lx::Event* event) { onTouchMoved(touch, event); };
     touchListener->onTouchEnded = [this](lx::Touch* touch, lx::Event* event) { onTouchEnded(touch, event); };
+    touchListener->onTouchCancelled = [this](lx::Touch* touch, lx::Event* /*event*/) {
+        if (touch->getId() == tutorialTouchId) {
+            tutorialTouchId = -1;
+        }
+        levelTable->cancelTouch();
+    };
     lx::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchListener.get(), 1);
 
     createBackButton();
@@ -299,7 +305,10 @@ void SelectGameDialog::onTouchEnded(lx::Touch* touch, lx::Event* /*event*/) {
         tutorialTouchId = -1;
         return;
     }
+    // A touch the table began while the guide's circle moved still ends there: an arrow it
+    // pressed would otherwise run the row to its end with no finger down.
     if (isHiding() || gameStarting || isTutorialOn()) {
+        levelTable->cancelTouch();
         return;
     }
     levelTable->onTouchEnded(touch);

@@ -147,4 +147,42 @@ TEST(SelectGameTutorial, TheGuideFollowsTheBoardThroughAResizedWindow) {
     }
 }
 
+// A finger on a level-row arrow while the guide's circle moves: the table takes the touch
+// (the guide does not), so it must hear its end too; it once ran the row to its end with no
+// finger down. A touch the system cancels (the window loses the pointer) ends the same way.
+TEST(SelectGameTutorial, ALevelRowArrowStopsWhenItsTouchEndsWhateverTheGuideDoes) {
+    struct Case {
+        const char* what;
+        bool firstRun;
+        bool cancelled;
+    };
+    for (const Case c :
+         {Case{"lifted while the circle moves", true, false}, Case{"cancelled while the circle moves", true, true},
+          Case{"cancelled with no guide", false, true}}) {
+        SCOPED_TRACE(c.what);
+        SelectGameWorld w([&c](GameInfo& info) { info.firstRun = c.firstRun; });
+        w.harness().advance(1.0f);
+        LevelTable* table = w.table();
+        if (c.firstRun) {
+            w.harness().tap(w.centreOf(table->getTab(1)));  // the circle sets off to its next place
+            ASSERT_TRUE(w.dialog()->isTutorialOn());
+        }
+        lx::Node* row = table->getRow(table->getShownComplexity());
+        const float start = row->getPositionX();
+        const lx::Vec2 arrow = w.centreOf(table->getRightArrow(table->getShownComplexity()));
+        w.harness().touchDown(arrow.x, arrow.y);
+        w.harness().frames(5);
+        ASSERT_LT(row->getPositionX(), start) << "the held arrow scrolls";
+        if (c.cancelled) {
+            w.harness().touchCancel();
+        } else {
+            w.harness().touchUp(arrow.x, arrow.y);
+        }
+        const float lifted = row->getPositionX();
+        w.harness().frames(30);
+        EXPECT_FLOAT_EQ(row->getPositionX(), lifted);
+        EXPECT_TRUE(w.showsFrame(table->getRightArrow(table->getShownComplexity()), "btn_green.png"));
+    }
+}
+
 }  // namespace
