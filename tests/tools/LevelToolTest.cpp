@@ -250,6 +250,17 @@ TEST_F(LevelToolTest, BadArgumentsAndDamagedFilesFailWithAMessage) {
     }
 }
 
+// Help asked for anywhere on the line is the answer, on the standard output, with success.
+TEST_F(LevelToolTest, HelpPrintsTheUsageAndSucceeds) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"help"}, {"deal", "--help"}, {"preview", "x.umm", "-o", "y.png", "-h"}}) {
+        const ToolRun run = tool(args);
+        EXPECT_EQ(run.status, 0) << args.back();
+        EXPECT_NE(run.out.find("usage: lumarix-level"), std::string::npos) << args.back();
+        EXPECT_TRUE(run.err.empty()) << args.back();
+    }
+}
+
 TEST_F(LevelToolTest, PlayFinishesEveryGameThroughTaps) {
     std::string file = turtle();
     ToolRun play = tool({"play", file, "--seed", "3", "--count", "3"});

@@ -30,7 +30,7 @@ bool readFile(const std::string& path, std::string& bytes) {
 }
 
 const char* kUsage =
-    "usage: lumarix-level <command> ...\n"
+    "usage: lumarix-level <command> ...   (--help: this text)\n"
     "  check FILE.umm...                       validate layout files\n"
     "  build SRC.txt -o FILE.umm               compile a readable layout\n"
     "  deal FILE.umm [--seed N] [--count K]    deal and print tiles and a solution (JSON lines)\n"
@@ -63,6 +63,12 @@ int LevelTool::usage() {
 int LevelTool::run(const std::vector<std::string>& args) {
     if (args.empty()) {
         return usage();
+    }
+    // Asked for, the usage is the answer: on the standard output, and a success.
+    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+        std::find(args.begin(), args.end(), "-h") != args.end() || args[0] == "help") {
+        out_ << kUsage;
+        return 0;
     }
     const std::string& command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -3,7 +3,7 @@
 // for review. A text that does not fit its place is named on the error output, and the
 // program then ends with a failure.
 //
-//   lumarix-shots [OUTPUT_FOLDER]        (default: shots)
+//   lumarix-shots [OUTPUT_FOLDER]        (default: shots; --help prints the usage)
 //
 // Assets are read from <program folder>/../assets/; the progress file goes to a scratch folder
 // of its own, so a player's progress is never touched.
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,10 +212,47 @@ bool takeShot(const Shot& shot, const std::string& path, const std::string& scra
     return image.isValid() && image.saveToPng(path) && fits;
 }
 
+constexpr const char* kUsage =
+    "usage: lumarix-shots [OUTPUT_FOLDER]\n"
+    "  draws every dialog and button kind at 1024x768, 2048x1536 and 1920x1080 in en, ja and ar\n"
+    "  and writes one PNG each into OUTPUT_FOLDER (default: shots); needs a display\n"
+    "  --help, -h   print this help and exit\n";
+
+// The output folder named on the command line; nothing after printing the help (status 0) or
+// refusing the arguments (status 2), so that a mistyped flag never becomes a folder.
+std::optional<std::string> outputFolder(int argc, char** argv, int& status) {
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            status = 0;
+            return std::nullopt;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "lumarix-shots: unknown flag %s\n%s", arg.c_str(), kUsage);
+            status = 2;
+            return std::nullopt;
+        }
+        folders.push_back(arg);
+    }
+    if (folders.size() > 1) {
+        std::fprintf(stderr, "lumarix-shots: one output folder, not %zu\n%s", folders.size(), kUsage);
+        status = 2;
+        return std::nullopt;
+    }
+    return folders.empty() ? std::string("shots") : folders.front();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string output = argc > 1 ? argv[1] : "shots";
+    int status = 0;
+    const std::optional<std::string> folder = outputFolder(argc, argv, status);
+    if (!folder) {
+        return status;
+    }
+    const std::string& output = *folder;
     std::error_code error;
     fs::create_directories(output, error);
     const std::string scratch = makeScratchFolder();

@@ -9,6 +9,7 @@ overwrites hand edits. --check writes nothing and fails, listing the files, when
 outputs differ from what the generator makes.
 """
 
+import argparse
 import os
 import sys
 
@@ -33,7 +34,7 @@ PREVIEW_SCALE = 0.26
 
 
 STALE = []
-CHECK_ONLY = "--check" in sys.argv
+CHECK_ONLY = False
 
 
 def write(path, text):
@@ -107,8 +108,14 @@ def preview_tile_svg(style):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--check"]
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    global CHECK_ONLY
+    parser = argparse.ArgumentParser(description="Writes the tile sets' SVG sources, miniatures and tile_conf files.")
+    parser.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."),
+                        help="the repository to write into (default: this one)")
+    parser.add_argument("--check", action="store_true", help="write nothing; report the sources that lag behind")
+    options = parser.parse_args()
+    CHECK_ONLY = options.check
+    root = options.root
     art = os.path.join(root, "assets-src", "art")
     for set_no, style in enumerate(SETS):
         folder = os.path.join(art, SHEET_DIRS[set_no])

@@ -6,6 +6,7 @@
 Each design is a height map of tiles (see layout_text.design_tiles); the target time of
 every level comes from pace.py (a measured pace of play). Run it after editing a design."""
 
+import argparse
 import os
 import random
 import sys
@@ -70,7 +71,9 @@ def build(job):
 
 
 def main():
-    check_only = '--check' in sys.argv
+    parser = argparse.ArgumentParser(description='Builds assets-src/levels/level_C_I.txt from the designs.')
+    parser.add_argument('--check', action='store_true', help='write nothing; only report counts and problems')
+    check_only = parser.parse_args().check
     jobs = [(c, i, t, r, o) for c, designs in ((0, EASY), (1, MEDIUM), (2, HARD))
             for i, (t, r, o) in enumerate(designs)]
     problems = 0
