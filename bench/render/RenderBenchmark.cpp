@@ -13,7 +13,6 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/FrameRecorder.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
 #include "engine/Renderer.h"
@@ -172,57 +171,6 @@ void BM_WholeFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stage->view->glRenderer()->lastDrawCalls();
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A frame over the whole window in which one small square moved, shown in part (drawn over the
-// last frame and copied to the screen alone where the window allows) or drawn and shown whole:
-// what an idle screen with one animation costs a frame, and what it would cost drawn whole.
-void presentMovingSquare(benchmark::State& state, bool inPart) {
-    Stage* stage = readyStage(state);
-    if (!stage) {
-        return;
-    }
-    GlRenderer& renderer = *stage->view->glRenderer();
-    renderer.setKeepsLastFrame(true);
-    FrameRecorder recorder;
-    recorder.setOutput(&renderer);
-    const Size frameSize = stage->view->getFrameSize();
-    const Size points = Director::getInstance()->getWinSize();
-    Texture2D* backdrop = makeSheet();
-    auto quad = [&](Texture2D* texture, float x0, float y0, float x1, float y1) {
-        const Color4B white(255, 255, 255, 255);
-        const Vertex v[4] = {
-            {x0, y0, 1, 0, 1, white}, {x1, y0, 1, 1, 1, white}, {x1, y1, 1, 1, 0, white}, {x0, y1, 1, 0, 0, white}};
-        recorder.drawQuad(texture, v);
-    };
-    int tick = 0;
-    for (auto _ : state) {
-        if (!inPart) {
-            recorder.forgetLastFrame();
-        }
-        FrameInfo frame;
-        frame.winSize = points;
-        frame.frameSize = frameSize;
-        recorder.beginFrame(frame);
-        quad(backdrop, 0, 0, points.width, points.height);
-        const float x = 100.0f + static_cast<float>(tick++ % 50);
-        quad(nullptr, x, 100, x + 120, 220);
-        recorder.endFrame();
-        SdlView::present(stage->view->window(), renderer);
-        renderer.finish();
-    }
-    state.counters["partial"] = recorder.lastFrame().isPartial() ? 1 : 0;
-    renderer.setKeepsLastFrame(false);
-}
-
-void BM_SmallChangeShownInPart(benchmark::State& state) {
-    presentMovingSquare(state, true);
-}
-BENCHMARK(BM_SmallChangeShownInPart)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_SmallChangeShownWhole(benchmark::State& state) {
-    presentMovingSquare(state, false);
-}
-BENCHMARK(BM_SmallChangeShownWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program itself, from exec to its first swapped frame (as it reports with --timing).
 void BM_ProgramFirstFrame(benchmark::State& state) {

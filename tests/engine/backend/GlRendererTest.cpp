@@ -49,7 +49,7 @@ protected:
         }
         int width = 0;
         int height = 0;
-        window_.drawableSizeForNextFrame(width, height);
+        window_.drawableSize(width, height);
         ASSERT_EQ(width, kWidth);
         renderer_.setDrawableSize(width, height);
     }
@@ -380,7 +380,6 @@ struct PresentCase {
     const char* name;
     bool gles;
     bool throughEgl;
-    bool copiesPart;
 };
 
 class ShownFrameTest : public GlRendererTest, public ::testing::WithParamInterface<PresentCase> {
@@ -393,7 +392,6 @@ protected:
         }
         WindowOptions options;
         options.glesFirst = c.gles;
-        options.presentInPart = c.copiesPart || c.throughEgl;
         openWindow(options);  // shown: a hidden window has no pixels on the screen to read
         if (IsSkipped() || HasFatalFailure()) {
             return;
@@ -401,13 +399,6 @@ protected:
         if (window_.isGles() != c.gles) {
             GTEST_SKIP() << "no such context here";
         }
-        if (c.throughEgl) {
-            EXPECT_FALSE(window_.presentsInPart()) << "an EGL context presents whole frames";
-        } else if (window_.presentsInPart() != c.copiesPart) {
-            GTEST_SKIP() << "this display cannot copy a part of a frame to the screen";
-        }
-        renderer_.setWindowKeepsFrame(window_.presentsInPart());
-        renderer_.setKeepsLastFrame(true);
         recorder_.setOutput(&renderer_);
         half_ = halfTexture();
     }
@@ -420,15 +411,15 @@ protected:
         Image screenshot;
         Image screen;
         FrameInfo frame;
-        size_t parts = 0;  // of the window drawn apart, to be copied to the screen one by one
+        bool sent = false;
     };
     // A frame over a backdrop: a square moving under a still one, presented and read back both
     // as a screenshot reads it and from the screen.
-    Shown show(float movingX, float fade, float farX = -1.0f) {
-        drawMovingSquare(recorder_, half_, size_, kClear, movingX, static_cast<uint8_t>(255 * fade), farX);
-        Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame(), renderer_.windowPartsDrawn().size()};
-        if (recorder_.lastFrameSent()) {
-            SdlView::present(window_, renderer_);
+    Shown show(float movingX, float fade) {
+        drawMovingSquare(recorder_, half_, size_, kClear, movingX, static_cast<uint8_t>(255 * fade), -1.0f);
+        Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame(), recorder_.lastFrameSent()};
+        if (shown.sent) {
+            window_.present();
         }
         shown.screen = shownPixels(window_.handle());
         return shown;
@@ -445,87 +436,21 @@ protected:
     }
 };
 
-// A frame redrawn in part over the last one shows the very pixels of the same frame drawn whole,
-// in its screenshot and on the screen, frame after frame, also after drifts too small to draw
-// were left waiting on screen.
-TEST_P(ShownFrameTest, AFrameRedrawnInPartMatchesItDrawnWhole) {
-    // The first frame swaps, after which a back buffer may hold nothing known: the second is
-    // drawn whole again, and from then on frames can be drawn over.
+// OpenGL draws a frame that changed whole, however small the change, and shows it by a swap; a
+// frame that draws just what the one before did is neither drawn nor shown.
+TEST_P(ShownFrameTest, AChangedFrameIsDrawnWholeAndAnUnchangedOneNotAtAll) {
     show(12, 1.0f);
-    recorder_.forgetLastFrame();
-    show(16, 1.0f);
-    const Shown first = show(24, 0.5f);
-    const Shown second = show(40, 0.75f);
-    for (const float x : {40.1f, 40.2f}) {
-        show(x, 0.75f);
-        EXPECT_FALSE(recorder_.lastFrameSent()) << GetParam().name << ": too small a drift to draw";
+    for (const float x : {16.0f, 24.0f}) {
+        const Shown moved = show(x, 0.75f);
+        EXPECT_TRUE(moved.sent) << GetParam().name;
+        EXPECT_FALSE(moved.frame.isPartial()) << GetParam().name << ": OpenGL redraws no part alone";
+        ASSERT_TRUE(moved.screen.isValid()) << "the screen's pixels cannot be read here";
+        EXPECT_EQ(moved.screen.getData(), moved.screenshot.getData())
+            << GetParam().name << ": the screenshot is the screen";
     }
-    const Shown drifted = show(40.3f, 0.75f);
-    for (const Shown* shown : {&first, &second, &drifted}) {
-        ASSERT_TRUE(shown->frame.isPartial()) << GetParam().name << ": a small change redraws a part";
-        EXPECT_LT(shown->frame.redrawWidth * shown->frame.redrawHeight, kWidth * kHeight / 10);
-    }
-    recorder_.forgetLastFrame();
-    const Shown firstWhole = show(24, 0.5f);
-    recorder_.forgetLastFrame();
-    const Shown secondWhole = show(40, 0.75f);
-    recorder_.forgetLastFrame();
-    const Shown driftedWhole = show(40.3f, 0.75f);
-    EXPECT_FALSE(driftedWhole.frame.isPartial());
-    EXPECT_EQ(first.screenshot.getData(), firstWhole.screenshot.getData()) << GetParam().name;
-    EXPECT_EQ(second.screenshot.getData(), secondWhole.screenshot.getData()) << GetParam().name;
-    ASSERT_TRUE(first.screen.isValid()) << "the screen's pixels cannot be read here";
-    EXPECT_EQ(first.screen.getData(), firstWhole.screen.getData()) << GetParam().name;
-    EXPECT_EQ(second.screen.getData(), secondWhole.screen.getData()) << GetParam().name;
-    EXPECT_EQ(drifted.screenshot.getData(), driftedWhole.screenshot.getData()) << GetParam().name;
-    EXPECT_EQ(drifted.screen.getData(), driftedWhole.screen.getData()) << GetParam().name;
-    EXPECT_EQ(second.screen.getData(), second.screenshot.getData())
-        << GetParam().name << ": the screenshot is the screen";
-}
-
-// Changes far apart are drawn and copied to the screen as parts of their own where the window
-// copies parts; the screen then shows what the frame drawn whole shows.
-TEST_P(ShownFrameTest, ChangesFarApartAreShownAsPartsOfTheirOwn) {
-    show(12, 1.0f, 340);
-    recorder_.forgetLastFrame();
-    show(16, 1.0f, 340);
-    const Shown apart = show(24, 1.0f, 360);
-    // Elsewhere one rectangle around both is most of this small window: it is drawn whole.
-    EXPECT_EQ(apart.frame.isPartial(), GetParam().copiesPart) << GetParam().name;
-    EXPECT_EQ(apart.parts, GetParam().copiesPart ? 2u : 0u) << GetParam().name;
-    recorder_.forgetLastFrame();
-    const Shown whole = show(24, 1.0f, 360);
-    EXPECT_EQ(apart.screenshot.getData(), whole.screenshot.getData()) << GetParam().name;
-    EXPECT_EQ(apart.screen.getData(), whole.screen.getData()) << GetParam().name;
-}
-
-// A redraw rectangle reaching past the window is shown up to its edge; one wholly outside shows
-// nothing new. Neither may end the program (the X server refuses such a copy with an error).
-TEST_P(ShownFrameTest, ARedrawPastTheWindowsEdgeIsShownUpToIt) {
-    show(12, 1.0f);
-    show(16, 1.0f);
-    struct Part {
-        int x, y, width, height;
-    };
-    const Part parts[] = {{390, 10, 20, 20}, {-5, 10, 20, 20},  {10, 290, 20, 20},
-                          {10, -30, 20, 40}, {kWidth, 0, 1, 1}, {0, kHeight, 8, 8}};
-    for (const Part& part : parts) {
-        FrameInfo info;
-        info.winSize = size_;
-        info.frameSize = size_;
-        info.clearColor = kClear;
-        info.redrawX = part.x;
-        info.redrawY = part.y;
-        info.redrawWidth = part.width;
-        info.redrawHeight = part.height;
-        renderer_.beginFrame(info);
-        quadTo(renderer_, nullptr, 0, 0, size_.width, size_.height, Color4B(0, 128, 0, 255));
-        renderer_.endFrame();
-        const Image screenshot = renderer_.readFrame();
-        SdlView::present(window_, renderer_);
-        EXPECT_EQ(shownPixels(window_.handle()).getData(), screenshot.getData())
-            << GetParam().name << ": part at " << part.x << ", " << part.y;
-    }
+    const Shown still = show(24, 0.75f);
+    EXPECT_FALSE(still.sent) << GetParam().name;
+    EXPECT_EQ(still.screen.getData(), still.screenshot.getData()) << GetParam().name;
 }
 
 // A full screen that the display has not made (no window manager here acts on it) leaves the
@@ -535,49 +460,43 @@ TEST_P(ShownFrameTest, AFullScreenNotYetMadeShowsWhatFits) {
     ASSERT_EQ(SDL_SetWindowFullscreen(window_.handle(), SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();
     int width = 0;
     int height = 0;
-    window_.drawableSizeForNextFrame(width, height);
+    window_.drawableSize(width, height);
     renderer_.setDrawableSize(width, height);
     size_ = Size(static_cast<float>(width), static_cast<float>(height));
     show(16, 1.0f);
     const Shown over = show(24, 0.5f);
     recorder_.forgetLastFrame();
-    const Shown whole = show(24, 0.5f);
+    const Shown again = show(24, 0.5f);
     ASSERT_TRUE(over.screen.isValid()) << GetParam().name;
-    EXPECT_EQ(over.screen.getData(), whole.screen.getData()) << GetParam().name;
+    EXPECT_EQ(over.screen.getData(), again.screen.getData()) << GetParam().name;
 }
 
-// After a resize the window shows the new frame whole at its new size, and frames drawn over it
-// in part from then on.
+// After a resize the window shows its frames at the new size.
 TEST_P(ShownFrameTest, AResizedWindowShowsItsFramesAtTheNewSize) {
     show(12, 1.0f);
-    show(16, 1.0f);
     for (const Size size : {Size(320, 200), Size(480, 360)}) {
         SDL_SetWindowSize(window_.handle(), static_cast<int>(size.width), static_cast<int>(size.height));
         int width = 0;
         int height = 0;
-        window_.drawableSizeForNextFrame(width, height);
+        window_.drawableSize(width, height);
         ASSERT_EQ(width, static_cast<int>(size.width)) << "the display did not resize the window";
         renderer_.setDrawableSize(width, height);
         size_ = size;
-        const Shown resized = show(20, 1.0f);
-        EXPECT_FALSE(resized.frame.isPartial()) << size.width;
-        ASSERT_EQ(resized.screen.getWidth(), width) << GetParam().name;
-        EXPECT_EQ(resized.screen.getData(), resized.screenshot.getData()) << GetParam().name << " " << size.width;
-        const Shown over = show(28, 0.5f);
-        EXPECT_TRUE(over.frame.isPartial()) << size.width;
-        EXPECT_EQ(over.screen.getData(), over.screenshot.getData()) << GetParam().name << " " << size.width;
+        for (const float x : {20.0f, 28.0f}) {
+            const Shown shown = show(x, 0.5f);
+            ASSERT_EQ(shown.screen.getWidth(), width) << GetParam().name;
+            EXPECT_EQ(shown.screen.getData(), shown.screenshot.getData()) << GetParam().name << " " << size.width;
+        }
     }
 }
 
 const PresentCase kPresentCases[] = {
-    {"OpenGLCopiesPart", false, false, true},
-    {"OpenGLCanvas", false, false, false},
-    {"OpenGLESCopiesPart", true, false, true},
-    {"OpenGLESCanvas", true, false, false},
+    {"OpenGL", false, false},
+    {"OpenGLES", true, false},
 };
 const PresentCase kEglCases[] = {
-    {"OpenGLThroughEgl", false, true, false},
-    {"OpenGLESThroughEgl", true, true, false},
+    {"OpenGLThroughEgl", false, true},
+    {"OpenGLESThroughEgl", true, true},
 };
 std::string caseName(const ::testing::TestParamInfo<PresentCase>& info) {
     return info.param.name;

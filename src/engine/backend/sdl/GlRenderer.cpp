@@ -134,13 +134,6 @@ bool GlRenderer::init(bool gles) {
     }
     const char* extensions = reinterpret_cast<const char*>(gl_.GetString(GL_EXTENSIONS));
     hasPackedDepthStencil_ = !gles || (extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil"));
-    // OpenGL ES 2 has no blit, whatever the library exports; desktop OpenGL has it from 3.0 or
-    // with the framebuffer extensions.
-    const char* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
-    const bool desktop3 = !gles && version && version[0] >= '3' && version[0] <= '9';
-    const bool blitExtension = extensions && (std::strstr(extensions, "GL_ARB_framebuffer_object") ||
-                                              std::strstr(extensions, "GL_EXT_framebuffer_blit"));
-    canBlit_ = !gles && gl_.BlitFramebuffer && (desktop3 || blitExtension);
     batch_.init(gl_);
     batch_.setStateApplier(&GlRenderer::applyStateThunk, this);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -170,16 +163,12 @@ void GlRenderer::shutdown() {
     program_.destroy(gl_);
     stencilProgram_.destroy(gl_);
     gl_.DeleteTextures(1, &whiteTexture_);
-    destroyCanvas();
     atlas_.destroy();
     liveRenderer = nullptr;
     ready_ = false;
 }
 
 void GlRenderer::setDrawableSize(int width, int height) {
-    if (width != drawableWidth_ || height != drawableHeight_) {
-        windowHoldsFrame_ = false;  // a resized back buffer starts anew
-    }
     pictures_.setScreenPixelsWide(width);
     drawableWidth_ = width;
     drawableHeight_ = height;
@@ -370,11 +359,7 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
     pictures_.setScreenPointsWide(frame.winSize.width);
-    canvasInUse_ = keepLastFrame_ && !windowKeepsFrame_ && prepareCanvas(width, height);
-    const bool overLastFrame = canvasInUse_ ? canvasHoldsFrame_ : keepLastFrame_ && windowHoldsFrame_;
-    scissor_ = false;
-    targets_.assign(
-        1, Target{canvasInUse_ ? canvasFramebuffer_ : 0, width, height, frame.winSize.width, frame.winSize.height});
+    targets_.assign(1, Target{0, width, height, frame.winSize.width, frame.winSize.height});
     clips_.assign(1, {});
     stencilDirty_.assign(1, 0);  // the clear below zeroes every bit
     stencilPass_ = false;
@@ -384,118 +369,9 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     pictures_.beginFrame();
     bindTarget(targets_.back());
     setCommonState();
-    if (overLastFrame && frame.isPartial()) {
-        // Only the changed part is cleared and drawn; the rest of the last frame stays.
-        scissor_ = true;
-        gl_.Enable(GL_SCISSOR_TEST);
-        gl_.Scissor(frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight);
-    }
-    if (scissor_ && !canvasInUse_) {
-        windowParts_.push_back(WindowPart{frame.redrawX, frame.redrawY, frame.redrawWidth, frame.redrawHeight});
-    } else {
-        windowDrawnWhole_ = true;
-    }
     gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,
                    frame.clearColor.a / 255.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void GlRenderer::windowShown() {
-    windowDrawnWhole_ = false;
-    windowParts_.clear();
-}
-
-void GlRenderer::setWindowKeepsFrame(bool keeps) {
-    windowKeepsFrame_ = keeps;
-    windowHoldsFrame_ = false;
-    if (keeps) {
-        destroyCanvas();
-    }
-}
-
-bool GlRenderer::prepareCanvas(int width, int height) {
-    if (canvasFramebuffer_ && canvasWidth_ == width && canvasHeight_ == height) {
-        return true;
-    }
-    destroyCanvas();
-    gl_.GenTextures(1, &canvasTexture_);
-    gl_.BindTexture(GL_TEXTURE_2D, canvasTexture_);
-    setTextureParameters(gl_);
-    // Shown one texel to one pixel: nearest keeps the copy exact.
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    boundTexture_ = 0;
-    gl_.GenFramebuffers(1, &canvasFramebuffer_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, canvasFramebuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, canvasTexture_, 0);
-    gl_.GenRenderbuffers(1, &canvasDepthStencil_);
-    gl_.BindRenderbuffer(GL_RENDERBUFFER, canvasDepthStencil_);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, hasPackedDepthStencil_ ? kDepth24Stencil8 : GL_STENCIL_INDEX8, width,
-                            height);
-    if (hasPackedDepthStencil_) {
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, canvasDepthStencil_);
-    }
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, canvasDepthStencil_);
-    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        log("GlRenderer: no canvas of %d x %d pixels: every frame is drawn whole", width, height);
-        destroyCanvas();
-        keepLastFrame_ = false;
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
-    }
-    canvasWidth_ = width;
-    canvasHeight_ = height;
-    canvasHoldsFrame_ = false;
-    return true;
-}
-
-void GlRenderer::destroyCanvas() {
-    if (canvasFramebuffer_) {
-        gl_.DeleteFramebuffers(1, &canvasFramebuffer_);
-    }
-    if (canvasDepthStencil_) {
-        gl_.DeleteRenderbuffers(1, &canvasDepthStencil_);
-    }
-    if (canvasTexture_) {
-        gl_.DeleteTextures(1, &canvasTexture_);
-        boundTexture_ = 0;
-    }
-    canvasFramebuffer_ = canvasDepthStencil_ = canvasTexture_ = 0;
-    canvasWidth_ = canvasHeight_ = 0;
-    canvasHoldsFrame_ = false;
-}
-
-// Copies the canvas to the window, replacing every pixel.
-void GlRenderer::showCanvas() {
-    scissor_ = false;
-    const int width = canvasWidth_;
-    const int height = canvasHeight_;
-    targets_.assign(1, Target{0, width, height, static_cast<float>(width), static_cast<float>(height)});
-    clips_.assign(1, {});
-    stencilPass_ = false;
-    bindTarget(targets_.back());
-    canvasHoldsFrame_ = true;
-    if (canBlit_) {
-        constexpr GLenum kReadFramebuffer = 0x8CA8;
-        gl_.BindFramebuffer(kReadFramebuffer, canvasFramebuffer_);
-        gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    gl_.Disable(GL_STENCIL_TEST);
-    gl_.Disable(GL_BLEND);
-    const auto w = static_cast<float>(width);
-    const auto h = static_cast<float>(height);
-    // The canvas is a framebuffer's texture: its first row is the bottom one.
-    const GlVertex corners[4] = {{0, 0, 1, 0, 0, 255, 255, 255, 255},
-                                 {w, 0, 1, 1, 0, 255, 255, 255, 255},
-                                 {w, h, 1, 1, 1, 255, 255, 255, 255},
-                                 {0, h, 1, 0, 1, 255, 255, 255, 255}};
-    batch_.addQuad(stateFor(canvasTexture_), corners);
-    batch_.flush();
-    gl_.Enable(GL_BLEND);
-    canvasHoldsFrame_ = true;
 }
 
 void GlRenderer::setCommonState() {
@@ -515,11 +391,6 @@ void GlRenderer::setCommonState() {
 
 void GlRenderer::endFrame() {
     batch_.flush();
-    if (canvasInUse_) {
-        showCanvas();
-    }
-    scissor_ = false;
-    windowHoldsFrame_ = windowKeepsFrame_;
     inFrame_ = false;
     lastDrawCalls_ = batch_.drawCalls();
     lastQuads_ = quads_;
@@ -624,12 +495,6 @@ void GlRenderer::endClip() {
 void GlRenderer::bindTarget(const Target& target) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     gl_.Viewport(0, 0, target.pixelWidth, target.pixelHeight);
-    // The redraw rectangle is the screen's: off-screen targets draw whole.
-    if (scissor_ && targets_.size() == 1) {
-        gl_.Enable(GL_SCISSOR_TEST);
-    } else {
-        gl_.Disable(GL_SCISSOR_TEST);
-    }
 }
 
 void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) {

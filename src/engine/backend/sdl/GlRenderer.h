@@ -46,27 +46,6 @@ public:
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
 
-    // Keep the last frame for the next one to draw over in part (FrameInfo's redraw rectangle):
-    // in the window's back buffer where the window keeps it (setWindowKeepsFrame), else in a
-    // picture of its own, the canvas, shown whole at the end of each frame.
-    void setKeepsLastFrame(bool keep) { keepLastFrame_ = keep; }
-    bool keepsLastFrame() const override { return keepLastFrame_ && (!windowKeepsFrame_ || windowHoldsFrame_); }
-    // The window shows a frame by copying from its back buffer, which then keeps it: frames are
-    // drawn straight into the window and no canvas is made.
-    void setWindowKeepsFrame(bool keeps);
-    // After a present that left the window's back buffer without the frame: the next is drawn whole.
-    void windowLostFrame() { windowHoldsFrame_ = false; }
-    // A frame may redraw several parts of the window where they are copied to the screen alone.
-    int redrawPartsPerFrame() const override { return windowKeepsFrame_ && keepLastFrame_ ? 4 : 1; }
-    // What was drawn into the window since it was last shown: its whole, or these parts of it.
-    struct WindowPart {
-        int x = 0, y = 0, width = 0, height = 0;  // pixels from the bottom-left corner
-    };
-    bool windowDrawnWhole() const { return windowDrawnWhole_; }
-    const std::vector<WindowPart>& windowPartsDrawn() const { return windowParts_; }
-    // The window showed what was drawn: the next frames start a new list.
-    void windowShown();
-
     // Waits until the GPU has done everything sent so far (benchmarks).
     void finish() { gl_.Finish(); }
 
@@ -96,10 +75,6 @@ private:
     void uploadOwn(Texture2D* texture, GlTextureRecord& record);
     friend void releaseTextureRecord(Texture2D* texture);
     void bindTarget(const Target& target);
-    // The canvas at the drawable's size; false when it could not be made (frames go straight to the window).
-    bool prepareCanvas(int width, int height);
-    void destroyCanvas();
-    void showCanvas();
     void setCommonState();
     void applyState(const GlBatchState& state);
     void forgetBoundState();
@@ -145,21 +120,7 @@ private:
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
     std::vector<GlVertex> scratch_;
-    bool keepLastFrame_ = false;
-    bool windowKeepsFrame_ = false;
-    bool windowHoldsFrame_ = false;  // the window's back buffer has the last frame
-    bool windowDrawnWhole_ = false;
-    std::vector<WindowPart> windowParts_;
-    bool canBlit_ = false;
-    GLuint canvasFramebuffer_ = 0;
-    GLuint canvasTexture_ = 0;
-    GLuint canvasDepthStencil_ = 0;
-    int canvasWidth_ = 0;
-    int canvasHeight_ = 0;
-    bool canvasHoldsFrame_ = false;  // the canvas has the last frame, to be drawn over in part
-    bool scissor_ = false;           // this frame redraws only the scissor rectangle
-    bool canvasInUse_ = false;       // this frame draws into the canvas
-    StoredPictures pictures_;        // every texture with a GL record
+    StoredPictures pictures_;  // every texture with a GL record
 };
 
 }  // namespace lx

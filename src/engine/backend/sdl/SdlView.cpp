@@ -78,7 +78,6 @@ bool SdlView::openOpenGl(const WindowOptions& options) {
         window_.close();
         return false;
     }
-    gl_->setWindowKeepsFrame(window_.presentsInPart());
     renderer_ = gl_.get();
     return true;
 }
@@ -156,7 +155,7 @@ void SdlView::refreshFrameSize() {
         width = surface_.width();
         height = surface_.height();
     } else if (gl_) {
-        window_.drawableSizeForNextFrame(width, height);
+        window_.drawableSize(width, height);
         if (width > 0 && height > 0) {
             gl_->setDrawableSize(width, height);
         }
@@ -195,8 +194,6 @@ Image SdlView::readFrame() {
 void SdlView::setKeepsLastFrame(bool keep) {
     if (soft_) {
         soft_->setKeepsLastFrame(keep);
-    } else if (gl_) {
-        gl_->setKeepsLastFrame(keep);
     }
 }
 
@@ -215,19 +212,8 @@ void SdlView::swapBuffers() {
     if (soft_) {
         present(surface_, *soft_);
     } else if (gl_) {
-        present(window_, *gl_);
+        window_.present();
     }
-}
-
-void SdlView::present(SdlWindow& window, GlRenderer& renderer) {
-    if (window.presentsInPart() && !renderer.windowDrawnWhole()) {
-        for (const GlRenderer::WindowPart& part : renderer.windowPartsDrawn()) {
-            window.presentPart(part.x, part.y, part.width, part.height);
-        }
-    } else if (!window.presentWhole()) {
-        renderer.windowLostFrame();
-    }
-    renderer.windowShown();
 }
 
 void SdlView::present(SdlWindowSurface& surface, SoftRenderer& renderer) {

@@ -29,10 +29,8 @@ public:
     ~SdlView() override;
 
     void swapBuffers() override;
-    // Shows what the renderer drew since the last time: only the changed parts where the window
-    // keeps its back buffer, else the whole frame.
-    static void present(SdlWindow& window, GlRenderer& renderer);
-    // The same for the CPU renderer, into the window's surface.
+    // Shows what the CPU renderer drew since the last time into the window's surface: only the
+    // changed parts where it drew only those. (OpenGL draws and swaps whole frames.)
     static void present(SdlWindowSurface& surface, SoftRenderer& renderer);
     // The window lost what it showed (an expose): shows the last frame again where the window's
     // surface still holds it; false where the frame must be drawn again.
@@ -52,6 +50,7 @@ public:
     SdlWindow& window() { return window_; }
     // Whichever renderer draws: the same for both.
     Image readFrame();  // the screen as last drawn, first row = top
+    // Whether the CPU renderer redraws only the changed parts (OpenGL draws whole frames).
     void setKeepsLastFrame(bool keep);
     std::vector<std::string> residentTextures() const;
     void finish();  // waits until the frame sent so far is drawn

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
-#include "engine/backend/sdl/GlApi.h"
 
 namespace lx {
 
@@ -87,11 +86,6 @@ bool SdlWindow::open(const WindowOptions& options) {
     if (SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     }
-    if (options.presentInPart && drawsInSoftware()) {
-        subBuffer_.find(window_);
-    }
-    swapLosesFrame_ = false;
-    backBufferWidth_ = backBufferHeight_ = 0;
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     description_ = std::string(gles_ ? "OpenGL ES" : "OpenGL") + ", stencil " + std::to_string(stencil) + " bits";
@@ -115,32 +109,11 @@ bool SdlWindow::openForSurface(const WindowOptions& options) {
         return false;
     }
     gles_ = false;
-    swapLosesFrame_ = false;
-    backBufferWidth_ = backBufferHeight_ = 0;
     description_ = "window surface";
     return true;
 }
 
-// A software renderer pays for every pixel it copies to the screen, so copying only what changed
-// is what saves its time. A GPU swaps whole frames for almost nothing and waits for the display
-// while doing it; copying parts there would tear and gain little.
-bool SdlWindow::drawsInSoftware() {
-    auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
-    const std::string renderer(reinterpret_cast<const char*>(name));
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (renderer.find(software) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SdlWindow::close() {
-    subBuffer_.forget();
     if (context_) {
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
@@ -165,41 +138,10 @@ void SdlWindow::drawableSize(int& width, int& height) const {
     }
 }
 
-void SdlWindow::drawableSizeForNextFrame(int& width, int& height) {
-    drawableSize(width, height);
-    const bool resized = width != backBufferWidth_ || height != backBufferHeight_;
-    if (resized && backBufferWidth_ > 0 && subBuffer_.found()) {
-        // Only a swap has the driver take the window's new size: a back buffer that is copied
-        // from, never swapped, would stay at the old one. What shows does not change, as the
-        // back buffer holds the frame the screen shows.
+void SdlWindow::present() {
+    if (window_) {
         SDL_GL_SwapWindow(window_);
     }
-    backBufferWidth_ = width;
-    backBufferHeight_ = height;
-}
-
-void SdlWindow::presentPart(int x, int y, int width, int height) {
-    subBuffer_.copy(x, y, width, height);
-}
-
-bool SdlWindow::presentWhole() {
-    if (!window_) {
-        return false;
-    }
-    if (swapLosesFrame_) {
-        int width = 0;
-        int height = 0;
-        drawableSize(width, height);
-        subBuffer_.copy(0, 0, width, height);
-        return true;
-    }
-    SDL_GL_SwapWindow(window_);
-    if (!subBuffer_.found()) {
-        return false;
-    }
-    const bool kept = subBuffer_.backBufferKeptBySwap();
-    swapLosesFrame_ = !kept;
-    return kept;
 }
 
 }  // namespace lx

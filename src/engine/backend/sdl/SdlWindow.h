@@ -5,8 +5,6 @@
 // into it), so that no GL driver is ever loaded.
 #include <string>
 
-#include "engine/backend/sdl/GlxSubBuffer.h"
-
 struct SDL_Window;
 
 namespace lx {
@@ -18,9 +16,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool visible = true;  // false for benchmarks: a hidden window still has a drawable
     int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;  // surface bits asked for
-    bool glesFirst = false;     // OpenGL ES 2 before desktop OpenGL (as LUMARIX_GL=es asks)
-    bool presentInPart = true;  // false: every frame swaps, even where a part could be copied alone
-    bool opengl = true;         // false: no GL context; the window's surface is drawn into
+    bool glesFirst = false;  // OpenGL ES 2 before desktop OpenGL (as LUMARIX_GL=es asks)
+    bool opengl = true;      // false: no GL context; the window's surface is drawn into
 };
 
 class SdlWindow {
@@ -38,18 +35,8 @@ public:
 
     // Size of the drawable in pixels (larger than the window size on high-density screens).
     void drawableSize(int& width, int& height) const;
-    // The same, read for the next frame: a back buffer that is kept is renewed at a new size.
-    void drawableSizeForNextFrame(int& width, int& height);
-
-    // With a software renderer on X11 through GLX, the back buffer is never given up: a frame that
-    // changed a part is drawn over the last one there and only that part is copied to the screen.
-    // Elsewhere (a GPU, EGL, other systems) every frame is shown by a swap, after which the back
-    // buffer holds nothing known.
-    bool presentsInPart() const { return subBuffer_.found(); }
-    // The back buffer's rectangle in pixels from the bottom-left corner; the rest stays as shown.
-    void presentPart(int x, int y, int width, int height);
-    // Shows the whole back buffer. True when the back buffer still holds that frame afterwards.
-    bool presentWhole();
+    // Shows the frame drawn into the back buffer (a swap).
+    void present();
 
     // True when the context speaks OpenGL ES (shaders then need a precision line).
     bool isGles() const { return gles_; }
@@ -61,19 +48,12 @@ public:
 private:
     bool tryContext(const WindowOptions& options, int profile, int major, int minor);
     bool openForSurface(const WindowOptions& options);
-    static bool drawsInSoftware();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
     bool ownsVideo_ = false;
     std::string description_;
-    GlxSubBuffer subBuffer_;
-    // A swap here left the back buffer without the frame it showed (a copying swap keeps it):
-    // whole frames are then copied to the screen too.
-    bool swapLosesFrame_ = false;
-    int backBufferWidth_ = 0;  // the drawable's size when the next frame was last read
-    int backBufferHeight_ = 0;
 };
 
 }  // namespace lx
