@@ -1,4 +1,5 @@
-// The starting deal of the classic 144-tile turtle. Goal: at most 20 us per deal in release.
+// The board rules on the classic 144-tile turtle. Goals in release: at most 20 us per starting
+// deal, and at most 50 us for the moves-left count after a pair.
 #include "board/MBoard.h"
 #include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
@@ -8,6 +9,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -48,5 +51,33 @@ void BM_LoadAndDeal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAndDeal);
+
+// A free pair taken on the dealt board and the moves left counted, as after every pair in play;
+// the pair is put back after each count (timed too: an upper bound) so every run counts the
+// same full board.
+void BM_MovesLeftAfterAPair(benchmark::State& state) {
+    MLayout layout = turtle();
+    MStandaloneBoard board;
+    Random random(1);
+    board.deal(layout, random);
+    MBoard& rules = board.board();
+    const std::optional<std::pair<int, int>> pair = rules.findFreePair(false);
+    if (!pair) {
+        state.SkipWithError("the deal left no free pair");
+        return;
+    }
+    int moves = 0;
+    for (auto _ : state) {
+        rules.destroyTileByID(pair->first, false);
+        rules.destroyTileByID(pair->second, false);
+        moves = rules.countFreePairs();
+        benchmark::DoNotOptimize(moves);
+        rules.restoreTileByID(pair->second);
+        rules.restoreTileByID(pair->first);
+    }
+    state.counters["tiles"] = static_cast<double>(rules.tiles().size());
+    state.counters["moves"] = moves;
+}
+BENCHMARK(BM_MovesLeftAfterAPair);
 
 }  // namespace

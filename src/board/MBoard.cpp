@@ -271,6 +271,35 @@ std::optional<std::pair<int, int>> MBoard::findFreePair(bool skipHinted) const {
     return std::nullopt;
 }
 
+std::optional<std::pair<int, int>> MBoard::findHintedPair() const {
+    std::vector<const MTileState*> marked;
+    for (const MTileState* tile : tiles_) {
+        if (tile->hinted && tile->active && !tile->destroyed && tile->matchId >= 0) {
+            marked.push_back(tile);
+        }
+    }
+    for (size_t i = 0; i < marked.size(); ++i) {
+        for (size_t j = i + 1; j < marked.size(); ++j) {
+            if (marked[i]->matchId == marked[j]->matchId) {
+                return std::make_pair(marked[i]->id, marked[j]->id);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int MBoard::countFreePairs() const {
+    int freeOfKind[kMatchIdCount] = {};
+    int pairs = 0;
+    for (const MTileState* tile : tiles_) {
+        if (tile->active && !tile->destroyed && tile->matchId >= 0 && tile->matchId < kMatchIdCount) {
+            // The new tile pairs with each free tile of its kind seen before it.
+            pairs += freeOfKind[tile->matchId]++;
+        }
+    }
+    return pairs;
+}
+
 std::vector<int> MBoard::makeMatchIds(Random& random) {
     std::vector<int> ids(kMatchIdCount);
     std::iota(ids.begin(), ids.end(), 0);

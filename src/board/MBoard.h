@@ -55,6 +55,12 @@ public:
     // The free pair a hint shows: the latest free tile in list order with a later free partner of
     // equal match id, and the first such partner. Tiles already hinted are skipped when asked.
     std::optional<std::pair<int, int>> findFreePair(bool skipHinted) const;
+    // The pair the last hint marked, while both its tiles are still free on the board.
+    std::optional<std::pair<int, int>> findHintedPair() const;
+    // The moves left: the distinct pairs of free tiles with equal match ids (three free tiles of
+    // one kind make three). A tile without a match id (never dealt, or an odd board's lone tile)
+    // pairs with nothing.
+    int countFreePairs() const;
     // Tiles not removed in the chosen copy.
     int remaining(bool deal) const;
 

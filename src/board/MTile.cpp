@@ -20,9 +20,11 @@ lx::ActionInterval* pulse(lx::ActionInterval* there, lx::ActionInterval* back) {
         lx::Sequence::create(there, lx::DelayTime::create(kPulsePause), back, lx::DelayTime::create(kPulsePause)));
 }
 
+// The pulse swings between the hint colour and a lighter tint of it, never back to white: the
+// pair stays marked between the pulses, where a white tile would look like any other.
 lx::ActionInterval* colourPulse() {
-    const lx::Color3B& hint = MTilesConfig::getInstance()->hintColor;
-    return pulse(lx::TintTo::create(kPulseSeconds, hint), lx::TintTo::create(kPulseSeconds, lx::Color3B::WHITE));
+    return pulse(lx::TintTo::create(kPulseSeconds, MTilesConfig::getInstance()->hintColor),
+                 lx::TintTo::create(kPulseSeconds, MTile::hintRestColour()));
 }
 
 }  // namespace
@@ -87,6 +89,14 @@ void MTile::runBlockedShake() {
                                              lx::RotateTo::create(kStep, 3.0f), lx::RotateTo::create(kStep, 0.0f));
     shake->setTag(kShakeTag);
     body->runAction(shake);
+}
+
+lx::Color3B MTile::hintRestColour() {
+    const lx::Color3B& hint = MTilesConfig::getInstance()->hintColor;
+    auto lighter = [](uint8_t channel) {
+        return static_cast<uint8_t>(channel + (255 - channel) * kHintRestLightening / 100);
+    };
+    return lx::Color3B(lighter(hint.r), lighter(hint.g), lighter(hint.b));
 }
 
 void MTile::runHintAnimation() {

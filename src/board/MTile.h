@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/MTileState.h"
+#include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
@@ -29,7 +30,7 @@ public:
     void runUnSelectAnimation();
     // A short shake from side to side: the tile is not free and cannot be taken.
     void runBlockedShake();
-    // The endless pulse toward the hint colour.
+    // The endless pulse between the hint colour and hintRestColour().
     void runHintAnimation();
     void runUnHintAnimation();
     // Flies to target (board space), drops below the board and fades out; marks the tile removed
@@ -38,6 +39,10 @@ public:
     // Back at its place after a removal, whole and white, neither selected nor hinted; marks the
     // tile present in the play copy (the board rules set its free flag).
     void putBack();
+
+    // The lighter end of the hint pulse: the hint colour this many percent of the way to white.
+    static constexpr int kHintRestLightening = 40;
+    static lx::Color3B hintRestColour();
 
     // How long the blocked shake lasts, and its action's tag on the body.
     static constexpr float kShakeSeconds = 0.24f;

@@ -398,6 +398,10 @@ void MTilesManager::takePair() {
     move.first = first->id;
     move.second = second->id;
     history.record(std::move(move));
+    // One tile of the marked pair went with another of its kind: its partner alone shows nothing.
+    if (!grid.findHintedPair()) {
+        clearHintMarks();
+    }
     if (redrawTile() && !showHint(false)) {
         history.latest()->beforeReshuffle = facesLeft();
         reShuffle();
@@ -558,6 +562,27 @@ bool MTilesManager::showHint(bool show) {
         tiles[static_cast<size_t>(pair->first)]->runHintAnimation();
     }
     return true;
+}
+
+MTilesManager::HintPress MTilesManager::pressHint() {
+    if (const std::optional<std::pair<int, int>> marked = grid.findHintedPair()) {
+        for (int id : {marked->second, marked->first}) {
+            MTile* tile = tiles[static_cast<size_t>(id)].get();
+            tile->runUnHintAnimation();
+            tile->runHintAnimation();
+        }
+        return HintPress::MarkedAgain;
+    }
+    clearHintMarks();
+    return showHint(true) ? HintPress::Marked : HintPress::Nothing;
+}
+
+void MTilesManager::clearHintMarks() {
+    for (const lx::RefPtr<MTile>& tile : tiles) {
+        if (tile->hinted && !tile->destroyed) {  // a flying tile keeps its flight
+            tile->runUnHintAnimation();
+        }
+    }
 }
 
 void MTilesManager::setTilesPosition() {

@@ -78,6 +78,17 @@ public:
     bool redrawTile();
     // Whether a free matching pair exists; with show true also starts its hint pulse.
     bool showHint(bool show);
+    // What a press of the hint button did.
+    enum class HintPress {
+        Nothing,      // no free pair to show
+        Marked,       // a new pair marked: a hint is spent
+        MarkedAgain,  // the pair the last hint marked is still there: it pulses afresh, for free
+    };
+    // The hint button's press: the pair still marked by the last hint pulses again; otherwise
+    // marks left over from a pair broken up since are cleared and a new free pair is marked.
+    HintPress pressHint();
+    // The moves left: distinct free pairs with equal match ids (see MBoard::countFreePairs).
+    int countMovesLeft() const { return grid.countFreePairs(); }
 
     // Puts the last pair back as it was before, with the faces from before the reshuffle that
     // followed it; false (nothing done) without a move to undo, or while tiles are flying.
@@ -149,6 +160,8 @@ private:
     void takePair();
     void flyPairOff(MTile* first, MTile* second);
     void clearSelection();
+    // Takes the hint look off every tile still on the board.
+    void clearHintMarks();
     // Creates and places the sprites of every tile from its face and body variant; fits the board.
     void placeTiles();
     void showFace(MTile* tile);

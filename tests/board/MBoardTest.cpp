@@ -145,3 +145,70 @@ TEST(MBoard, FindFreePairTakesTheLatestTileWithALaterPartner) {
     unmatched.tile(1).destroyed = true;
     EXPECT_FALSE(unmatched.rules().findFreePair(false).has_value());
 }
+
+TEST(MBoard, CountFreePairsCountsEveryPairOfFreeTilesOfOneKind) {
+    struct Case {
+        const char* what;
+        std::vector<int> matchIds;
+        std::vector<int> blocked;  // ids not free
+        std::vector<int> taken;    // ids removed in play
+        int pairs;
+    };
+    const Case cases[] = {
+        {"two kinds, two each", {5, 5, 7, 7, 9}, {}, {}, 2},
+        {"three of a kind make three", {5, 5, 5, 7, 9}, {}, {}, 3},
+        {"four of a kind make six", {5, 5, 5, 5, 9}, {}, {}, 6},
+        {"no two alike", {1, 2, 3, 4, 5}, {}, {}, 0},
+        {"a blocked partner does not count", {5, 5, 5, 7, 7}, {1, 3}, {}, 1},
+        {"a removed partner does not count", {5, 5, 7, 7, 9}, {}, {0}, 1},
+        {"undealt tiles (-1) pair with nothing", {-1, -1, -1, 7, 7}, {}, {}, 1},
+        {"an odd board's lone tile pairs with nothing", {5, 5, 7, 7, -1}, {}, {}, 2},
+        {"match ids of the two groups are kinds like any other", {34, 34, 35, 35, 35}, {}, {}, 4},
+    };
+    for (const Case& c : cases) {
+        // Five tiles far apart on one layer: all free unless a case blocks them.
+        Board board(layoutOf({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 2, 0}, {16, 0, 0}}));
+        for (int id = 0; id < 5; ++id) {
+            board.tile(id).matchId = c.matchIds[static_cast<size_t>(id)];
+        }
+        for (int id : c.blocked) {
+            board.tile(id).active = false;
+        }
+        for (int id : c.taken) {
+            board.tile(id).destroyed = true;
+            board.tile(id).active = false;
+        }
+        EXPECT_EQ(board.rules().countFreePairs(), c.pairs) << c.what;
+    }
+}
+
+TEST(MBoard, FindHintedPairNeedsBothMarkedTilesFreeAndAlike) {
+    struct Case {
+        const char* what;
+        std::vector<int> hinted;
+        std::vector<int> taken;
+        std::optional<std::pair<int, int>> pair;
+    };
+    // Kinds by id: 5, 7, 5, 7, 5.
+    const Case cases[] = {
+        {"nothing marked", {}, {}, std::nullopt},
+        {"the marked pair", {1, 3}, {}, std::make_pair(1, 3)},
+        {"one of it taken with another of its kind", {1, 3}, {3}, std::nullopt},
+        {"two marked tiles of different kinds", {0, 1}, {}, std::nullopt},
+        {"marks of two hints found among each other", {0, 1, 3}, {}, std::make_pair(1, 3)},
+    };
+    for (const Case& c : cases) {
+        Board board(layoutOf({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 2, 0}, {16, 0, 0}}));
+        for (int id = 0; id < 5; ++id) {
+            board.tile(id).matchId = id % 2 == 0 ? 5 : 7;
+        }
+        for (int id : c.hinted) {
+            board.tile(id).hinted = true;
+        }
+        for (int id : c.taken) {
+            board.tile(id).destroyed = true;
+            board.tile(id).active = false;
+        }
+        EXPECT_EQ(board.rules().findHintedPair(), c.pair) << c.what;
+    }
+}

@@ -335,6 +335,64 @@ TEST_F(BoardEngineTest, HintsTheLastFreePairAndNotTwice) {
     EXPECT_TRUE(manager()->showHint(false));
 }
 
+TEST_F(BoardEngineTest, AHintPressWhileItsPairIsMarkedShowsThatPairAgainForFree) {
+    // Six free tiles of kinds 5, 7, 5, 7, 7, 9 in list order.
+    ASSERT_TRUE(start(layoutOf({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 2, 0}, {16, 0, 0}, {20, 2, 0}})));
+    const std::vector<int> kinds = {5, 7, 5, 7, 7, 9};
+    for (int id = 0; id < 6; ++id) {
+        tile(id)->matchId = kinds[static_cast<size_t>(id)];
+    }
+    auto marked = [this] {
+        std::vector<int> ids;
+        for (const auto& t : manager()->getTiles()) {
+            if (t->hinted && !t->destroyed) {
+                ids.push_back(t->id);
+            }
+        }
+        return ids;
+    };
+    ASSERT_EQ(manager()->pressHint(), MTilesManager::HintPress::Marked);
+    const std::vector<int> first = marked();
+    ASSERT_EQ(first, (std::vector<int>{3, 4}));
+    for (int press = 0; press < 7; ++press) {
+        EXPECT_EQ(manager()->pressHint(), MTilesManager::HintPress::MarkedAgain) << press;
+        EXPECT_EQ(marked(), first) << "the same pair, nothing more marked";
+    }
+    EXPECT_GT(tile(3)->getBody()->getNumberOfRunningActions(), 0u) << "it pulses again";
+
+    // Tile 4 goes with the other 7: its marked partner alone would point at nothing.
+    tap(1);
+    tap(4);
+    EXPECT_FALSE(tile(3)->hinted);
+    harness_->advance(1.0f);
+    EXPECT_EQ(tile(3)->getBody()->getColor(), lx::Color3B::WHITE);
+    EXPECT_EQ(manager()->pressHint(), MTilesManager::HintPress::Marked);
+    EXPECT_EQ(marked(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(BoardEngineTest, AHintedPairStaysTintedBetweenItsPulses) {
+    ASSERT_TRUE(start(layoutOf({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 2, 0}})));
+    for (int id = 0; id < 4; ++id) {
+        tile(id)->matchId = id == 0 || id == 3 ? 3 : 10 + id;
+    }
+    ASSERT_EQ(manager()->pressHint(), MTilesManager::HintPress::Marked);
+    const lx::Color3B hint = MTilesConfig::getInstance()->hintColor;
+    int palest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        harness_->step();
+        for (lx::Sprite* sprite : {tile(0)->getBody(), tile(0)->getFace()}) {
+            const lx::Color3B c = sprite->getColor();
+            EXPECT_NE(c, lx::Color3B::WHITE) << "frame " << frame;
+            if (frame > 25) {  // past the first tint from white
+                palest = std::max(palest, static_cast<int>(c.r));
+            }
+        }
+    }
+    EXPECT_EQ(palest, MTile::hintRestColour().r) << "the pulse reaches its lighter end";
+    EXPECT_LT(MTile::hintRestColour().r, 255);
+    EXPECT_GT(MTile::hintRestColour().r, hint.r);
+}
+
 TEST_F(BoardEngineTest, SyncClearsLooksAndKeepsRemovedTiles) {
     ASSERT_TRUE(start(twoRows()));
     tile(0)->runSelectAnimation();
