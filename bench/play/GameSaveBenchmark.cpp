@@ -1,6 +1,7 @@
-// Keeping the game after a pair on a 144-tile board with a history of twenty pairs: the board's
-// state into the saved game, its bytes, and the atomic write of the game file. Goal: at most
-// 0.2 ms on the frame that took the pair (run from a release build).
+// What the frame that took a pair pays on a 144-tile board with a history of twenty pairs:
+// keeping the game (the board's state into the saved game, its bytes, and the atomic write of
+// the game file; goal: at most 0.2 ms), and the header's moves-left count with its label drawn
+// anew (goal: the count at most 50 us, see bench/board). Run from a release build.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,12 +12,15 @@
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/backend/headless/TestHarness.h"
+#include "i18n/I18n.h"
 #include "play/GameFileWriter.h"
 #include "play/GameResume.h"
 #include "play/GameScene.h"
+#include "play/PausableScreen.h"
 #include "play/StoredAppearance.h"
 #include "progress/GameInfo.h"
 #include "shell/SplashScene.h"
@@ -131,5 +135,27 @@ void BM_GameFileBytesAfterAPair(benchmark::State& state) {
     counters(state, game, bytes);
 }
 BENCHMARK(BM_GameFileBytesAfterAPair)->Unit(benchmark::kMicrosecond);
+
+// The count read from the board and its label's text drawn afresh, as when the count changes.
+void BM_MovesLeftLabelAfterAPair(benchmark::State& state) {
+    TwentyPairsIn game;
+    auto* screen = dynamic_cast<GameScene*>(game.harness.runningScene()->getChildByName(PausableScreen::kNodeName));
+    if (screen == nullptr || screen->getMovesLeft().getCountLabel() == nullptr) {
+        state.SkipWithError("the play screen did not start");
+        return;
+    }
+    lx::Label* label = screen->getMovesLeft().getCountLabel();
+    const std::string words = I18n::getInstance()->getTranslate("game_moves");
+    int round = 0;
+    for (auto _ : state) {
+        const int moves = MTilesManager::getInstance()->countMovesLeft();
+        // Alternating numbers: the label's text changes each time, as it does when a pair changes the count.
+        label->setString(words + std::to_string(moves + (++round % 2)));
+        benchmark::DoNotOptimize(label->getContentSize());
+    }
+    GameFileWriter::shared().finish();  // the pairs' saves, before the folder goes
+    counters(state, game, 0);
+}
+BENCHMARK(BM_MovesLeftLabelAfterAPair)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "i18n/I18n.h"
 #include "play/BarDrain.h"
 #include "play/GameResume.h"
+#include "play/MovesLeftDisplay.h"
 #include "play/RepeatableDeal.h"
 #include "play/ShopHook.h"
 #include "play/StoredAppearance.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
 constexpr int kPulseTag = 7301;
 constexpr uint8_t kSpentUndoOpacity = 110;  // the undo button with nothing to take back
+constexpr float kMovesGapMargin = 0.06f;    // of the gap the moves-left count sits in, on each side
 constexpr const char* kNoLevelMessage = "The levels of this game cannot be read. Please install the game again.";
 constexpr float kNoLevelFontSize = 64.0f;
 
@@ -125,6 +127,7 @@ bool GameScene::init() {
     std::optional<MSavedGame> resume = std::exchange(pendingResume(), std::nullopt);
     startBoard(resume);
     refreshUndoButton();  // a resumed game brings its history
+    movesLeft.refresh();
     if (!boardStarted) {
         leaveBrokenLevel();
     }
@@ -383,6 +386,12 @@ void GameScene::createGameInterface() {
     header->addChild(pauseMenu);
     addUndoButton(logo, pauseButton);
     header->addChild(timeLabel);
+    // The count takes the gap between the clock's plate and the logo, as the undo button takes
+    // the one on the other side, so it meets nothing at any shape of the screen.
+    const float gapLeft = plate->getPositionX() + plateSize.width * 0.5f;
+    const float gapRight = logo->getPositionX() - logo->getContentSize().width * 0.5f;
+    const float margin = (gapRight - gapLeft) * kMovesGapMargin;
+    movesLeft.attach(header, gapLeft + margin, gapRight - margin, timeLabel->getPositionY(), this);
 
     hintButton = MyMenuItem::create(GameHint, [this](lx::Ref* sender) { hintCallback(sender); });
     const lx::Size hintSize = hintButton->getContentSize();
@@ -437,6 +446,7 @@ void GameScene::redoCallback(lx::Ref* /*sender*/) {
 
 void GameScene::afterMove() {
     refreshUndoButton();
+    movesLeft.refresh();
     saveGame(false);
 }
 
@@ -843,7 +853,7 @@ void GameScene::hintCallback(lx::Ref* sender) {
     GameInfo* info = store();
     if (info->hints <= 0) {
         openHintPanel();
-    } else if (MTilesManager::getInstance()->showHint(true)) {
+    } else if (MTilesManager::getInstance()->pressHint() == MTilesManager::HintPress::Marked) {
         info->addHints(-1);
         info->saveToFile();
         if (auto* button = dynamic_cast<MyMenuItem*>(sender)) {
@@ -852,7 +862,7 @@ void GameScene::hintCallback(lx::Ref* sender) {
         scheduleOnce([this](float dt) { playMusicHint(dt); }, 0.1f, "GameScene.hintSound");
         saveGame(false);
     }
-    // Also when nothing new was marked: the press then points at the pair marked before.
+    // Also when the pair marked before pulses again for free: it may have gone out of sight.
     bringHintIntoView();
     idleSeconds = 0;
     stopHintPulse();

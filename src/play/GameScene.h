@@ -10,6 +10,7 @@
 #include "engine/RefPtr.h"
 #include "play/BoardCamera.h"
 #include "play/GameResume.h"
+#include "play/MovesLeftDisplay.h"
 #include "play/PausableScreen.h"
 #include "play/TileCursor.h"
 
@@ -93,6 +94,7 @@ public:
     MyMenuItem* getHintButton() const { return hintButton; }
     lx::Sprite* getThermometer() const { return thermometer; }
     MyMenuItem* getUndoButton() const { return undoButton; }
+    const MovesLeftDisplay& getMovesLeft() const { return movesLeft; }
     lx::Sprite* getHintPanel() const { return hintPanel; }
     const TileCursor& getTileCursor() const { return cursor; }
     // The zoom limits a pinch, the wheel and the +/- keys keep to.
@@ -184,4 +186,5 @@ private:
     lx::Sprite* hintPanel = nullptr;
     BoardCamera camera;
     TileCursor cursor;
+    MovesLeftDisplay movesLeft;
 };

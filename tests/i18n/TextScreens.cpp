@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/MTile.h"
+#include "board/MTilesManager.h"
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
@@ -47,6 +49,36 @@ void addButtons(GameTestWorld& world) {
     world.scene()->addChild(menu);
 }
 
+// The player takes a pair that leaves no free pair (every other tile made a kind of its own),
+// so the game deals anew and says so: at once for the fit check's quick look, and again half a
+// second before the review picture.
+void takeTheLastFreePair() {
+    MTilesManager* manager = MTilesManager::getInstance();
+    const auto& tiles = manager->getTiles();
+    for (size_t a = 0; a < tiles.size(); ++a) {
+        for (size_t b = a + 1; b < tiles.size(); ++b) {
+            MTile* x = tiles[a].get();
+            MTile* y = tiles[b].get();
+            if (!x->active || x->destroyed || !y->active || y->destroyed || x->matchId != y->matchId) {
+                continue;
+            }
+            for (const auto& other : tiles) {
+                if (other.get() != x && other.get() != y && !other->destroyed) {
+                    other->matchId = 1000 + other->id;
+                }
+            }
+            manager->selectTileInPosition(x->getBody()->getPosition());
+            manager->selectTileInPosition(y->getBody()->getPosition());
+            return;
+        }
+    }
+}
+
+void reshuffleSoon(GameTestWorld& world) {
+    world.scene()->scheduleOnce([](float) { takeTheLastFreePair(); }, 0.1f, "TextScreens.reshuffleAtOnce");
+    world.scene()->scheduleOnce([](float) { takeTheLastFreePair(); }, 2.0f, "TextScreens.reshuffleLater");
+}
+
 }  // namespace
 
 const std::vector<TextScreen>& textScreens() {
@@ -75,6 +107,13 @@ const std::vector<TextScreen>& textScreens() {
              world.scene()->addChild(screen);
              world.harness().advance(1.0f);
              screen->hintCallback(nullptr);  // no hints left: the panel with its message opens
+         }},
+        {"reshuffle",
+         [](GameTestWorld& world) {
+             world.info().firstRun = false;
+             GameScene* screen = GameScene::create();
+             world.scene()->addChild(screen);
+             reshuffleSoon(world);
          }},
         {"shop",
          [](GameTestWorld& world) {

@@ -24,9 +24,11 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/View.h"
+#include "i18n/I18n.h"
 #include "play/GameScene.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
@@ -720,4 +722,146 @@ TEST_F(GameSceneTest, TheUndoButtonAndKeysTakePairsBackAndAgainButNeverUnderADia
     game->undoCallback(nullptr);
     EXPECT_TRUE(taken());
     EXPECT_FALSE(dialogs<PauseDialog>().empty());
+}
+
+namespace {
+
+// The moves left counted the slow way: every two free tiles of one dealt kind.
+int freePairsByHand() {
+    const auto& tiles = MTilesManager::getInstance()->getTiles();
+    int pairs = 0;
+    for (size_t a = 0; a < tiles.size(); ++a) {
+        for (size_t b = a + 1; b < tiles.size(); ++b) {
+            const MTile& x = *tiles[a];
+            const MTile& y = *tiles[b];
+            pairs += x.active && !x.destroyed && y.active && !y.destroyed && x.matchId >= 0 && x.matchId == y.matchId;
+        }
+    }
+    return pairs;
+}
+
+std::string movesText(int count) {
+    return I18n::getInstance()->getTranslate("game_moves") + std::to_string(count);
+}
+
+// Every box a node and its children cover, in the screen's space; a menu stands for its items.
+void screenBoxes(const lx::Node* node, std::vector<std::pair<const lx::Node*, lx::Rect>>& boxes) {
+    for (const lx::Node* child : node->getChildren()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (dynamic_cast<const lx::Menu*>(child) != nullptr) {
+            screenBoxes(child, boxes);
+            continue;
+        }
+        const lx::Rect box = child->getBoundingBox();
+        const lx::Vec2 low = node->convertToWorldSpace(lx::Vec2(box.getMinX(), box.getMinY()));
+        const lx::Vec2 high = node->convertToWorldSpace(lx::Vec2(box.getMaxX(), box.getMaxY()));
+        boxes.emplace_back(child, lx::Rect(low.x, low.y, high.x - low.x, high.y - low.y));
+    }
+}
+
+}  // namespace
+
+TEST_F(GameSceneTest, TheMovesLeftCountFollowsEveryPairUndoRedoAndReshuffle) {
+    start({.hints = 3});
+    const lx::Label* count = game->getMovesLeft().getCountLabel();
+    ASSERT_NE(count, nullptr);
+    auto check = [&](const char* when) {
+        EXPECT_EQ(game->getMovesLeft().getShownCount(), freePairsByHand()) << when;
+        EXPECT_EQ(count->getString(), movesText(freePairsByHand())) << when;
+    };
+    check("at the start");
+    const auto pair = PlayWorld::nextPair();
+    ASSERT_TRUE(pair);
+    world->takePair(*pair);
+    check("after a pair");
+    game->undoCallback(nullptr);
+    harness().advance(0.1f);
+    check("after an undo");
+    game->redoCallback(nullptr);
+    harness().advance(1.0f);
+    check("after a redo");
+
+    // Every other tile is made a kind of its own: once the pair is taken no free pair remains
+    // and the game reshuffles.
+    EXPECT_EQ(harness().findByName(MovesLeftDisplay::kNoticeName), nullptr);
+    const auto last = PlayWorld::nextPair();
+    ASSERT_TRUE(last);
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        if (tile.get() != last->first && tile.get() != last->second && !tile->destroyed) {
+            tile->matchId = 1000 + tile->id;
+        }
+    }
+    const int reshuffles = MTilesManager::getInstance()->getReshuffleCount();
+    world->takePair(*last);
+    ASSERT_EQ(MTilesManager::getInstance()->getReshuffleCount(), reshuffles + 1);
+    check("after the reshuffle");
+    EXPECT_GT(freePairsByHand(), 0);
+    const lx::Node* notice = harness().findByName(MovesLeftDisplay::kNoticeName);
+    ASSERT_NE(notice, nullptr) << "the reshuffle is told on screen";
+    const auto* text = dynamic_cast<const lx::Label*>(notice);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), I18n::getInstance()->getTranslate("game_reshuffle"));
+    harness().advance(MovesLeftDisplay::kNoticeSeconds + 0.2f);
+    EXPECT_EQ(harness().findByName(MovesLeftDisplay::kNoticeName), nullptr) << "for a moment only";
+}
+
+TEST_F(GameSceneTest, TheMovesLeftCountSitsInTheHeaderAndMeetsNothingAtAnyShape) {
+    for (const lx::Size frame : {lx::Size(2048, 1536), lx::Size(1920, 1080), lx::Size(2560, 1080), lx::Size(3840, 1080),
+                                 lx::Size(768, 1024)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        start({.frame = frame});
+        harness().advance(1.5f);  // the header has dropped in
+        const lx::Node* header = game->getChildByName("game_menu");
+        const lx::Label* count = game->getMovesLeft().getCountLabel();
+        ASSERT_TRUE(header != nullptr && count != nullptr);
+        std::vector<std::pair<const lx::Node*, lx::Rect>> boxes;
+        screenBoxes(header, boxes);
+        const auto own = std::find_if(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == count; });
+        ASSERT_NE(own, boxes.end());
+        const lx::Rect mine = own->second;
+        const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+        EXPECT_TRUE(
+            lx::Rect(0, 0, screen.width, screen.height).containsPoint(lx::Vec2(mine.getMinX(), mine.getMinY())));
+        EXPECT_LE(mine.getMaxX(), screen.width);
+        EXPECT_LE(mine.getMaxY(), screen.height);
+        for (const auto& [node, box] : boxes) {
+            // The header's own picture is the wood behind; the logo's crown is its own sprite.
+            if (node != count && box.intersectsRect(mine)) {
+                ADD_FAILURE() << "the count meets the header's child at " << box.getMinX() << ", " << box.getMinY()
+                              << " of " << box.size.width << " x " << box.size.height;
+            }
+        }
+        world.reset();
+    }
+}
+
+TEST_F(GameSceneTest, HintPressesWhileThePairIsMarkedSpendOneHint) {
+    start({.hints = 10});
+    for (int press = 0; press < 8; ++press) {
+        harness().tapNode(game->getHintButton());
+        harness().advance(0.3f);
+    }
+    EXPECT_EQ(GameInfo::getInstance()->hints, 9) << "eight presses in under three seconds spend one hint";
+    int marked = 0;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        marked += tile->hinted ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 2);
+    harness().key(lx::KeyCode::H);
+    EXPECT_EQ(GameInfo::getInstance()->hints, 9) << "the H key too";
+
+    // Once the marked pair is taken the next press spends the next hint.
+    MTile* first = nullptr;
+    MTile* second = nullptr;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        if (tile->hinted) {
+            (first == nullptr ? first : second) = tile.get();
+        }
+    }
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    world->takePair({first, second});
+    harness().tapNode(game->getHintButton());
+    EXPECT_EQ(GameInfo::getInstance()->hints, 8);
 }

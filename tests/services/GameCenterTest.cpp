@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/NativeCall.h"
+#include "i18n/I18n.h"
 #include "services/GameCenterCalls.h"
 #include "services/LeaderboardOverlay.h"
 #include "services/LeaderboardTable.h"
@@ -110,11 +111,21 @@ TEST(GameCenterDesktopTest, SignsInPostsTotalsAndShowsThemInAnOverlay) {
     world.harness().step();
     ASSERT_EQ(findAll<LeaderboardOverlay>(world.scene()).size(), 1u) << "a second press opens no second table";
     std::vector<std::string> texts;
-    for (lx::Label* label : findAll<lx::Label>(world.scene())) {
+    const std::vector<lx::Label*> labels = findAll<lx::Label>(world.scene());
+    for (lx::Label* label : labels) {
         texts.push_back(label->getString());
     }
-    EXPECT_EQ(texts[2], "480");
-    EXPECT_EQ(texts[5], "300");
+    // The title, the two column headings, then rank, score and day a row.
+    ASSERT_GE(texts.size(), 9u);
+    EXPECT_EQ(texts[0], I18n::getInstance()->getTranslate("lb_title"));
+    EXPECT_EQ(texts[1], I18n::getInstance()->getTranslate("lb_score"));
+    EXPECT_EQ(texts[2], I18n::getInstance()->getTranslate("lb_date"));
+    EXPECT_EQ(texts[4], "480");
+    EXPECT_EQ(texts[7], "300");
+    for (size_t column : {1u, 2u}) {
+        EXPECT_FLOAT_EQ(labels[column]->getPositionX(), labels[column + 3]->getPositionX()) << "over its column";
+        EXPECT_GT(labels[column]->getPositionY(), labels[column + 3]->getPositionY()) << "above the first row";
+    }
     world.harness().tap(1024, 700);
     EXPECT_EQ(world.harness().findByName(LeaderboardOverlay::kNodeName), nullptr);
 
