@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <locale>
 #include <sstream>
 
 namespace {
@@ -84,8 +85,16 @@ T parseDecimal(const std::string& text) {
         return T(0);
     }
     T value = T(0);
+#if defined(__cpp_lib_to_chars)
     // from_chars ignores the locale, so a decimal point is always '.'.
     std::from_chars(text.data() + pos, text.data() + pos + length, value);
+#else
+    // Standard libraries without floating-point from_chars (Emscripten's): a stream in the
+    // classic locale reads the same '.'.
+    std::istringstream in(text.substr(pos, length));
+    in.imbue(std::locale::classic());
+    in >> value;
+#endif
     return negative ? -value : value;
 }
 

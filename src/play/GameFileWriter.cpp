@@ -19,6 +19,15 @@ GameFileWriter::~GameFileWriter() {
 }
 
 void GameFileWriter::write(std::string path, std::vector<uint8_t> bytes) {
+#ifdef LUMARIX_NO_THREADS
+    // A build without threads (the browser's, whose files are in memory) writes at once.
+    std::string error;
+    if (!AtomicFile::write(path, bytes, error)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        error_ = error;
+    }
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.emplace(std::move(path), std::move(bytes));

@@ -11,7 +11,8 @@
 
 // Writes the game file on a thread of its own: an atomic write waits for the disk (several
 // milliseconds for its syncs), which the frame that took a pair must not. Bytes handed over
-// replace those still waiting, so the disk gets the newest game and no queue builds up.
+// replace those still waiting, so the disk gets the newest game and no queue builds up. Built
+// without threads (LUMARIX_NO_THREADS), it writes on the caller's thread instead.
 class GameFileWriter {
 public:
     // The writer of the program; its thread starts with the first write.
