@@ -26,6 +26,7 @@ DIRECTLY_BELOW = {
     "menus": ["play"],
     "shell": ["menus"],
     "app": ["shell"],
+    "web": ["shell"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/')

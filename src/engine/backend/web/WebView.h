@@ -1,0 +1,63 @@
+#pragma once
+// The engine's drawing surface in the browser: the page's canvas, drawn by WebGL through the
+// OpenGL ES 2 renderer, or by our own CPU renderer whose changed parts are put into a 2D canvas,
+// as WebRendererChoice decides. The canvas fills its place on the page at the device's pixel
+// ratio. Made by the View factory that WebView::install sets.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/View.h"
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/soft/SoftRenderer.h"
+
+namespace lx {
+
+class Image;
+
+class WebView : public View {
+public:
+    // From now on View::create draws into the page element `canvasSelector` ("#canvas").
+    static void install(const std::string& canvasSelector);
+    // The view made by the factory, or null before.
+    static WebView* current();
+
+    ~WebView() override;
+
+    void swapBuffers() override;
+    void end() override { closeRequested_ = true; }
+    bool windowShouldClose() override { return closeRequested_; }
+    // The browser's full screen for the canvas; it may refuse outside a player's gesture.
+    void setFullscreen(bool on) override;
+
+    // Re-reads the canvas's size on the page; tells the engine only when it changed.
+    void refreshFrameSize();
+    // Canvas pixels per CSS pixel of the page.
+    double pixelRatio() const { return pixelRatio_; }
+    Image readFrame();  // the canvas as last drawn, first row = top
+    const std::string& rendererDescription() const { return rendererDescription_; }
+    bool drawsWithWebGl() const { return gl_ != nullptr; }
+
+private:
+    WebView() = default;
+    bool open(const std::string& title);
+    bool openWebGl();
+    bool openSoftware();
+    void resizeSoftwareSurface(int width, int height);
+    void presentSoftware();
+
+    std::string canvas_;
+    std::uintptr_t context_ = 0;  // the WebGL context's handle
+    std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<SoftRenderer> soft_;
+    std::vector<uint32_t> pixels_;  // the CPU renderer's surface, ARGB
+    std::vector<uint8_t> rgba_;     // a part of it in the canvas's byte order
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    double pixelRatio_ = 1.0;
+    std::string rendererDescription_;
+    bool closeRequested_ = false;
+};
+
+}  // namespace lx

@@ -1,0 +1,88 @@
+#include "web/PageProbe.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "board/MTile.h"
+#include "board/MTilesManager.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/SceneDump.h"
+#include "engine/Sprite.h"
+#include "engine/View.h"
+#include "engine/backend/web/WebView.h"
+
+std::string PageProbe::sceneDump() {
+    return lx::SceneDump::toJsonLines(lx::Director::getInstance()->getRunningScene());
+}
+
+lx::Vec2 PageProbe::designToPage(const lx::Vec2& design) {
+    const lx::View* view = lx::Director::getInstance()->getOpenGLView();
+    const lx::WebView* web = lx::WebView::current();
+    if (view == nullptr || web == nullptr) {
+        return design;
+    }
+    const lx::Size& frame = view->getFrameSize();
+    const lx::Size& area = view->getDesignResolutionSize();
+    const float offsetX = (frame.width - area.width * view->getScaleX()) * 0.5f;
+    const float offsetY = (frame.height - area.height * view->getScaleY()) * 0.5f;
+    const float pixelX = design.x * view->getScaleX() + offsetX;
+    const float pixelY = frame.height - offsetY - design.y * view->getScaleY();
+    const auto ratio = static_cast<float>(web->pixelRatio());
+    return {pixelX / ratio, pixelY / ratio};
+}
+
+std::string PageProbe::freePairOnPage() {
+    const auto& tiles = MTilesManager::getInstance()->getTiles();
+    auto playable = [](const MTile* tile) { return tile->active && !tile->destroyed && tile->getBody() != nullptr; };
+    for (size_t a = 0; a < tiles.size(); ++a) {
+        for (size_t b = a + 1; b < tiles.size() && playable(tiles[a].get()); ++b) {
+            if (playable(tiles[b].get()) && tiles[a]->matchId == tiles[b]->matchId) {
+                const lx::Sprite* first = tiles[a]->getBody();
+                const lx::Sprite* second = tiles[b]->getBody();
+                const lx::Vec2 p = designToPage(first->getParent()->convertToWorldSpace(first->getPosition()));
+                const lx::Vec2 q = designToPage(second->getParent()->convertToWorldSpace(second->getPosition()));
+                char text[96];
+                std::snprintf(text, sizeof text, "%.1f %.1f %.1f %.1f", p.x, p.y, q.x, q.y);
+                return text;
+            }
+        }
+    }
+    return "";
+}
+
+int PageProbe::tilesLeft() {
+    int left = 0;
+    for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+        left += tile->destroyed ? 0 : 1;
+    }
+    return left;
+}
+
+// The page's names for them; each answer stays valid until the next call of the same function.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* lumarix_scene_dump() {
+    static std::string text;
+    text = PageProbe::sceneDump();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumarix_design_to_page(float x, float y) {
+    static char text[64];
+    const lx::Vec2 page = PageProbe::designToPage({x, y});
+    std::snprintf(text, sizeof text, "%.1f %.1f", page.x, page.y);
+    return text;
+}
+
+EMSCRIPTEN_KEEPALIVE int lumarix_tiles_left() {
+    return PageProbe::tilesLeft();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumarix_free_pair() {
+    static std::string text;
+    text = PageProbe::freePairOnPage();
+    return text.c_str();
+}
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the page can ask the running game from the browser's console, for bug reports and the
+// browser tests: the running scene's node tree (the desktop's --dump-scene lines), where a design
+// point lies on the page, and where a free pair of tiles lies, for play driven from outside.
+#include <string>
+
+#include "engine/Geometry.h"
+
+class PageProbe {
+public:
+    PageProbe() = delete;
+
+    static std::string sceneDump();
+    // Design points (origin bottom-left) to the canvas's CSS pixels (origin top-left).
+    static lx::Vec2 designToPage(const lx::Vec2& design);
+    // "x1 y1 x2 y2" in CSS pixels for two free tiles of one face; "" when the board has none.
+    static std::string freePairOnPage();
+    // Tiles still on the board (0 off the play screen).
+    static int tilesLeft();
+};

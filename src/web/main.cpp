@@ -1,0 +1,25 @@
+// The browser program: the page (lumarix-shell.js) has fetched the assets into /assets and read
+// the stored folder from IndexedDB into /data before this runs; the game then draws into the
+// page's canvas, frame by frame, from the browser's callbacks.
+#include <memory>
+
+#include "engine/FileUtils.h"
+#include "engine/backend/web/WebRunner.h"
+#include "shell/AppDelegate.h"
+
+namespace {
+
+constexpr const char* kAssetRoot = "/assets";
+constexpr const char* kStoredFolder = "/data/";
+constexpr const char* kCanvas = "#canvas";
+
+}  // namespace
+
+int main() {
+    lx::FileUtils::getInstance()->setResourceRoot(kAssetRoot);
+    lx::FileUtils::getInstance()->setWritablePath(kStoredFolder);
+    // Both live as long as the page: the browser keeps calling back after main returns.
+    static auto game = std::make_unique<AppDelegate>();
+    static lx::WebRunner runner;
+    return runner.start(*game, kCanvas) ? 0 : 1;
+}

@@ -1,0 +1,280 @@
+// The browser build's checks, in Debian's headless Chromium driven over its DevTools protocol
+// (puppeteer-core, no browser of its own). Run by scripts/web-check, which serves the site and
+// passes its address: node web_check.mjs URL SCREENSHOT_DIR
+//
+// Each check reads the game through the page's probe (the scene dump, where a design point or a
+// free pair lies on the page, the tiles left) and drives it by touch events alone.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [site, shots] = process.argv.slice(2);
+if (!site || !shots) {
+  console.error('usage: node web_check.mjs URL SCREENSHOT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(shots, {recursive: true});
+const kWaitSeconds = 30;  // longest wait for anything on the page
+const kProgressFile = '/data/com.orvel.lumarix.settings';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function launch() {
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) {
+    args.push('--no-sandbox');  // Chromium refuses root without it
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumarix-web-check-'));
+  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+                           args, userDataDir: profile, protocolTimeout: kWaitSeconds * 1000})
+      .then((browser) => ({browser, profile}));
+}
+
+// A page of the game with its console kept; `query` is appended to the address.
+async function openGame(browser, query = '', viewport = {width: 1024, height: 768, deviceScaleFactor: 1}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const game = {page, lines: [], cdp: await page.createCDPSession()};
+  page.on('console', (message) => game.lines.push(message.text()));
+  page.on('pageerror', (error) => game.lines.push('pageerror: ' + error.message));
+  await game.cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  await page.goto(site + 'index.html' + query);
+  return game;
+}
+
+async function waitFor(what, test) {
+  const deadline = Date.now() + kWaitSeconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) {
+      return value;
+    }
+    if (Date.now() > deadline) {
+      throw new Error('timed out waiting for ' + what);
+    }
+    await sleep(100);
+  }
+}
+
+async function probe(game, expression) {
+  return game.page.evaluate(expression);
+}
+
+async function sceneNodes(game) {
+  const text = await probe(game, () => (typeof Module !== 'undefined' && Module.calledRun
+                                         ? UTF8ToString(Module._lumarix_scene_dump()) : ''));
+  return text.split('\n').filter((line) => line.trim()).map((line) => JSON.parse(line));
+}
+
+async function waitForNode(game, what, match) {
+  return waitFor(what, async () => (await sceneNodes(game)).find((node) => node.visible && match(node)));
+}
+
+async function designToPage(game, x, y) {
+  const text = await game.page.evaluate((x, y) => UTF8ToString(Module._lumarix_design_to_page(x, y)), x, y);
+  return text.split(' ').map(Number);
+}
+
+// One finger down and up a frame or so later.
+async function tapPage(game, x, y, id = 1) {
+  await game.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id}]});
+  await sleep(60);
+  await game.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(60);
+}
+
+async function tapNode(game, node) {
+  const [x, y] = await designToPage(game, node.x, node.y);
+  await tapPage(game, x, y);
+}
+
+async function tilesLeft(game) {
+  return game.page.evaluate(() => Module._lumarix_tiles_left());
+}
+
+// How many colours the canvas shows (at most `enough`): a blank or one-colour canvas is a fault.
+async function canvasColours(game, enough = 64) {
+  return game.page.evaluate((enough) => {
+    const source = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = source.width;
+    copy.height = source.height;
+    const context = copy.getContext('2d');
+    context.drawImage(source, 0, 0);
+    const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length && seen.size < enough; i += 4 * 97) {
+      seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    }
+    return seen.size;
+  }, enough);
+}
+
+function linesStarting(game, prefix) {
+  return game.lines.filter((line) => line.startsWith(prefix));
+}
+
+async function mainMenuShown(game) {
+  await waitFor('the first frame', () => linesStarting(game, 'WebRunner: first frame').length > 0);
+  return waitForNode(game, 'the main menu\'s play button', (node) => node.item === 'MenuPlay');
+}
+
+// From the main menu by touch: play, the level selection's first-run guide, its play button,
+// the play screen of the first level.
+async function enterFirstLevel(game) {
+  await tapNode(game, await mainMenuShown(game));
+  const isPlay = (node) => node.item === 'SelectGamePlay';
+  await waitForNode(game, 'the level selection', isPlay);
+  // The guide's steps go on with a tap anywhere; they are gone when a tap reaches the button
+  // (asked for where it is now: the board flies in).
+  const onPlayScreen = async () => (await sceneNodes(game)).some((node) => node.kind === 'GameScene');
+  for (let step = 0; step < 16 && !(await onPlayScreen()); ++step) {
+    await sleep(900);
+    const play = (await sceneNodes(game)).find((node) => node.visible && isPlay(node));
+    if (play) {
+      await tapNode(game, play);
+    }
+  }
+  await waitForNode(game, 'the play screen', (node) => node.kind === 'GameScene');
+  // A first game opens with how to play.
+  await tapNode(game, await waitForNode(game, 'how to play', (node) => node.item === 'HelpOk'));
+  await waitFor('how to play closed', async () => !(await sceneNodes(game)).some((node) => node.kind === 'HelpDialog'));
+  await waitFor('the tiles dealt', async () => (await tilesLeft(game)) > 0);
+  await sleep(1500);  // the board settles
+}
+
+async function takePair(game) {
+  const before = await tilesLeft(game);
+  const pair = (await game.page.evaluate(() => UTF8ToString(Module._lumarix_free_pair()))).split(' ').map(Number);
+  if (pair.length !== 4) {
+    throw new Error('the board offers no free pair');
+  }
+  await tapPage(game, pair[0], pair[1]);
+  await sleep(250);
+  await tapPage(game, pair[2], pair[3]);
+  await waitFor('the pair taken', async () => (await tilesLeft(game)) === before - 2);
+  return before - 2;
+}
+
+// Two fingers apart over the board's middle; the distance between two tiles on the page grows.
+async function pinchOut(game) {
+  const before = (await game.page.evaluate(() => UTF8ToString(Module._lumarix_free_pair()))).split(' ').map(Number);
+  const spread = (pair) => Math.hypot(pair[2] - pair[0], pair[3] - pair[1]);
+  const viewport = game.page.viewport();
+  const cx = viewport.width / 2;
+  const cy = viewport.height / 2;
+  const fingers = (gap) => [{x: cx - gap, y: cy, id: 1}, {x: cx + gap, y: cy, id: 2}];
+  await game.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(40)});
+  for (let gap = 50; gap <= 200; gap += 15) {
+    await sleep(20);
+    await game.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(gap)});
+  }
+  await sleep(30);
+  await game.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await sleep(500);
+  const after = (await game.page.evaluate(() => UTF8ToString(Module._lumarix_free_pair()))).split(' ').map(Number);
+  return spread(after) / spread(before);
+}
+
+const checks = [];
+function check(name, body) {
+  checks.push({name, body});
+}
+
+check('the page loads and draws the main menu', async (browser) => {
+  const game = await openGame(browser);
+  await mainMenuShown(game);
+  await sleep(500);
+  await game.page.screenshot({path: path.join(shots, 'main-menu.png')});
+  const colours = await canvasColours(game);
+  if (colours < 32) {
+    throw new Error(`the canvas shows only ${colours} colours`);
+  }
+  const drawnBy = linesStarting(game, 'WebView: drawn by');
+  if (drawnBy.length !== 1) {
+    throw new Error('the console does not say once which renderer draws: ' + drawnBy.join(' | '));
+  }
+  await game.page.close();
+});
+
+check('by touch: play, level selection, a level, a pair taken, a pinch zooms; a reload resumes', async (browser) => {
+  const game = await openGame(browser, '?seed=20261223');
+  await enterFirstLevel(game);
+  const left = await takePair(game);
+  await game.page.screenshot({path: path.join(shots, 'pair-taken.png')});
+  const zoom = await pinchOut(game);
+  if (!(zoom > 1.2)) {
+    throw new Error(`the pinch did not zoom in (tiles ${zoom.toFixed(2)} times as far apart)`);
+  }
+  // The save after the pair reaches IndexedDB; a reload brings the level back, paused.
+  await sleep(1000);
+  game.lines.length = 0;
+  await game.page.reload();
+  await waitForNode(game, 'the level back after the reload', (node) => node.kind === 'PauseDialog');
+  const back = await tilesLeft(game);
+  if (back !== left) {
+    throw new Error(`the level came back with ${back} tiles, not the ${left} left before the reload`);
+  }
+  await game.page.screenshot({path: path.join(shots, 'reloaded.png')});
+  await game.page.close();
+});
+
+check('a damaged progress file in IndexedDB reads back as the defaults, with one log line', async (browser) => {
+  const game = await openGame(browser);
+  await mainMenuShown(game);
+  await game.page.evaluate((file) => {
+    FS.writeFile(file, new Uint8Array([0x4c, 0x58, 0xff, 0x00, 0x13, 0x37, 0x42]));
+    Module.lumarixFlushStorage();
+  }, kProgressFile);
+  await sleep(1000);
+  game.lines.length = 0;
+  await game.page.reload();
+  await mainMenuShown(game);
+  const lines = linesStarting(game, 'GameInfo:');
+  if (lines.length !== 1 || !lines[0].includes('defaults')) {
+    throw new Error('expected one GameInfo line about the defaults, got: ' + JSON.stringify(lines));
+  }
+  await game.page.close();
+});
+
+check('WebGL draws the main menu when asked for', async (browser) => {
+  const game = await openGame(browser, '?renderer=webgl');
+  await mainMenuShown(game);
+  await sleep(500);
+  await game.page.screenshot({path: path.join(shots, 'main-menu-webgl.png')});
+  if (linesStarting(game, 'WebView: drawn by WebGL').length !== 1) {
+    throw new Error('not drawn by WebGL: ' + linesStarting(game, 'WebView:').join(' | '));
+  }
+  const colours = await canvasColours(game);
+  if (colours < 32) {
+    throw new Error(`the WebGL canvas shows only ${colours} colours`);
+  }
+  await game.page.close();
+});
+
+let passed = 0;
+let failed = 0;
+const started = Date.now();
+for (const {name, body} of checks) {
+  const {browser, profile} = await launch();
+  const begun = Date.now();
+  try {
+    await body(browser);
+    ++passed;
+    console.log(`web-check: ok   ${name} (${((Date.now() - begun) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    ++failed;
+    for (const open of await browser.pages()) {
+      await open.screenshot({path: path.join(shots, 'failed-' + checks.indexOf(checks.find((c) => c.name === name)) + '.png')}).catch(() => {});
+    }
+    console.log(`web-check: FAIL ${name}: ${error.message}`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+console.log(`web-check: ${((Date.now() - started) / 1000).toFixed(1)} s in the browser`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
