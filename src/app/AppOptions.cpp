@@ -43,7 +43,7 @@ const char* AppOptions::usage() {
     return "usage: lumarix [--window WxH] [--fullscreen] [--data-dir DIR] [--frames N]\n"
            "               [--screenshot FILE.png] [--script FILE] [--fixed-step] [--showcase] [--timing]\n"
            "               [--level C:I | --level FILE.umm] [--draw-every-frame] [--dump-scene FILE]\n"
-           "               [--version] [--help]\n"
+           "               [--frame-log FILE] [--version] [--help]\n"
            "  --window WxH       window size in pixels (default 1280x960)\n"
            "  --fullscreen       fill the screen\n"
            "  --data-dir DIR     the folder of the progress file (default ~/.local/share/lumarix/)\n"
@@ -57,6 +57,7 @@ const char* AppOptions::usage() {
            "  --level FILE.umm   start at once on the play screen of that layout file\n"
            "  --draw-every-frame draw every frame whole, even when nothing on screen changed\n"
            "  --dump-scene FILE  write the running scene's node tree as JSON lines at exit\n"
+           "  --frame-log FILE   write when each frame began, its work and whether it was drawn\n"
            "  --version          print the version and exit\n"
            "  --help, -h         print this help and exit\n"
            "keys while playing:\n"
@@ -130,6 +131,10 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             }
         } else if (flag == "--dump-scene") {
             if (!value(options.dumpScene)) {
+                return std::nullopt;
+            }
+        } else if (flag == "--frame-log") {
+            if (!value(options.frameLog)) {
                 return std::nullopt;
             }
         } else if (flag == "--fullscreen") {

@@ -16,6 +16,7 @@ struct AppOptions {
     std::string screenshot;       // PNG of the last frame
     std::string script;           // timed input events
     std::string dumpScene;        // the running scene's node tree as JSON lines, at exit
+    std::string frameLog;         // one line per frame: when its work began, how long it took, drawn or not
     bool fixedStep = false;       // every frame advances exactly 1/60 s
     bool showcase = false;        // the engine showcase even when the game is built in
     bool timing = false;          // print the time to the first frame and the mean frame time at exit

@@ -328,6 +328,7 @@ int AppRunner::run(Application& application) {
     if (options_.timing) {
         std::fprintf(stderr, "lumarix: drawn by %s\n", view_->rendererDescription().c_str());
     }
+    openFrameLog();
     director->setDrawEveryFrame(options_.drawEveryFrame);
     view_->setKeepsLastFrame(!options_.drawEveryFrame);
     FramePacer pacer(director->getAnimationInterval(), secondsSince(startTime));
@@ -400,6 +401,25 @@ void AppRunner::reportResidentTextures() const {
     }
 }
 
+void AppRunner::openFrameLog() {
+    if (options_.frameLog.empty()) {
+        return;
+    }
+    frameLog_.reset(std::fopen(options_.frameLog.c_str(), "w"));
+    if (!frameLog_) {
+        log("AppRunner: cannot write the frame log %s", options_.frameLog.c_str());
+        exitCode_ = 1;
+    }
+}
+
+// Frame pacing is read from these lines: the gap between two frames' beginnings is their tick.
+void AppRunner::logFrame(std::chrono::steady_clock::time_point frameStart, bool drawn) {
+    if (frameLog_) {
+        const double began = std::chrono::duration<double>(frameStart - runStart_).count();
+        std::fprintf(frameLog_.get(), "%.5f %.3f %d\n", began, secondsSince(frameStart) * 1000.0, drawn ? 1 : 0);
+    }
+}
+
 double AppRunner::secondsRunning() const {
     return secondsSince(runStart_);
 }
@@ -428,6 +448,7 @@ void AppRunner::presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::ste
         }
     }
     const double swapSeconds = secondsSince(swapStart);
+    logFrame(frameStart, drawn);
     pacer.frameEnded(secondsSince(runStart_), drawn, swapSeconds);
     if (firstFrameSeconds_ < 0) {
         firstFrameSeconds_ = secondsSince(runStart_);

@@ -2,6 +2,8 @@
 // The desktop main loop: opens the window through the application's launch, feeds SDL's input
 // and the script's events to the engine, steps and draws frames, takes screenshots.
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,9 @@ private:
     void presentFrame(bool lastFrame, FramePacer& pacer, std::chrono::steady_clock::time_point frameStart);
     void goBackground(Application& application);
     void goForeground(Application& application);
+    // Opens --frame-log's file; one that cannot be written is logged and fails the run.
+    void openFrameLog();
+    void logFrame(std::chrono::steady_clock::time_point frameStart, bool drawn);
 
     AppOptions options_;
     std::vector<ScriptEvent> script_;
@@ -80,6 +85,7 @@ private:
     int framesInPart_ = 0;
     double pixelsInPart_ = 0.0;
     std::chrono::steady_clock::time_point runStart_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
     int exitCode_ = 0;
 };
 

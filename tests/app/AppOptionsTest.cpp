@@ -7,10 +7,10 @@ namespace {
 
 TEST(AppOptions, ReadsEveryFlag) {
     std::string error;
-    const auto options =
-        AppOptions::parse({"--window", "800x600", "--fullscreen", "--data-dir", "/tmp/d", "--frames", "12",
-                           "--screenshot", "a.png", "--script", "s.txt", "--fixed-step", "--dump-scene", "scene.jsonl"},
-                          error);
+    const auto options = AppOptions::parse(
+        {"--window", "800x600", "--fullscreen", "--data-dir", "/tmp/d", "--frames", "12", "--screenshot", "a.png",
+         "--script", "s.txt", "--fixed-step", "--dump-scene", "scene.jsonl", "--frame-log", "frames.txt"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->windowWidth, 800);
     EXPECT_EQ(options->windowHeight, 600);
@@ -21,6 +21,7 @@ TEST(AppOptions, ReadsEveryFlag) {
     EXPECT_EQ(options->script, "s.txt");
     EXPECT_TRUE(options->fixedStep);
     EXPECT_EQ(options->dumpScene, "scene.jsonl");
+    EXPECT_EQ(options->frameLog, "frames.txt");
 
     const auto defaults = AppOptions::parse({}, error);
     ASSERT_TRUE(defaults);
@@ -68,6 +69,7 @@ TEST(AppOptions, RefusesBadFlagsWithAMessage) {
              Case{{"--frames"}, "--frames needs a value"},
              Case{{"--screenshot", ""}, "--screenshot needs a value"},
              Case{{"--dump-scene"}, "--dump-scene needs a value"},
+             Case{{"--frame-log"}, "--frame-log needs a value"},
              Case{{"--level", "3"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '3'"},
              Case{{"--level", "1:-2"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not '1:-2'"},
              Case{{"--level", "a:b"}, "--level wants COMPLEXITY:INDEX (such as 0:3) or a FILE.umm, not 'a:b'"},

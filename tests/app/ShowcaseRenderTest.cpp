@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/ShowcaseScene.h"
 #include "engine/Image.h"
@@ -182,6 +183,36 @@ TEST(LumarixProgram, AScreenshotThatCannotBeTakenFailsTheRun) {
             << run.output;
         EXPECT_FALSE(std::filesystem::exists(missed));
     }
+}
+
+TEST(LumarixProgram, TheFrameLogHasALineForEveryFrameAndOneThatCannotBeWrittenFailsTheRun) {
+    const std::string frames = tempPath("frames.txt");
+    const RunResult run = runProgram("--showcase --window 640x480 --fixed-step --frames 12 --frame-log '" + frames +
+                                     "' --data-dir '" + tempPath("data/") + "'");
+    if (noDisplay(run)) {
+        GTEST_SKIP() << "no display or OpenGL context here: " << run.output;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream log(frames);
+    std::vector<double> began;
+    double start = 0.0;
+    double work = -1.0;
+    int drawn = -1;
+    while (log >> start >> work >> drawn) {
+        EXPECT_TRUE(began.empty() || start > began.back()) << "frame " << began.size();
+        EXPECT_GE(work, 0.0);
+        EXPECT_TRUE(drawn == 0 || drawn == 1);
+        began.push_back(start);
+    }
+    std::filesystem::remove(frames);
+    EXPECT_EQ(began.size(), 12u);
+
+    const std::string nowhere = tempPath("no-such-folder") + "/frames.txt";
+    const RunResult failed = runProgram("--showcase --window 640x480 --fixed-step --frames 3 --frame-log '" + nowhere +
+                                        "' --data-dir '" + tempPath("data/") + "'");
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_NE(failed.output.find("AppRunner: cannot write the frame log " + nowhere), std::string::npos)
+        << failed.output;
 }
 
 TEST(LumarixProgram, ScriptTapsTheButtonAndTakesScreenshots) {
