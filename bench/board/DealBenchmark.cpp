@@ -1,33 +1,22 @@
 // The board rules on the classic 144-tile turtle. Goals in release: at most 20 us per starting
-// deal, and at most 50 us for the moves-left count after a pair.
+// deal, its odd twin (the top tile taken away) within twice the turtle's time, and at most 50 us
+// for the moves-left count after a pair.
+#include "BenchLayouts.h"
 #include "board/MBoard.h"
-#include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
 #include "common/Random.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
 namespace {
 
-MLayout turtle() {
-    std::ifstream in(LUMARIX_TEST_SOURCE_DIR "tests/board/fixtures/turtle.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    MLayout layout;
-    MLayoutTextError error;
-    if (!MLayoutText::compile(text, layout, error) || layout.records.size() != 144) {
-        std::abort();
-    }
-    return layout;
-}
-
-// The deal alone, on a freshly loaded board (sync puts the deal copy back between runs).
+// The deal alone, on a freshly loaded board (sync puts the deal copy back between runs); the
+// argument 1 deals the odd twin.
 void BM_StartingDeal(benchmark::State& state) {
-    MLayout layout = turtle();
+    MLayout layout = state.range(0) == 0 ? turtle() : oddTwin();
     MStandaloneBoard board;
     board.load(layout);
     Random random(1);
@@ -38,7 +27,7 @@ void BM_StartingDeal(benchmark::State& state) {
         benchmark::DoNotOptimize(result.pairs.data());
     }
 }
-BENCHMARK(BM_StartingDeal);
+BENCHMARK(BM_StartingDeal)->ArgName("odd")->Arg(0)->Arg(1);
 
 // Building the grid and tiles from the layout, then the deal: all the rules do at a level start.
 void BM_LoadAndDeal(benchmark::State& state) {

@@ -245,12 +245,26 @@ MDealResult MBoard::shuffle(const std::vector<int>& matchIds, Random& random) {
         pairNumber = (pairNumber + 1) % matchIds.size();
         bool listEmptied = candidates.empty();
         scanCandidates(candidates);
-        // The tiles the last pair freed still get their faces; only a lone last tile stays undealt.
-        finished = listEmptied && onlyLastTileLeft(candidates);
+        // The tiles the last pair freed still get their faces; only a lone last tile stays
+        // undealt. An odd board is dealt once one tile is left, wherever the list stands: that
+        // tile can have no partner, and waiting for an emptied list would restart it in vain.
+        finished = (listEmptied && onlyLastTileLeft(candidates)) || dealRemaining_ == 1;
     }
     trackFreed_ = false;
     freedSinceScan_.clear();
+    if (!result.gaveUp && dealRemaining_ == 1) {
+        result.loneTile = findLoneTile();
+    }
     return result;
+}
+
+int MBoard::findLoneTile() const {
+    for (const MTileState* tile : tiles_) {
+        if (!tile->dealDestroyed) {
+            return tile->id;
+        }
+    }
+    return -1;
 }
 
 std::optional<std::pair<int, int>> MBoard::findFreePair(bool skipHinted) const {
@@ -263,7 +277,7 @@ std::optional<std::pair<int, int>> MBoard::findFreePair(bool skipHinted) const {
     // The latest tile with a later partner wins, so search from the end.
     for (size_t i = free.size() >= 2 ? free.size() - 1 : 0; i-- > 0;) {
         for (size_t j = i + 1; j < free.size(); ++j) {
-            if (free[j]->matchId == free[i]->matchId) {
+            if (matches(*free[j], *free[i])) {
                 return std::make_pair(free[i]->id, free[j]->id);
             }
         }
@@ -308,6 +322,35 @@ std::vector<int> MBoard::makeMatchIds(Random& random) {
         std::swap(ids[static_cast<size_t>(i)], ids[static_cast<size_t>(j)]);
     }
     return ids;
+}
+
+bool MBoard::matches(const MTileState& a, const MTileState& b) {
+    return a.matchId >= 0 && a.matchId == b.matchId;
+}
+
+int MBoard::dealtFace(MTileState& tile, const MDealResult& deal, Random& random) const {
+    return tile.id == deal.loneTile ? loneFace(tile.id, random) : chooseFace(tile.matchId, random);
+}
+
+int MBoard::loneFace(int loneId, Random& random) const {
+    constexpr int kFirstGroup = 34;
+    bool used[kMatchIdCount] = {};
+    for (const MTileState* tile : tiles_) {
+        if (!tile->destroyed && tile->id != loneId && tile->matchId < kMatchIdCount) {
+            used[tile->matchId < 0 ? kMatchIdCount - 1 : tile->matchId] = true;  // a left-over shows group 35
+        }
+    }
+    std::vector<int> unused;
+    for (int kind = 0; kind < kMatchIdCount; ++kind) {
+        if (!used[kind]) {
+            unused.push_back(kind);
+        }
+    }
+    int kind = unused.empty() ? kMatchIdCount - 1 : unused[static_cast<size_t>(random.nextBelow(int(unused.size())))];
+    if (kind < kFirstGroup) {
+        return kind;
+    }
+    return (kind == kFirstGroup ? 34 : 38) + random.nextBelow(4);
 }
 
 int MBoard::chooseFace(int& matchId, Random& random) {

@@ -15,6 +15,9 @@ struct MDealResult {
     std::vector<std::pair<int, int>> pairs;  // tile ids, in deal order
     int restarts = 0;
     bool gaveUp = false;  // the restart bound was reached; the deal copy is back at the play state
+    // An odd board's one tile left without a partner: the tile the level ends with. It keeps
+    // match id -1, which matches nothing, and shows a face no other tile on the board shows.
+    int loneTile = -1;
 };
 
 // The board rules without any drawing: the grid, the free-tile rule, removal in either copy,
@@ -68,6 +71,12 @@ public:
     static std::vector<int> makeMatchIds(Random& random);
     // The face a tile shows for its match id; a tile never dealt (-1) joins group 35 first.
     static int chooseFace(int& matchId, Random& random);
+    // The face a tile shows after the deal: chooseFace(), but the deal's lone tile keeps its -1
+    // and shows a kind no other tile still on the board has (group 35's faces when none is free).
+    int dealtFace(MTileState& tile, const MDealResult& deal, Random& random) const;
+    // Two different tiles are taken together when their match ids are equal; the lone tile's -1
+    // matches nothing.
+    static bool matches(const MTileState& a, const MTileState& b);
 
 private:
     // A tile's neighbours by id, found once per game so the deal's many re-evaluations need no
@@ -91,6 +100,8 @@ private:
     bool dealEndsAfterEmptyList(std::vector<int>& candidates);
     void startDealAttempt(std::vector<int>& candidates);
     bool onlyLastTileLeft(const std::vector<int>& candidates) const;
+    int findLoneTile() const;
+    int loneFace(int loneId, Random& random) const;
 
     std::vector<MTileState*> grid_;
     std::vector<MTileState*> tiles_;

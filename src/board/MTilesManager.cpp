@@ -272,8 +272,8 @@ MDealResult MTilesManager::shuffle() {
     return result;
 }
 
-void MTilesManager::showFace(MTile* tile) {
-    tile->faceId = MBoard::chooseFace(tile->matchId, Random::getInstance());
+void MTilesManager::showFace(MTile* tile, const MDealResult& deal) {
+    tile->faceId = grid.dealtFace(*tile, deal, Random::getInstance());
     refreshFace(tile);
 }
 
@@ -286,7 +286,8 @@ void MTilesManager::refreshFace(MTile* tile) {
 void MTilesManager::reShuffle() {
     sync();
     ++reshuffleCount;
-    if (shuffle().gaveUp) {
+    const MDealResult deal = shuffle();
+    if (deal.gaveUp) {
         lx::log("MTilesManager: the remaining %d tiles can no longer be dealt; they are taken off and the level ends",
                 grid.remaining(false));
         takeRestAndEnd();
@@ -294,7 +295,7 @@ void MTilesManager::reShuffle() {
     }
     for (const lx::RefPtr<MTile>& tile : tiles) {
         if (!tile->destroyed) {
-            showFace(tile.get());
+            showFace(tile.get(), deal);
         }
     }
 }
@@ -376,7 +377,7 @@ void MTilesManager::selectTileInPosition(const lx::Vec2& point) {
         return;  // a second tap on the selected tile keeps it selected
     }
     secondSelected = tile;
-    if (firstSelected->matchId != tile->matchId) {
+    if (!MBoard::matches(*firstSelected, *tile)) {
         firstSelected->runUnSelectAnimation();
         tile->runUnSelectAnimation();
         secondSelected.reset();
@@ -586,14 +587,14 @@ void MTilesManager::clearHintMarks() {
 }
 
 void MTilesManager::setTilesPosition() {
-    shuffle();
+    const MDealResult deal = shuffle();
     MTilesConfig* config = MTilesConfig::getInstance();
     if (reseedFromClock) {
         Random::getInstance().seedFromClock();
     }
     Random& random = Random::getInstance();
     for (const lx::RefPtr<MTile>& tile : tiles) {
-        tile->faceId = MBoard::chooseFace(tile->matchId, random);
+        tile->faceId = grid.dealtFace(*tile, deal, random);
         tile->variant = random.nextBelow(config->bodyVariants);
     }
     placeTiles();

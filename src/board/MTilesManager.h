@@ -164,7 +164,7 @@ private:
     void clearHintMarks();
     // Creates and places the sprites of every tile from its face and body variant; fits the board.
     void placeTiles();
-    void showFace(MTile* tile);
+    void showFace(MTile* tile, const MDealResult& deal);
     void refreshFace(MTile* tile);
     std::vector<MTileFace> facesLeft() const;
     void showFaces(const std::vector<MTileFace>& faces);

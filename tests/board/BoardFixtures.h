@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -31,5 +32,14 @@ inline MLayout turtleLayout() {
     MLayout layout;
     MLayoutTextError error;
     EXPECT_TRUE(MLayoutText::compile(text, layout, error)) << error.line << ": " << error.reason;
+    return layout;
+}
+
+// The layout with its topmost tile (the last record of the highest layer) taken away: the odd
+// twin of an even layout.
+inline MLayout withoutTopTile(MLayout layout) {
+    auto top = std::max_element(layout.records.begin(), layout.records.end(),
+                                [](const MLayoutRecord& a, const MLayoutRecord& b) { return a.z < b.z; });
+    layout.records.erase(top);
     return layout;
 }

@@ -112,16 +112,8 @@ TEST(MDeal, TilesFreedByThePairThatEmptiesTheListAreStillDealt) {
     EXPECT_EQ(board.tiles()[1].matchId, 34);
 }
 
-TEST(MDeal, ALoneLastTileKeepsNoFaceAndShowsAsTheSecondGroup) {
-    MStandaloneBoard board;
-    board.load(layoutOf({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}));
+TEST(MDeal, ALeftOverTileShowsAsTheSecondGroup) {
     Random random(1);
-    MDealResult result = board.board().shuffle(identityIds(), random);
-    EXPECT_EQ(result.pairs.size(), 1u);
-    EXPECT_EQ(result.restarts, 0);
-    EXPECT_FALSE(result.gaveUp);
-    int& matchId = board.tiles()[1].matchId;
-    ASSERT_EQ(matchId, -1);
     for (int draw = 0; draw < 20; ++draw) {
         int left = -1;
         int face = MBoard::chooseFace(left, random);
@@ -134,6 +126,105 @@ TEST(MDeal, ALoneLastTileKeepsNoFaceAndShowsAsTheSecondGroup) {
     EXPECT_TRUE(face >= 34 && face <= 37);
     int plain = 12;
     EXPECT_EQ(MBoard::chooseFace(plain, random), 12);
+}
+
+// Plays the pairs in deal order on the play copy: each pair must be free at its turn, and the
+// lone tile must be all that is left.
+void expectPlayableToTheLoneTile(MStandaloneBoard& board, const MDealResult& result, long seed) {
+    for (const auto& [a, b] : result.pairs) {
+        ASSERT_TRUE(board.tiles()[size_t(a)].active && board.tiles()[size_t(b)].active) << seed;
+        board.board().destroyTileByID(a, false);
+        board.board().destroyTileByID(b, false);
+    }
+    ASSERT_EQ(board.board().remaining(false), 1) << seed;
+    EXPECT_FALSE(board.tiles()[size_t(result.loneTile)].destroyed) << seed;
+}
+
+// An odd count leaves one tile that can never be paired: a deal that leaves just that one is
+// complete, wherever the candidate list stands when it is reached.
+TEST(MDeal, AnOddBoardIsDealtDownToOneLoneTile) {
+    struct Case {
+        const char* name;
+        MLayout layout;
+        int pairs;
+    };
+    const Case cases[] = {
+        {"three in a row", layoutOf({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}), 1},
+        // Three free at the start: a pair leaves one candidate, not an emptied list.
+        {"three apart", layoutOf({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}), 1},
+        {"a stack of three beside a pair", layoutOf({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {4, 0, 0}, {8, 0, 0}}), 2},
+        {"the turtle without its top tile", withoutTopTile(turtleLayout()), 71},
+    };
+    for (const Case& c : cases) {
+        for (long seed = 1; seed <= 40; ++seed) {
+            MStandaloneBoard board;
+            Random random(seed);
+            const MDealResult result = board.deal(c.layout, random);
+            ASSERT_FALSE(result.gaveUp) << c.name << " seed " << seed;
+            ASSERT_EQ(result.pairs.size(), size_t(c.pairs)) << c.name << " seed " << seed;
+            ASSERT_GE(result.loneTile, 0) << c.name;
+            EXPECT_EQ(board.tiles()[size_t(result.loneTile)].matchId, -1) << c.name;
+            expectPlayableToTheLoneTile(board, result, seed);
+        }
+    }
+}
+
+// The turtle's odd twin restarted 61 times a deal on average before; now it may restart no more
+// often than the turtle itself, and a deal costs about what the turtle's does (bench/board).
+TEST(MDeal, AnOddTwinRestartsNoMoreThanItsEvenLayout) {
+    const MLayout even = turtleLayout();
+    const MLayout odd = withoutTopTile(even);
+    int evenRestarts = 0;
+    int oddRestarts = 0;
+    for (long seed = 1; seed <= 300; ++seed) {
+        MStandaloneBoard board;
+        Random a(seed);
+        evenRestarts += board.deal(even, a).restarts;
+        Random b(seed);
+        const MDealResult result = board.deal(odd, b);
+        ASSERT_FALSE(result.gaveUp) << seed;
+        oddRestarts += result.restarts;
+    }
+    EXPECT_LE(oddRestarts, evenRestarts);
+}
+
+// The lone tile shows a face no other tile on the board has while one is free; on a board using
+// every kind it wears group 35's faces but still matches nothing, not even that group.
+TEST(MDeal, TheLoneTileShowsAnUnusedKindAndMatchesNothing) {
+    struct Case {
+        const char* name;
+        MLayout layout;
+        bool kindFree;
+    };
+    const Case cases[] = {
+        {"a small board", layoutOf({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {16, 0, 0}}), true},
+        {"every kind dealt", withoutTopTile(turtleLayout()), false},
+    };
+    for (const Case& c : cases) {
+        for (long seed = 1; seed <= 30; ++seed) {
+            MStandaloneBoard board;
+            Random random(seed);
+            const MDealResult result = board.deal(c.layout, random);
+            ASSERT_GE(result.loneTile, 0) << c.name;
+            std::set<int> facesShown;
+            for (MTileState& tile : board.tiles()) {
+                tile.faceId = board.board().dealtFace(tile, result, random);
+                if (tile.id != result.loneTile) {
+                    facesShown.insert(tile.faceId);
+                }
+            }
+            const MTileState& lone = board.tiles()[size_t(result.loneTile)];
+            EXPECT_EQ(lone.matchId, -1) << c.name;
+            if (c.kindFree) {
+                EXPECT_EQ(facesShown.count(lone.faceId), 0u) << c.name << " seed " << seed;
+            } else {
+                EXPECT_TRUE(lone.faceId >= 38 && lone.faceId <= 41) << c.name << " face " << lone.faceId;
+            }
+            for (const MTileState& other : board.tiles()) {
+                EXPECT_FALSE(MBoard::matches(lone, other) || MBoard::matches(other, lone)) << c.name;
+            }
+        }
+    }
 }
 
 TEST(MDeal, ABoardThatCannotBeDealtGivesUpAfterTheBound) {

@@ -268,13 +268,37 @@ TEST_F(BoardEngineTest, AWholeGamePlaysByTapsToTheEndCallback) {
     EXPECT_TRUE(manager()->getTiles().empty());
 }
 
-// The odd tile the deal leaves without a face shows as a flower and may be taken in play; later
-// reshuffles must not count or see it any more.
+// The lone tile of an odd board can be selected but pairs with nothing, hints pass it by, and
+// the level ends with it alone on the board.
+TEST_F(BoardEngineTest, TheLoneTileOfAnOddBoardIsSelectableButMatchesNothing) {
+    Random::getInstance().seed(5);
+    manager()->setReseedFromClock(false);
+    ASSERT_TRUE(start(layoutOf({{0, 0, 0}, {4, 2, 0}, {8, 0, 0}})));
+    std::vector<int> dealt;
+    int lone = -1;
+    for (int id = 0; id < 3; ++id) {
+        (tile(id)->matchId == -1 ? lone : dealt.emplace_back()) = id;
+    }
+    ASSERT_GE(lone, 0);
+    ASSERT_EQ(dealt.size(), 2u);
+    EXPECT_NE(tile(lone)->faceId, tile(dealt[0])->faceId);
+    tap(lone);
+    EXPECT_TRUE(tile(lone)->selected);
+    tap(dealt[0]);
+    EXPECT_FALSE(tile(lone)->destroyed);
+    EXPECT_FALSE(tile(lone)->selected);
+    EXPECT_TRUE(tile(dealt[0])->selected);
+    EXPECT_TRUE(manager()->showHint(true));
+    EXPECT_FALSE(tile(lone)->hinted);
+    tap(dealt[1]);
+    EXPECT_TRUE(tile(dealt[0])->destroyed && tile(dealt[1])->destroyed);
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(manager()->getReshuffleCount(), 0);
+}
+
+// Reshuffles of an odd board deal down to one lone tile too: no game gives up or ends early.
 TEST_F(BoardEngineTest, OddBoardsReshuffleToTheEndWithoutGivingUp) {
-    MLayout layout = turtleLayout();
-    auto top = std::max_element(layout.records.begin(), layout.records.end(),
-                                [](const MLayoutRecord& a, const MLayoutRecord& b) { return a.z < b.z; });
-    layout.records.erase(top);
+    const MLayout layout = withoutTopTile(turtleLayout());
     ASSERT_EQ(layout.records.size(), 143u);
     int reshuffles = 0;
     for (long seed = 0; seed < 60; ++seed) {
