@@ -152,6 +152,28 @@ void MBoard::restoreTileByID(int id) {
     }
 }
 
+int MBoard::countFreedByPair(int first, int second) {
+    assert(links_.size() == tiles_.size() && "initActive() links the tiles before play");
+    // Only the pair's neighbours can change; one freed by both is counted once.
+    std::vector<MTileState*> blocked;
+    for (int id : {first, second}) {
+        const Links& links = links_[static_cast<size_t>(id)];
+        for (uint8_t i = 0; i < links.affectCount; ++i) {
+            MTileState* neighbour = tiles_[static_cast<size_t>(links.affects[i])];
+            if (!neighbour->active && !neighbour->destroyed &&
+                std::find(blocked.begin(), blocked.end(), neighbour) == blocked.end()) {
+                blocked.push_back(neighbour);
+            }
+        }
+    }
+    destroyTileByID(first, false);
+    destroyTileByID(second, false);
+    const auto freed = std::count_if(blocked.begin(), blocked.end(), [](const MTileState* t) { return t->active; });
+    restoreTileByID(second);
+    restoreTileByID(first);
+    return static_cast<int>(freed);
+}
+
 void MBoard::sync() {
     for (MTileState* tile : tiles_) {
         if (tile->destroyed) {

@@ -64,6 +64,8 @@ public:
     // one kind make three). A tile without a match id (never dealt, or an odd board's lone tile)
     // pairs with nothing.
     int countFreePairs() const;
+    // How many tiles taking the pair in play would free; the board is left as it was.
+    int countFreedByPair(int first, int second);
     // Tiles not removed in the chosen copy.
     int remaining(bool deal) const;
 

@@ -282,3 +282,34 @@ TEST_F(LevelToolTest, PlayFinishesEveryGameThroughTaps) {
     ToolRun wrongName = tool({"play", kTurtleSource});
     EXPECT_NE(wrongName.status, 0);
 }
+
+TEST_F(LevelToolTest, ImportWritesEveryLayoutItCanPlaceAndNamesWhatItCannot) {
+    const std::string layout = write("key.layout", "kmahjongg-layout-v1.0\n12121212\n43434343\n..12..12\n..43..43\n");
+    write("key.desktop", "[KMahjonggLayout]\nName=Key\nFileName=key.layout\n");
+    const std::string maps =
+        write("maps.map",
+              "<mahjongg>\n"
+              "  <map name=\"Two\"><row y=\"0\" left=\"0\" right=\"1\"/><tile x=\"0\" y=\"1\"/>"
+              "<tile x=\"1\" y=\"1\"/></map>\n"
+              "  <map name=\"Key\"><row y=\"0\" left=\"0\" right=\"3\"/><tile x=\"0.5\" y=\"1\"/>"
+              "<tile x=\"2.5\" y=\"1\"/></map>\n"
+              "  <map name=\"Stack\"><tile x=\"0\" y=\"0\" z=\"0\"/><tile x=\"0\" y=\"0\" z=\"1\"/>"
+              "<tile x=\"0\" y=\"0\" z=\"2\"/><tile x=\"1\" y=\"1\"/></map>\n"
+              "  <map name=\"Overlap\">\n<tile x=\"0\" y=\"0\"/>\n<tile x=\"0\" y=\"0.5\"/></map>\n"
+              "</mahjongg>\n");
+    const std::string folder = path("out/mine");
+    ToolRun run = tool({"import", layout, maps, path("missing.layout"), "-o", folder});
+    EXPECT_EQ(run.status, 1);
+    // One name twice in one run: the second keeps apart.
+    for (const char* name : {"Key.umm", "Two.umm", "Key 2.umm"}) {
+        const std::string written = folder + "/" + name;
+        EXPECT_NE(run.out.find(written + ": OK tiles="), std::string::npos) << name << "\n" << run.out;
+        EXPECT_EQ(tool({"check", written}).status, 0) << name;
+    }
+    EXPECT_NE(run.out.find(" name=\"Key\" from " + layout), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(maps + ": \"Stack\": the tiles cannot be dealt"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(maps + ":7: \"Overlap\": a tile overlaps"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("missing.layout: \"missing\": cannot read the file"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(folder + "/Stack.umm"));
+    EXPECT_EQ(tool({"import"}).status, 2);
+}

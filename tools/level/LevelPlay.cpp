@@ -16,6 +16,7 @@
 #include "engine/backend/headless/TestHarness.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -64,7 +65,7 @@ std::optional<TilePair> pickFreePair(const std::vector<lx::RefPtr<MTile>>& tiles
     std::unordered_map<int, std::vector<MTile*>> groups;
     std::vector<std::pair<MTile*, size_t>> free;  // each free tile and its place in its group
     for (const auto& tile : tiles) {
-        if (tile->active && !tile->destroyed) {
+        if (tile->active && !tile->destroyed && tile->matchId >= 0) {  // an odd board's lone tile matches nothing
             std::vector<MTile*>& group = groups[tile->matchId];
             free.emplace_back(tile.get(), group.size());
             group.push_back(tile.get());
@@ -87,6 +88,32 @@ std::optional<TilePair> pickFreePair(const std::vector<lx::RefPtr<MTile>>& tiles
         remaining -= later;
     }
     return std::nullopt;
+}
+
+// A point of the tile's body that no higher tile hides: its centre where that is in sight (a
+// bridge of a higher layer may lie over the centre of a free tile that it does not cover).
+lx::Vec2 visiblePoint(const MTile& tile, const std::vector<lx::RefPtr<MTile>>& tiles) {
+    const lx::Rect box = tile.getBody()->getBoundingBox();
+    auto hidden = [&](const lx::Vec2& point) {
+        return std::any_of(tiles.begin(), tiles.end(), [&](const lx::RefPtr<MTile>& other) {
+            return other->z > tile.z && !other->destroyed && other->getBody()->getBoundingBox().containsPoint(point);
+        });
+    };
+    constexpr int kSteps = 8;
+    const lx::Vec2 centre = tile.getBody()->getPosition();
+    if (!hidden(centre)) {
+        return centre;
+    }
+    for (int i = 1; i < kSteps; ++i) {
+        for (int j = 1; j < kSteps; ++j) {
+            const lx::Vec2 point(box.origin.x + box.size.width * float(i) / kSteps,
+                                 box.origin.y + box.size.height * float(j) / kSteps);
+            if (!hidden(point)) {
+                return point;
+            }
+        }
+    }
+    return centre;
 }
 
 struct GameOutcome {
@@ -113,8 +140,8 @@ GameOutcome playGame(const std::string& levelName, size_t tileCount, lx::TestHar
             break;
         }
         auto [first, second] = *pair;
-        manager->selectTileInPosition(first->getBody()->getPosition());
-        manager->selectTileInPosition(second->getBody()->getPosition());
+        manager->selectTileInPosition(visiblePoint(*first, manager->getTiles()));
+        manager->selectTileInPosition(visiblePoint(*second, manager->getTiles()));
         if (!first->destroyed || !second->destroyed) {
             outcome.error = "a tap on the centre of tile " + Utils::intToStr(first->id) + " or " +
                             Utils::intToStr(second->id) + " did not take the pair";

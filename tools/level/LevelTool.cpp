@@ -4,6 +4,7 @@
 #include "PreviewImage.h"
 #include "board/MBoard.h"
 #include "board/MLayout.h"
+#include "board/MLayoutImport.h"
 #include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
 #include "common/Random.h"
@@ -12,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -36,13 +39,23 @@ const char* kUsage =
     "  deal FILE.umm [--seed N] [--count K]    deal and print tiles and a solution (JSON lines)\n"
     "  play FILE.umm [--seed N] [--count K]    play whole games headless (JSON lines)\n"
     "  stats FILE.umm [--seed N] [--count K]   deal statistics (one JSON line)\n"
-    "  preview FILE.umm -o FILE.png [--scale S] draw the layout's miniature\n";
+    "  preview FILE.umm -o FILE.png [--scale S] draw the layout's miniature\n"
+    "  import FILE... [-o DIR]                 KMahjongg .layout and GNOME Mahjongg .map files to .umm\n";
+
+// A layout that passes every check but whose tiles never offer two free at once.
+bool dealsOnce(const MLayout& layout) {
+    MStandaloneBoard board;
+    Random random(1);
+    return !board.deal(layout, random).gaveUp;
+}
+
+const char* kCannotDeal = "the tiles cannot be dealt (they never offer two free tiles at once)";
 
 // Plays the dealt pairs on the play copy, then asks whether the left-overs can still be taken.
 bool leftoversClearable(MStandaloneBoard& board, const MDealResult& result) {
     std::vector<int> leftovers;
     for (const MTileState& tile : board.tiles()) {
-        if (tile.matchId == -1) {
+        if (tile.matchId == -1 && tile.id != result.loneTile) {
             leftovers.push_back(tile.id);
         }
     }
@@ -91,8 +104,11 @@ int LevelTool::run(const std::vector<std::string>& args) {
     if (command == "preview" && parseOptions(rest, {"-o", "--scale"}, options)) {
         return preview(options);
     }
+    if (command == "import" && parseOptions(rest, {"-o"}, options)) {
+        return importLayouts(options);
+    }
     if (command != "check" && command != "build" && command != "deal" && command != "play" && command != "stats" &&
-        command != "preview") {
+        command != "preview" && command != "import") {
         err_ << "lumarix-level: unknown command \"" << command << "\"\n";
     }
     return usage();
@@ -177,16 +193,12 @@ int LevelTool::check(const Options& options) {
         } else {
             problems = layout.problems();
         }
-        if (problems.empty()) {
-            MStandaloneBoard board;
-            Random random(1);
-            if (board.deal(layout, random).gaveUp) {
-                problems.push_back("the tiles cannot be dealt (they never offer two free tiles at once)");
-            }
+        if (problems.empty() && !dealsOnce(layout)) {
+            problems.push_back(kCannotDeal);
         }
         if (problems.empty()) {
-            out_ << path << ": OK tiles=" << layout.records.size() << " W=" << layout.width << " H=" << layout.height
-                 << " L=" << layout.layers << " target=" << layout.targetTime << "\n";
+            reportGood(path, layout);
+            out_ << "\n";
             continue;
         }
         status = 1;
@@ -195,6 +207,71 @@ int LevelTool::check(const Options& options) {
             out_ << (i == 0 ? " " : "; ") << problems[i];
         }
         out_ << "\n";
+    }
+    return status;
+}
+
+void LevelTool::reportGood(const std::string& path, const MLayout& layout) {
+    out_ << path << ": OK tiles=" << layout.records.size() << " W=" << layout.width << " H=" << layout.height
+         << " L=" << layout.layers << " target=" << layout.targetTime;
+}
+
+bool LevelTool::writeLayout(const std::string& path, const MLayout& layout) {
+    std::vector<uint8_t> bytes = layout.toBytes();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        err_ << path << ": cannot write the file\n";
+        return false;
+    }
+    return true;
+}
+
+int LevelTool::importLayouts(const Options& options) {
+    if (options.files.empty()) {
+        return usage();
+    }
+    auto folder = options.values.find("-o");
+    const std::filesystem::path target = folder == options.values.end() ? "." : folder->second;
+    std::error_code made;
+    std::filesystem::create_directories(target, made);
+    if (!std::filesystem::is_directory(target)) {
+        err_ << target.string() << ": cannot make the folder\n";
+        return 1;
+    }
+    int status = 0;
+    std::set<std::string> written;  // two layouts of one name in one run keep apart
+    for (const std::string& path : options.files) {
+        for (MImportedLayout& entry : MLayoutImport::importFile(path)) {
+            if (entry.ok && !dealsOnce(entry.layout)) {
+                entry.ok = false;
+                entry.error = {0, 0, kCannotDeal};
+            }
+            if (!entry.ok) {
+                err_ << path;
+                if (entry.error.line > 0) {
+                    err_ << ":" << entry.error.line;
+                    if (entry.error.column > 0) {
+                        err_ << ":" << entry.error.column;
+                    }
+                }
+                err_ << ": \"" << entry.name << "\": " << entry.error.reason << "\n";
+                status = 1;
+                continue;
+            }
+            std::string stem = MLayoutImport::fileStem(entry.name);
+            for (int n = 2; written.count(stem) != 0; ++n) {
+                stem = MLayoutImport::fileStem(entry.name) + " " + std::to_string(n);
+            }
+            written.insert(stem);
+            const std::string output = (target / (stem + ".umm")).string();
+            if (!writeLayout(output, entry.layout)) {
+                status = 1;
+                continue;
+            }
+            reportGood(output, entry.layout);
+            out_ << " name=" << lx::jsonQuoted(entry.name) << " from " << path << "\n";
+        }
     }
     return status;
 }
@@ -220,14 +297,7 @@ int LevelTool::build(const Options& options) {
         err_ << ": " << error.reason << "\n";
         return 1;
     }
-    std::vector<uint8_t> bytes = layout.toBytes();
-    std::ofstream out(output->second, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        err_ << output->second << ": cannot write the file\n";
-        return 1;
-    }
-    return 0;
+    return writeLayout(output->second, layout) ? 0 : 1;
 }
 
 int LevelTool::deal(const Options& options) {
@@ -244,7 +314,7 @@ int LevelTool::deal(const Options& options) {
         out_ << "{\"file\": " << lx::jsonQuoted(options.files[0]) << ", \"seed\": " << seed + k
              << ", \"restarts\": " << result.restarts << ", \"tiles\": [";
         for (MTileState& tile : board.tiles()) {
-            int face = MBoard::chooseFace(tile.matchId, random);
+            int face = board.board().dealtFace(tile, result, random);
             out_ << (tile.id == 0 ? "" : ", ") << "{\"id\": " << tile.id << ", \"x\": " << tile.x
                  << ", \"y\": " << tile.y << ", \"z\": " << tile.z << ", \"matchId\": " << tile.matchId
                  << ", \"face\": " << face << "}";
@@ -280,8 +350,10 @@ int LevelTool::stats(const Options& options) {
         auto start = std::chrono::steady_clock::now();
         MDealResult result = board.board().shuffle(matchIds, random);
         micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        long long left = std::count_if(board.tiles().begin(), board.tiles().end(),
-                                       [](const MTileState& t) { return t.matchId == -1; });
+        // An odd board's lone tile is part of a complete deal, not a left-over.
+        long long left = std::count_if(board.tiles().begin(), board.tiles().end(), [&result](const MTileState& t) {
+            return t.matchId == -1 && t.id != result.loneTile;
+        });
         fullDeals += left == 0 ? 1 : 0;
         leftovers += left;
         restarts += result.restarts;

@@ -36,6 +36,9 @@ private:
     int stats(const Options& options);
     int preview(const Options& options);
     int play(const Options& options);
+    int importLayouts(const Options& options);
+    void reportGood(const std::string& path, const MLayout& layout);
+    bool writeLayout(const std::string& path, const MLayout& layout);
 
     std::ostream& out_;
     std::ostream& err_;
