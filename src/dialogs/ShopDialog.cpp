@@ -1,7 +1,9 @@
 #include "dialogs/ShopDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -22,6 +24,9 @@ constexpr float kTitleOrnamentDrop = 1.25f;
 // The list window reaches down to the board's edge; rows are cut this share of the board's
 // height higher, on the wood, so a row scrolled half out does not hang over the brass frame.
 constexpr float kFrameBorderShare = 0.035f;
+// Rows follow each other at this many tile heights: the three of them fit the window whole, so
+// the background row's picture is not cut by the frame's edge when the shop opens.
+constexpr float kRowPitch = 1.15f;
 const lx::Color4B kBrown(107, 46, 2, 255);
 const lx::Color4B kSand(247, 212, 148, 255);
 
@@ -173,7 +178,7 @@ void ShopDialog::createShopItem() {
                 rowButtons.emplace_back(button);
             }
         }
-        y -= tileSize.height * 1.2f;
+        y -= tileSize.height * kRowPitch;
         lastTileHeight = tileSize.height;
     }
 
@@ -181,7 +186,9 @@ void ShopDialog::createShopItem() {
     if (scrollContainer->getContentSize().height < listHeight) {
         scrollContainer->setContentSize(lx::Size(scrollContainer->getContentSize().width, listHeight));
     }
-    scrollContainer->setPositionY(-0.56f * viewSize.height);
+    measureRows();
+    // The list opens on its first offers.
+    scrollContainer->setPositionY(clampedScrollY(-std::numeric_limits<float>::infinity()));
 
     std::vector<lx::MenuItem*> items;
     for (const lx::RefPtr<MyMenuItem>& button : rowButtons) {
@@ -192,10 +199,40 @@ void ShopDialog::createShopItem() {
     scrollContainer->addChild(itemMenu);
 }
 
+// The rows' extent in the list: every tile, text and button it holds.
+void ShopDialog::measureRows() {
+    bool first = true;
+    auto include = [&](const lx::Rect& box) {
+        rowsTop = first ? box.getMaxY() : std::max(rowsTop, box.getMaxY());
+        rowsBottom = first ? box.getMinY() : std::min(rowsBottom, box.getMinY());
+        first = false;
+    };
+    for (const lx::Node* child : scrollContainer->getChildren()) {
+        include(child->getBoundingBox());
+    }
+    for (const lx::RefPtr<MyMenuItem>& button : rowButtons) {
+        include(button->getBoundingBox());
+    }
+}
+
+float ShopDialog::windowTop() const {
+    return viewSize.height * 0.5f;
+}
+
+float ShopDialog::windowBottom() const {
+    return dialogSize.height * kFrameBorderShare - viewSize.height * 0.5f;
+}
+
+// As the level row does: the list never moves its first row below the window's top, nor its
+// last row above the window's bottom, so both ends can always be reached and the window is
+// never left empty. A list that fits the window stays in its middle.
 float ShopDialog::clampedScrollY(float y) const {
-    const float low = -0.5f * viewSize.height;
-    const float high = low + (scrollContainer != nullptr ? scrollContainer->getContentSize().height : 0.0f);
-    return y < low ? low : (y > high ? high : y);
+    const float firstRowAtTop = windowTop() - rowsTop;
+    const float lastRowAtBottom = windowBottom() - rowsBottom;
+    if (lastRowAtBottom < firstRowAtTop) {
+        return 0.5f * (firstRowAtTop + lastRowAtBottom);
+    }
+    return std::clamp(y, firstRowAtTop, lastRowAtBottom);
 }
 
 void ShopDialog::scrollTo(float y) {
@@ -211,9 +248,8 @@ void ShopDialog::scrollToShow(const lx::MenuItem* item) {
     const lx::Size size = item->getContentSize();
     const lx::Vec2 centre =
         listWindow->convertToNodeSpace(item->convertToWorldSpace(lx::Vec2(size.width * 0.5f, size.height * 0.5f)));
-    const float border = dialogSize.height * kFrameBorderShare;
-    const float top = border * 0.5f + (viewSize.height - border) * 0.5f;
-    const float bottom = border * 0.5f - (viewSize.height - border) * 0.5f;
+    const float top = windowTop();
+    const float bottom = windowBottom();
     float shift = 0.0f;
     if (centre.y + size.height * 0.5f > top) {
         shift = top - (centre.y + size.height * 0.5f);

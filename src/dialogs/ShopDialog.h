@@ -48,8 +48,13 @@ public:
     // Close button: click sound, then the dialog closes and the opener's function runs.
     void backCallback(lx::Ref* sender);
 
-    // The list's container y with its clamps applied.
+    // The list's container y kept between the first row at the window's top and the last row
+    // at its bottom (in the window's middle when it fits).
     float clampedScrollY(float y) const;
+    // The window's visible top and bottom edges (the stencil, less the frame's border), in the
+    // window's space.
+    float windowTop() const;
+    float windowBottom() const;
 
     lx::Node* getScrollContainer() const { return scrollContainer; }
     lx::Menu* getItemMenu() const { return itemMenu; }
@@ -76,8 +81,12 @@ protected:
 private:
     // Moves the list to y, clamped.
     void scrollTo(float y);
+    // Finds the top and bottom of what the rows hold, in the list's space.
+    void measureRows();
     // Scrolls the list until a button of it that the keys reached lies whole in the window.
     void scrollToShow(const lx::MenuItem* item);
 
     lx::Node* listWindow = nullptr;
+    float rowsTop = 0.0f;
+    float rowsBottom = 0.0f;
 };

@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/MenuFocus.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "i18n/I18n.h"
 #include "play/ShopHook.h"
 #include "progress/GameInfo.h"
@@ -119,52 +120,95 @@ TEST_F(ShopDialogTest, WithBackgroundThreeAvailableItsRowHasNoButton) {
     EXPECT_FALSE(world.progressFileBytes().empty());
 }
 
-TEST_F(ShopDialogTest, ScrollingStaysWithinItsClamps) {
+// A node's box in the list window's space, whatever lies between.
+lx::Rect boxInWindow(const lx::Node* node, const lx::Node* window) {
+    const lx::Size size = node->getContentSize();
+    const lx::Vec2 low = window->convertToNodeSpace(node->convertToWorldSpace(lx::Vec2::ZERO));
+    const lx::Vec2 high = window->convertToNodeSpace(node->convertToWorldSpace(lx::Vec2(size.width, size.height)));
+    return lx::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                    std::abs(high.y - low.y));
+}
+
+// The rows' tiles (with their icons) in list order.
+std::vector<lx::Sprite*> rowTiles(ShopDialog* shop) {
+    std::vector<lx::Sprite*> tiles;
+    lx::SpriteFrameCache* frames = lx::SpriteFrameCache::getInstance();
+    for (lx::Node* child : shop->getScrollContainer()->getChildren()) {
+        auto* tile = dynamic_cast<lx::Sprite*>(child);
+        for (const char* frame : {"shop_tile0.png", "shop_tile1.png", "shop_tile2.png"}) {
+            if (tile != nullptr && tile->getSpriteFrame() == frames->findSpriteFrame(frame)) {
+                tiles.push_back(tile);
+            }
+        }
+    }
+    return tiles;
+}
+
+// The three offers fit the window: the shop opens with every row whole (the background row's
+// picture was once cut by the frame), and no drag or fling moves the first row below the
+// window's top or the last above its bottom (the list could once be thrown out of sight).
+TEST_F(ShopDialogTest, EveryRowOpensWholeAndNoThrowEmptiesTheWindow) {
+    for (const char* language : {"en", "ja", "ar"}) {
+        SCOPED_TRACE(language);
+        I18n::getInstance()->setLanguage(language);
+        ShopDialog* shop = open();
+        const lx::Node* window = shop->getScrollContainer()->getParent();
+        const std::vector<lx::Sprite*> tiles = rowTiles(shop);
+        ASSERT_EQ(tiles.size(), 3u);
+        auto expectWhole = [&](const lx::Node* node, const char* when) {
+            const lx::Rect box = boxInWindow(node, window);
+            EXPECT_LE(box.getMaxY(), shop->windowTop() + 0.5f) << when;
+            EXPECT_GE(box.getMinY(), shop->windowBottom() - 0.5f) << when;
+        };
+        for (const lx::Sprite* tile : tiles) {
+            expectWhole(tile, "on opening");
+            for (const lx::Node* icon : tile->getChildren()) {
+                // The amount's label box holds the font's whole line height, above the ink.
+                if (dynamic_cast<const lx::Label*>(icon) == nullptr) {
+                    expectWhole(icon, "its icon, on opening");
+                }
+            }
+        }
+        lx::TestHarness& h = world.harness();
+        for (const float throwBy : {1000.0f, -1000.0f}) {
+            h.touchDown(1024, 800);
+            h.touchMove(1024, 800 + throwBy * 0.5f);
+            h.touchMove(1024, 800 + throwBy);
+            h.touchUp(1024, 800 + throwBy);
+            h.advance(3.0f);
+            expectWhole(tiles.front(), "after a throw");
+            expectWhole(tiles.back(), "after a throw");
+        }
+        shop->backCallback(nullptr);
+        h.advance(1.0f);
+    }
+    I18n::getInstance()->setLanguage("en");
+}
+
+TEST_F(ShopDialogTest, AShortDragOnlySetsTheGlideAndAListThatFitsStaysInTheMiddle) {
     ShopDialog* shop = open();
     lx::Node* list = shop->getScrollContainer();
-    const float viewHeight = shop->getViewSize().height;
-    const float low = -0.5f * viewHeight;
-    const float high = low + list->getContentSize().height;
-    // The list opens just below its lower clamp; the first move brings it within.
-    EXPECT_FLOAT_EQ(list->getPositionY(), -0.56f * viewHeight);
-    EXPECT_FLOAT_EQ(shop->clampedScrollY(low - 500.0f), low);
-    EXPECT_FLOAT_EQ(shop->clampedScrollY(high + 500.0f), high);
-    EXPECT_FLOAT_EQ(shop->clampedScrollY(low + 1.0f), low + 1.0f);
+    const float opened = list->getPositionY();
+    EXPECT_FLOAT_EQ(shop->clampedScrollY(opened - 500.0f), opened);
+    EXPECT_FLOAT_EQ(shop->clampedScrollY(opened + 500.0f), opened);
+    const std::vector<lx::Sprite*> tiles = rowTiles(shop);
+    ASSERT_FALSE(tiles.empty());
+    const lx::Node* window = list->getParent();
+    const float above = shop->windowTop() - boxInWindow(tiles.front(), window).getMaxY();
+    const float below = boxInWindow(tiles.back(), window).getMinY() - shop->windowBottom();
+    EXPECT_GT(above, 0.0f);
+    EXPECT_NEAR(above, below, 30.0f) << "the rows' buttons and texts reach a little beyond the tiles";
 
     lx::TestHarness& h = world.harness();
-    const float startY = list->getPositionY();
     // A short drag never moves the list, and before any touch has ended there is no glide.
     h.touchDown(1024, 700);
     h.touchMove(1024, 740);
     h.frames(3);
-    EXPECT_FLOAT_EQ(list->getPositionY(), startY);
+    EXPECT_FLOAT_EQ(list->getPositionY(), opened);
     EXPECT_FLOAT_EQ(shop->getScrollSpeed(), 40.0f);
-    // Past 50 points the first drag moves by its movement divided by the window height.
-    h.touchMove(1024, 800);
-    EXPECT_FLOAT_EQ(list->getPositionY(), shop->clampedScrollY(startY + 60.0f / viewHeight));
-    const float dragged = list->getPositionY();
-    h.touchMove(1024, 900);
-    EXPECT_NEAR(list->getPositionY(), dragged + 100.0f / viewHeight, 1e-3f);
-    h.touchUp(1024, 900);
-
-    // Once a touch has ended the list glides by the last movement, 5 % less each frame, and
-    // never leaves its clamps however hard it is thrown either way.
-    h.touchDown(1024, 300);
-    h.touchMove(1024, 1300);
-    h.touchUp(1024, 1300);
-    float previous = list->getPositionY();
-    for (int frame = 0; frame < 200; ++frame) {
-        h.step();
-        EXPECT_LE(list->getPositionY(), high);
-        EXPECT_GE(list->getPositionY(), previous);
-        previous = list->getPositionY();
-    }
-    EXPECT_FLOAT_EQ(list->getPositionY(), high);
-    h.touchDown(1024, 1300);
-    h.touchMove(1024, 100);
-    h.touchUp(1024, 100);
-    h.advance(4.0f);
-    EXPECT_FLOAT_EQ(list->getPositionY(), low);
+    h.touchUp(1024, 740);
+    h.frames(3);
+    EXPECT_FLOAT_EQ(list->getPositionY(), opened);
 }
 
 TEST_F(ShopDialogTest, WatchingTheHintsVideoAddsThirtyHints) {
