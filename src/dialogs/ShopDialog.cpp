@@ -7,7 +7,9 @@
 
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
+#include "engine/EaseActions.h"
 #include "engine/EventDispatcher.h"
+#include "engine/IntervalActions.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -55,6 +57,9 @@ const ShopRow kRows[] = {
     {"shop_item11", "item11", "shop_tile2.png", "shop_1bg.png", {0.5f, 0.5f}, 0, kSand, kBrown},
 };
 constexpr size_t kHintsRow = 1;
+// A marked offer's button swells to this scale and back, each way in this many seconds.
+constexpr float kMarkPulseScale = 1.08f;
+constexpr float kMarkPulseSeconds = 0.45f;
 
 lx::Label* createAmountLabel(const ShopRow& row) {
     lx::Label* label = TranslatedLabel::createWithText(std::to_string(row.shownAmount) + "x", 80.0f);
@@ -307,6 +312,21 @@ void ShopDialog::freeCallback(lx::Ref* sender) {
             videos.setVideoTitle(name, I18n::getInstance()->getTranslate(row.textKey));
             videos.show(name);
         }
+    }
+}
+
+void ShopDialog::markOffer(const std::string& buttonName) {
+    auto* button = itemMenu != nullptr ? dynamic_cast<lx::MenuItem*>(itemMenu->getChildByName(buttonName)) : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    markedOffer = button;
+    const float scale = button->getScale();
+    button->runAction(lx::RepeatForever::create(
+        lx::Sequence::create(lx::EaseSineInOut::create(lx::ScaleTo::create(kMarkPulseSeconds, scale * kMarkPulseScale)),
+                             lx::EaseSineInOut::create(lx::ScaleTo::create(kMarkPulseSeconds, scale)))));
+    if (keyFocus != nullptr) {
+        keyFocus->setDefaultItem(button);
     }
 }
 

@@ -43,6 +43,13 @@ public:
     void createShopInterface();
     void createShopItem();
 
+    // The button of the coins offer, which a buy with too few coins marks.
+    static constexpr const char* kCoinsOffer = "item0";
+    // Marks an offer's button for the player who came for it: it pulses, and Enter presses it.
+    void markOffer(const std::string& buttonName);
+    // The marked offer's button, or null.
+    lx::MenuItem* getMarkedOffer() const { return markedOffer; }
+
     // Row button: asks the video service for the video named like the button.
     void freeCallback(lx::Ref* sender);
     // Close button: click sound, then the dialog closes and the opener's function runs.
@@ -87,6 +94,7 @@ private:
     void scrollToShow(const lx::MenuItem* item);
 
     lx::Node* listWindow = nullptr;
+    lx::MenuItem* markedOffer = nullptr;
     float rowsTop = 0.0f;
     float rowsBottom = 0.0f;
 };

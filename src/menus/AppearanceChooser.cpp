@@ -19,13 +19,13 @@ constexpr float kWindowHalfHeight = 0.42f;
 constexpr float kArrowX = 0.49f;
 constexpr float kArrowY = 0.84f;
 
-lx::FiniteTimeAction* shakeMotion() {
+}  // namespace
+
+lx::FiniteTimeAction* AppearanceChooser::createShakeMotion() {
     return lx::Sequence::create(lx::MoveBy::create(0.03f, lx::Vec2(-20, 0)), lx::MoveBy::create(0.06f, lx::Vec2(40, 0)),
                                 lx::MoveBy::create(0.06f, lx::Vec2(-40, 0)), lx::MoveBy::create(0.06f, lx::Vec2(40, 0)),
                                 lx::MoveBy::create(0.03f, lx::Vec2(-20, 0)));
 }
-
-}  // namespace
 
 AppearanceChooser* AppearanceChooser::create(const Setup& setup) {
     return lx::create<AppearanceChooser>(setup);
@@ -134,7 +134,7 @@ bool AppearanceChooser::shake() {
     if (getNumberOfRunningActions() > 0) {
         return false;
     }
-    runAction(shakeMotion());
+    runAction(createShakeMotion());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Action.h"
 #include "engine/ClippingNode.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
@@ -56,6 +57,8 @@ public:
 
     // Shake duration in seconds and its widest swing in points.
     static constexpr float kShakeSeconds = 0.24f;
+    // The side-to-side refusal itself, for any node that says no the same way.
+    static lx::FiniteTimeAction* createShakeMotion();
 
 private:
     // Only the shown item's buy button takes taps: the others lie beside the frame, hidden.

@@ -444,6 +444,9 @@ void LevelTable::buyLevelCallback(lx::Ref* sender) {
     }
     GameInfo* info = GameInfo::getInstance();
     if (!info->buyLevel(k, level)) {
+        if (info->coins < GameInfo::kLevelPrice && tooFewCoins) {
+            tooFewCoins();
+        }
         return;
     }
     button->setVisible(false);

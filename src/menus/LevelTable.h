@@ -64,11 +64,13 @@ public:
     void chooseComplexity(int complexity);
 
     // A closed level's buy button (its tag is the level): opens it for coins, redraws its cell
-    // in the open look and saves.
+    // in the open look and saves; with too few coins it changes nothing and runs tooFewCoins.
     void buyLevelCallback(lx::Ref* sender);
 
     // Run after a buy changed the coins, and after the shown complexity changed.
     std::function<void()> coinsChanged;
+    // Run when a buy finds too few coins.
+    std::function<void()> tooFewCoins;
     std::function<void()> shownChanged;
 
     int getShownComplexity() const { return shownComplexity; }

@@ -213,7 +213,7 @@ void MainMenuScene::openLevelSelection() {
         onHideSGameCallback();
         return;
     }
-    dialog->openShop = [this] { onHideSGameAndShowShopCallback(); };
+    dialog->openShop = [this](bool markCoins) { onHideSGameAndShowShopCallback(markCoins); };
     addChild(dialog);
     dialog->show([this] { onHideSGameCallback(); });
 }
@@ -225,11 +225,14 @@ void MainMenuScene::shopCallback(lx::Ref* /*sender*/) {
     openShop();
 }
 
-void MainMenuScene::openShop() {
+void MainMenuScene::openShop(bool markCoins) {
     ShopDialog* shop = ShopDialog::create();
     if (shop == nullptr) {
         onHideShopCallback();
         return;
+    }
+    if (markCoins) {
+        shop->markOffer(ShopDialog::kCoinsOffer);
     }
     addChild(shop);
     shop->show([this] { onHideShopCallback(); });
@@ -247,10 +250,10 @@ void MainMenuScene::onHideSGameCallback() {
     }
 }
 
-void MainMenuScene::onHideSGameAndShowShopCallback() {
+void MainMenuScene::onHideSGameAndShowShopCallback(bool markCoins) {
     shopFromSelection = true;
     coverMenu();
-    openShop();
+    openShop(markCoins);
 }
 
 void MainMenuScene::onHideShopCallback() {

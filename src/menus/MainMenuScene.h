@@ -40,9 +40,10 @@ public:
 
     // The level selection over the covered menu, closing into onHideSGameCallback.
     void openLevelSelection();
-    // The level selection's way to the shop (its openShop): the shop opens over the menu, and
-    // a fresh level selection opens when it closes.
-    void onHideSGameAndShowShopCallback();
+    // The level selection's way to the shop (its openShop): the shop opens over the menu, with
+    // its coins offer marked when the player came for coins, and a fresh level selection opens
+    // when it closes.
+    void onHideSGameAndShowShopCallback(bool markCoins = false);
     // Closing functions of the dialogs opened over the menu.
     void onHideSGameCallback();
     void onHideShopCallback();
@@ -68,7 +69,7 @@ private:
     // Raises a panel that is down, even mid-drop, before a dialog covers the menu.
     void closeSettings();
     void turnGear(float seconds, float degrees);
-    void openShop();
+    void openShop(bool markCoins = false);
     // Buttons off and dragon away while a dialog covers the menu, and back afterwards.
     void coverMenu();
     void uncoverMenu();

@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kTitleKey = "sgame_tile";
 // The shop opens this long after a buy button, while the dialog still flies out.
 constexpr float kShopDelay = 0.4f;
+// A buy with too few coins: the board stays this long for the coin count's shake to be seen.
+constexpr float kCoinShakePause = AppearanceChooser::kShakeSeconds + 0.16f;
 const lx::Color4B kSand(247, 212, 148, 255);
 const lx::Color4B kBrown(107, 46, 2, 255);
 
@@ -62,6 +64,7 @@ bool SelectGameDialog::init() {
     levelTable->createChooseLevel();
     tutorialPoints.push_back(levelTable->getTutorialPoint());
     levelTable->coinsChanged = [this] { refreshCoinLabel(); };
+    levelTable->tooFewCoins = [this] { askForCoins(); };
     levelTable->shownChanged = [this] { refreshPlayItem(); };
     createAppearanceInterface();
 
@@ -155,6 +158,7 @@ void SelectGameDialog::createTitle() {
     const lx::Size iconSize = icon->getContentSize();
     icon->setPosition(1.2f * iconSize.width, boardSize.height - iconSize.height);
     board->addChild(icon);
+    coinIcon = icon;
 
     coinLabel = TranslatedLabel::createWithText(Utils::intToStr(GameInfo::getInstance()->coins),
                                                 static_cast<float>(i18n->getFontSize(kTitleKey)));
@@ -381,8 +385,29 @@ void SelectGameDialog::buyCallback(lx::Ref* /*sender*/) {
 
 void SelectGameDialog::scheduleBuyCallback(float /*elapsed*/) {
     if (openShop) {
-        openShop();
+        openShop(shopForCoins);
     }
+}
+
+void SelectGameDialog::askForCoins() {
+    if (isHiding() || gameStarting || shopForCoins) {
+        return;
+    }
+    shopForCoins = true;
+    for (lx::Node* counter : {static_cast<lx::Node*>(coinIcon), static_cast<lx::Node*>(coinLabel)}) {
+        counter->runAction(AppearanceChooser::createShakeMotion());
+    }
+    // The shake is seen whole before the board flies out; meanwhile nothing else is pressed.
+    disableMenus(holder);
+    scheduleOnce(
+        [this](float /*elapsed*/) {
+            if (isHiding()) {
+                return;  // closed by Escape meanwhile: no shop
+            }
+            hide();
+            scheduleOnce([this](float elapsed) { scheduleBuyCallback(elapsed); }, kShopDelay, "openShop");
+        },
+        kCoinShakePause, "askForCoins");
 }
 
 void SelectGameDialog::refreshCoinLabel() {

@@ -20,7 +20,8 @@
 // complexity tabs with the level table, the background and tile-set choosers and the play
 // button; on the very first run a tutorial guides through it. Play hands the choices to the
 // progress store and the tile-set configuration and fades to the play screen; the buy and
-// add-coins buttons close the dialog and open the shop through `openShop`.
+// add-coins buttons close the dialog and open the shop through `openShop`, and so does a
+// level's buy button with too few coins, after the coin count has shaken.
 class SelectGameDialog : public BaseDialog {
 public:
     LX_CREATE(SelectGameDialog)
@@ -50,9 +51,13 @@ public:
     // Add-coins and the choosers' buy buttons: close, then the shop 0.4 s later.
     void buyCallback(lx::Ref* sender);
     void scheduleBuyCallback(float elapsed);
+    // A level's buy with too few coins: the coin count shakes, then the dialog closes into the
+    // shop with its coins offer marked. Coins and progress stay as they are.
+    void askForCoins();
 
-    // Set by the owner after create: opens the shop over the owner's screen.
-    std::function<void()> openShop;
+    // Set by the owner after create: opens the shop over the owner's screen, with its coins
+    // offer marked when the player came for coins.
+    std::function<void(bool markCoins)> openShop;
 
     LevelTable* getLevelTable() const { return levelTable; }
     AppearanceChooser* getBackgroundChooser() const { return bgChooser; }
@@ -90,6 +95,9 @@ private:
     lx::Size boardSize;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;
     lx::Label* coinLabel = nullptr;
+    lx::Sprite* coinIcon = nullptr;
+    // The shop about to open is for coins.
+    bool shopForCoins = false;
     float titleLeft = 0.0f;
     lx::RefPtr<lx::Texture2D> fillTexture;
     std::vector<uint8_t> fillPixels;

@@ -22,6 +22,8 @@ lx::MenuItem* buyButtonOf(LevelTable* table, int complexity, int level) {
     return nullptr;
 }
 
+// Two coins change nothing that is kept; the coin count shakes and the dialog closes into the
+// shop, asked to mark its coins offer.
 TEST(LevelTable, BuyingOpensTheCellForThreeCoinsAndSavesButTwoCoinsChangeNothing) {
     const struct {
         int coins;
@@ -46,6 +48,14 @@ TEST(LevelTable, BuyingOpensTheCellForThreeCoinsAndSavesButTwoCoinsChangeNothing
         EXPECT_EQ(table->getCells(0)[4]->getPosition(), cellPlace);
         EXPECT_TRUE(table->getCells(0)[4]->isFlippedY());
         EXPECT_EQ(w.dialog()->getCoinLabel()->getString(), c.bought ? "0" : "2");
+        const lx::Vec2 counterPlace = w.dialog()->getCoinLabel()->getPosition();
+        w.harness().frames(3);
+        EXPECT_EQ(w.dialog()->getCoinLabel()->getPosition() != counterPlace, !c.bought) << "the coin count shakes";
+        w.harness().advance(1.5f);
+        EXPECT_EQ(w.closings, c.bought ? 0 : 1);
+        EXPECT_EQ(w.shopOpenings, c.bought ? 0 : 1);
+        EXPECT_EQ(w.shopForCoins, !c.bought);
+        EXPECT_EQ(w.info().coins, c.bought ? 0 : 2);
         EXPECT_EQ(w.world.progressFileBytes().empty(), !c.bought);
         GameInfo& saved = w.reloadedInfo();
         EXPECT_EQ(saved.isLevelBought(0, 4), c.bought);

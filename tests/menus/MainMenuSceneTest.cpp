@@ -273,6 +273,44 @@ TEST_F(MainMenuSceneTest, AShopFromTheLevelSelectionKeepsTheMenuCoveredUntilTheL
     EXPECT_FLOAT_EQ(dragonX(), home);
 }
 
+// A level's buy with too few coins leads to the shop with its coins offer marked (it pulses,
+// and Enter watches it); the add-coins button's shop marks nothing.
+TEST_F(MainMenuSceneTest, ABuyWithTooFewCoinsOpensTheShopOnItsCoinsOffer) {
+    world.info().firstRun = false;
+    world.info().coins = 1;
+    MainMenuScene* menu = open();
+    world.harness().tapNode(menu->getPlayItem());
+    world.harness().advance(1.0f);
+    ASSERT_NE(selection(), nullptr);
+    lx::Node* buy = nullptr;
+    for (lx::Node* button : selection()->getLevelTable()->getBuyMenu(0)->getChildren()) {
+        buy = button->getTag() == 4 ? button : buy;
+    }
+    ASSERT_NE(buy, nullptr);
+    world.harness().tapNode(buy);
+    world.harness().advance(1.5f);
+    ASSERT_NE(shop(), nullptr);
+    lx::MenuItem* marked = shop()->getMarkedOffer();
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->getName(), ShopDialog::kCoinsOffer);
+    const float scale = marked->getScale();
+    world.harness().advance(0.3f);
+    EXPECT_NE(marked->getScale(), scale) << "the marked offer pulses";
+    auto* focus = shop()->getChildByName<lx::MenuFocus*>(lx::MenuFocus::kNodeName);
+    ASSERT_NE(focus, nullptr);
+    world.harness().key(lx::KeyCode::Tab);
+    EXPECT_EQ(focus->getFocusedItem(), marked) << "the ring starts on it";
+    EXPECT_EQ(world.info().coins, 1);
+
+    closeShop();
+    world.harness().advance(1.0f);
+    ASSERT_NE(selection(), nullptr);
+    selection()->buyCallback(nullptr);
+    world.harness().advance(1.0f);
+    ASSERT_NE(shop(), nullptr);
+    EXPECT_EQ(shop()->getMarkedOffer(), nullptr);
+}
+
 TEST_F(MainMenuSceneTest, TheLeaderboardOpensOverTheMenuAndKeysDoNotReachThroughIt) {
     MainMenuScene* menu = open();
     world.harness().tapNode(menu->getLeadersItem());

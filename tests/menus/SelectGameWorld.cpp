@@ -19,8 +19,9 @@ SelectGameWorld::SelectGameWorld(const std::function<void(GameInfo&)>& prepare, 
         return scene;
     });
     dialog_ = SelectGameDialog::create();
-    dialog_->openShop = [this] {
+    dialog_->openShop = [this](bool markCoins) {
         ++shopOpenings;
+        shopForCoins = markCoins;
         shopOpenedAt = harness().now();
     };
     world.scene()->addChild(dialog_);

@@ -35,6 +35,8 @@ public:
 
     GameTestWorld world;
     int shopOpenings = 0;
+    // Whether the last shop opened was asked to mark its coins offer.
+    bool shopForCoins = false;
     double shopOpenedAt = -1.0;
     int closings = 0;
     double closedAt = -1.0;
