@@ -4,6 +4,7 @@
 #include "dialogs/ShopDialog.h"
 #include "engine/Director.h"
 #include "engine/IntervalActions.h"
+#include "engine/Log.h"
 #include "engine/MenuFocus.h"
 #include "engine/SkeletonNode.h"
 #include "engine/SpriteFrameCache.h"
@@ -40,9 +41,7 @@ lx::Scene* MainMenuScene::createScene() {
     return scene;
 }
 
-MainMenuScene::~MainMenuScene() {
-    lx::Director::getInstance()->removeVisibleSizeListener(sizeListener);
-}
+MainMenuScene::~MainMenuScene() = default;
 
 bool MainMenuScene::init() {
     if (!lx::LayerColor::initWithColor(kNightBlue)) {
@@ -51,7 +50,19 @@ bool MainMenuScene::init() {
     visibleSize = lx::Director::getInstance()->getVisibleSize();
     setName(kNodeName);
     SoundSetting::startMusic();
+    if (!buildForScreen()) {
+        return false;
+    }
+    moveDragonTo(kDragonHome);
+    scheduleUpdate();
+    listenToKeys();
+    for (const char* sheet : kLargeTileSheets) {
+        lx::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+    }
+    return true;
+}
 
+bool MainMenuScene::buildForScreen() {
     landscape = MenuLandscape::create(visibleSize);
     settingsPanel = SettingsPanel::create(visibleSize);
     if (landscape == nullptr || settingsPanel == nullptr) {
@@ -67,14 +78,24 @@ bool MainMenuScene::init() {
         shopItem->refreshMenuShop();
         playItem->refreshMenuPlay();
     };
-    scheduleUpdate();
-    listenToKeys();
-    sizeListener =
-        lx::Director::getInstance()->addVisibleSizeListener([this](const lx::Size&) { rebuildIfReshaped(); });
-    for (const char* sheet : kLargeTileSheets) {
-        lx::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
-    }
+    gearPressed = false;
     return true;
+}
+
+void MainMenuScene::removeScreenParts() {
+    for (lx::Node* part :
+         {static_cast<lx::Node*>(landscape), static_cast<lx::Node*>(settingsPanel), static_cast<lx::Node*>(mainMenu),
+          static_cast<lx::Node*>(gearBack), static_cast<lx::Node*>(gearFace), dragon}) {
+        if (part != nullptr) {
+            part->removeFromParent();
+        }
+    }
+    landscape = nullptr;
+    settingsPanel = nullptr;
+    mainMenu = nullptr;
+    gearBack = gearFace = nullptr;
+    dragon = nullptr;
+    playItem = shopItem = settingsItem = leadersItem = nullptr;
 }
 
 bool MainMenuScene::addMenu() {
@@ -124,7 +145,6 @@ void MainMenuScene::createDrakon() {
     addChild(skeleton);
     skeleton->playLoop();
     dragon = skeleton;
-    moveDragonTo(kDragonHome);
 }
 
 // Tab and the arrows go round the menu's buttons (and the settings panel's while it is down);
@@ -132,14 +152,14 @@ void MainMenuScene::createDrakon() {
 // panel or raises it again, as the gear does. A dialog or the leaderboard over the menu takes
 // these keys first.
 void MainMenuScene::listenToKeys() {
-    lx::MenuFocus* focus = lx::MenuFocus::create();
-    focus->setDefaultItem(playItem);
-    focus->setBackAction([this] {
+    keyFocus = lx::MenuFocus::create();
+    keyFocus->setDefaultItem(playItem);
+    keyFocus->setBackAction([this] {
         if (mainMenu->isEnabled() && !isLeaderboardShown()) {
             settCallback(settingsItem);
         }
     });
-    addChild(focus);
+    addChild(keyFocus);
 }
 
 bool MainMenuScene::isLeaderboardShown() const {
@@ -148,17 +168,28 @@ bool MainMenuScene::isLeaderboardShown() const {
 }
 
 void MainMenuScene::rebuildIfReshaped() {
-    lx::Director* director = lx::Director::getInstance();
-    if (rebuilding || !isRunning() || director->getVisibleSize() == visibleSize || !mainMenu->isEnabled() ||
-        isLeaderboardShown()) {
+    const lx::Size screen = lx::Director::getInstance()->getVisibleSize();
+    if (!isRunning() || screen == visibleSize) {
         return;
     }
-    rebuilding = true;
-    director->replaceScene(createScene());
+    visibleSize = screen;
+    setContentSize(screen);
+    removeScreenParts();
+    if (!buildForScreen()) {
+        lx::log("MainMenuScene: the menu could not be built for %.0f x %.0f points", screen.width, screen.height);
+        return;
+    }
+    keyFocus->setDefaultItem(playItem);
+    dragon->setPositionX((covered ? kDragonAway : kDragonHome) * visibleSize.width);
+    mainMenu->setEnabled(!covered);
+    showButtons(!covered);
 }
 
 void MainMenuScene::update(float /*dt*/) {
     rebuildIfReshaped();
+    if (settingsItem == nullptr) {
+        return;  // nothing could be built for this screen
+    }
     const bool pressed = settingsItem->isSelected();
     if (pressed == gearPressed) {
         return;
@@ -214,7 +245,7 @@ void MainMenuScene::openLevelSelection() {
         return;
     }
     dialog->openShop = [this](bool markCoins) { onHideSGameAndShowShopCallback(markCoins); };
-    addChild(dialog);
+    addChild(dialog, kDialogZOrder);
     dialog->show([this] { onHideSGameCallback(); });
 }
 
@@ -234,7 +265,7 @@ void MainMenuScene::openShop(bool markCoins) {
     if (markCoins) {
         shop->markOffer(ShopDialog::kCoinsOffer);
     }
-    addChild(shop);
+    addChild(shop, kDialogZOrder);
     shop->show([this] { onHideShopCallback(); });
 }
 
@@ -267,13 +298,25 @@ void MainMenuScene::onHideShopCallback() {
 }
 
 void MainMenuScene::coverMenu() {
+    covered = true;
     mainMenu->setEnabled(false);
+    showButtons(false);
     moveDragonTo(kDragonAway);
 }
 
 void MainMenuScene::uncoverMenu() {
+    covered = false;
     mainMenu->setEnabled(true);
+    showButtons(true);
     moveDragonTo(kDragonHome);
+}
+
+// Off buttons beside or below a dialog would still look pressable.
+void MainMenuScene::showButtons(bool shown) {
+    for (lx::Node* part :
+         {static_cast<lx::Node*>(mainMenu), static_cast<lx::Node*>(gearFace), static_cast<lx::Node*>(gearBack)}) {
+        part->setVisible(shown);
+    }
 }
 
 void MainMenuScene::moveDragonTo(float shareOfWidth) {

@@ -2,6 +2,7 @@
 
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "engine/MenuFocus.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "ui/MyMenuItem.h"
@@ -11,7 +12,7 @@ class SettingsPanel;
 
 // The home screen: the dusk landscape, the dragon, and the play, shop, leaderboard and
 // settings buttons. Its shop and the level selection are dialogs over it; while one is open
-// the buttons are off and the dragon keeps out of the way.
+// the buttons are off and out of sight and the dragon keeps out of the way.
 class MainMenuScene : public lx::LayerColor {
 public:
     static constexpr const char* kNodeName = "MainMenuScene";
@@ -20,6 +21,8 @@ public:
     static constexpr float kDragonSeconds = 0.3f;
     static constexpr float kGearTurn = 270.0f;
     static constexpr float kGearDrop = 5.0f;
+    // Dialogs over the menu lie above everything the menu builds for the screen's shape.
+    static constexpr int kDialogZOrder = 10;
 
     LX_CREATE(MainMenuScene)
     // A new scene holding a new main menu.
@@ -61,6 +64,11 @@ public:
     bool isShopFromSelection() const { return shopFromSelection; }
 
 private:
+    // The landscape, settings panel, buttons, gear and dragon, placed for visibleSize; false when
+    // one cannot be made.
+    bool buildForScreen();
+    // Takes down what buildForScreen() made, leaving the dialogs and the keys.
+    void removeScreenParts();
     // False when a button cannot be made.
     bool addMenu();
     void addGear();
@@ -70,15 +78,18 @@ private:
     void closeSettings();
     void turnGear(float seconds, float degrees);
     void openShop(bool markCoins = false);
-    // Buttons off and dragon away while a dialog covers the menu, and back afterwards.
+    // Buttons off and hidden and dragon away while a dialog covers the menu, and back afterwards.
     void coverMenu();
     void uncoverMenu();
+    void showButtons(bool shown);
+    // A dialog covers the menu (the buttons are off).
+    bool isCovered() const { return covered; }
     void moveDragonTo(float shareOfWidth);
     // Whether the desktop leaderboard covers the menu.
     bool isLeaderboardShown() const;
-    // The landscape, logo and buttons are placed once for the screen's shape, so a window of
-    // another shape gets a new menu. A dialog or the leaderboard over the menu follows by
-    // itself; the menu behind it is rebuilt once it has gone.
+    // The landscape, logo and buttons are placed for the screen's shape, so a window of another
+    // shape gets them built anew, at once, also under an open dialog (which refits itself): no
+    // band of the old screen is left showing. The settings panel comes back up.
     void rebuildIfReshaped();
 
     lx::Size visibleSize;
@@ -95,6 +106,6 @@ private:
     MyMenuItem* leadersItem = nullptr;
     lx::Sprite* gearFace = nullptr;
     lx::Sprite* gearBack = nullptr;
-    int sizeListener = 0;
-    bool rebuilding = false;
+    lx::MenuFocus* keyFocus = nullptr;
+    bool covered = false;
 };

@@ -159,23 +159,36 @@ TEST_F(MainMenuSceneTest, AResizedWindowGetsAMenuBuiltForItsNewShape) {
     }
 }
 
-// The level selection over the menu stays open through the resize; the menu behind it is
-// built anew once it has closed.
-TEST_F(MainMenuSceneTest, AResizeUnderAnOpenDialogRebuildsTheMenuWhenItCloses) {
+// The level selection over the menu stays open through the resize and refits; the menu behind
+// it is built anew at once (it once waited for the dialog to close, and the old screen showed
+// below the dialog with a black band), still covered, and comes back when the dialog closes.
+TEST_F(MainMenuSceneTest, AResizeUnderAnOpenDialogRebuildsTheMenuBehindItAtOnce) {
     MainMenuScene* menu = open();
     world.harness().tapNode(menu->getPlayItem());
     world.harness().advance(1.0f);
     ASSERT_NE(selection(), nullptr);
-    world.harness().director().getOpenGLView()->setFrameSize(1024, 1024);
-    world.harness().advance(0.1f);
-    ASSERT_EQ(runningMenu(world.harness()), menu) << "the open dialog is not thrown away";
-    ASSERT_NE(selection(), nullptr);
+    for (const lx::Size frame : {lx::Size(1024, 1024), lx::Size(2560, 1080), lx::Size(768, 1024)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        world.harness().director().getOpenGLView()->setFrameSize(frame.width, frame.height);
+        world.harness().advance(0.1f);
+        ASSERT_EQ(runningMenu(world.harness()), menu) << "the open dialog is not thrown away";
+        ASSERT_NE(selection(), nullptr);
+        expectBuiltForTheScreen(world.harness());
+        EXPECT_FALSE(menu->getMainMenu()->isEnabled());
+        EXPECT_FALSE(menu->getMainMenu()->isVisible());
+        EXPECT_LT(dragonX(), 0.0f);
+        EXPECT_GT(selection()->getLocalZOrder(), menu->getLandscape()->getLocalZOrder()) << "the dialog stays on top";
+        const lx::Rect board = selection()->getChildren().front()->getBoundingBox();
+        const lx::Size screen = world.harness().director().getVisibleSize();
+        EXPECT_NEAR(board.getMaxY(), screen.height, 1.0f) << "the board hangs from the new screen's top";
+    }
 
     selection()->backCallback(nullptr);
     waitUntilClosed([this] { return selection(true) != nullptr; });
-    world.harness().advance(0.1f);
-    expectBuiltForTheScreen(world.harness());
-    EXPECT_TRUE(runningMenu(world.harness())->getMainMenu()->isEnabled());
+    world.harness().advance(MainMenuScene::kDragonSeconds);
+    EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+    EXPECT_TRUE(menu->getMainMenu()->isVisible());
+    EXPECT_FLOAT_EQ(dragonX(), 0.2f * world.harness().director().getVisibleSize().width);
 }
 
 TEST_F(MainMenuSceneTest, DropsTheLargeTileSheetsTheLevelSelectionLoaded) {
@@ -194,11 +207,18 @@ TEST_F(MainMenuSceneTest, PlayOpensTheLevelSelectionOverTheCoveredMenuUntilItClo
     world.harness().advance(1.0f);
     ASSERT_NE(selection(), nullptr);
     EXPECT_FALSE(menu->getMainMenu()->isEnabled());
+    // Buttons off but in sight beside or below the board looked pressable on wide screens.
+    for (const lx::Node* part :
+         {static_cast<const lx::Node*>(menu->getMainMenu()), static_cast<const lx::Node*>(menu->getGearFace())}) {
+        EXPECT_FALSE(part->isVisible());
+    }
     EXPECT_LT(dragonX(), 0.0f);
 
     selection()->backCallback(nullptr);
     waitUntilClosed([this] { return selection(true) != nullptr; });
     EXPECT_TRUE(menu->getMainMenu()->isEnabled());
+    EXPECT_TRUE(menu->getMainMenu()->isVisible());
+    EXPECT_TRUE(menu->getGearFace()->isVisible());
     world.harness().advance(MainMenuScene::kDragonSeconds);
     EXPECT_FLOAT_EQ(dragonX(), home);
 }
