@@ -46,8 +46,11 @@ namespace {
 
 constexpr int kPulseAfterIdleSeconds = 21;  // the hint button calls for attention then
 constexpr int kPulseTag = 7301;
-constexpr uint8_t kSpentUndoOpacity = 110;  // the undo button with nothing to take back
-constexpr float kMovesGapMargin = 0.06f;    // of the gap the moves-left count sits in, on each side
+constexpr uint8_t kSpentUndoOpacity = 110;     // the undo button with nothing to take back
+constexpr float kMovesGapMargin = 0.06f;       // of the gap the moves-left count sits in, on each side
+constexpr float kBarClearance = 12.0f;         // points the thermometer keeps from the header
+constexpr float kSmallestBarShare = 0.1f;      // a bar never shrinks to nothing on an absurd window
+constexpr float kBesideHintBelowShare = 0.5f;  // the bar moves beside the hint button below this scale
 constexpr const char* kNoLevelMessage = "The levels of this game cannot be read. Please install the game again.";
 constexpr float kNoLevelFontSize = 64.0f;
 
@@ -243,16 +246,16 @@ void GameScene::adaptToVisibleSize(const lx::Size& size) {
     coverWithBackground();
     const lx::Size headerSize = header->getContentSize();
     const lx::Size hintSize = hintButton->getContentSize();
-    const lx::Size barSize = thermometer->getContentSize();
     header->stopAllActions();
     thermometer->stopAllActions();
+    thermometer->setScale(thermometerScale());
     if (levelComplete) {
         header->setPosition(size.width * 0.5f, size.height + headerSize.height * 0.5f);
-        thermometer->setPosition(size.width + barSize.width * 0.7f, thermometerY());
+        thermometer->setPosition(thermometerX(false), thermometerY());
         hintButton->setPosition(size.width - hintSize.width, -1.5f * hintSize.height);
     } else {
         header->setPosition(size.width * 0.5f, size.height - headerSize.height * 0.45f);
-        thermometer->setPosition(size.width - barSize.width * 0.7f, thermometerY());
+        thermometer->setPosition(thermometerX(true), thermometerY());
         hintButton->setPosition(size.width - hintSize.width, hintSize.height * 0.7f);
     }
     hintPanel->setPosition(hintButton->getPositionX() - hintSize.width * 0.5f,
@@ -486,18 +489,64 @@ void GameScene::createShopInterface() {
     hintPanel->addChild(buyMenu);
 }
 
+// The hint button's top edge lies 1.2 of its heights up, and its count badge stands out above
+// that: the bar's foot keeps clear of both.
+float GameScene::hintBadgeTop() const {
+    return hintButton->getContentSize().height * 1.35f;
+}
+
+float GameScene::headerBottom() const {
+    return visibleSize.height - header->getContentSize().height * 0.95f;
+}
+
+float GameScene::hintBottom() const {
+    return hintButton->getContentSize().height * 0.2f;
+}
+
+// Where the room above the hint button would shrink the bar below half its height (a window
+// wider than about 3:1), the bar stands beside the hint button instead, from its foot up to the
+// header: such a window leaves the board far from the right edge.
+bool GameScene::isThermometerBesideHint() const {
+    const float barHeight = thermometer->getContentSize().height;
+    return headerBottom() - kBarClearance - hintBadgeTop() < kBesideHintBelowShare * barHeight;
+}
+
+float GameScene::thermometerScale() const {
+    const float foot = isThermometerBesideHint() ? hintBottom() : hintBadgeTop();
+    const float room = headerBottom() - kBarClearance - foot;
+    const float barHeight = thermometer->getContentSize().height;
+    if (barHeight <= 0.0f || room >= barHeight) {
+        return 1.0f;
+    }
+    return std::max(room, kSmallestBarShare * barHeight) / barHeight;
+}
+
 float GameScene::thermometerY() const {
-    // The hint button's top edge lies 1.2 of its heights up, and its count badge stands out
-    // above that: the bar's foot keeps clear of both.
-    const float hintTop = hintButton->getContentSize().height * 1.35f;
-    const float barHalf = thermometer->getContentSize().height * 0.5f;
-    return std::max(visibleSize.height * 0.5f, hintTop + barHalf);
+    const float barHalf = thermometer->getContentSize().height * thermometerScale() * 0.5f;
+    if (isThermometerBesideHint()) {
+        return hintBottom() + barHalf;
+    }
+    const float highest = headerBottom() - kBarClearance - barHalf;
+    return std::min(highest, std::max(visibleSize.height * 0.5f, hintBadgeTop() + barHalf));
+}
+
+float GameScene::thermometerX(bool shown) const {
+    const float width = thermometer->getContentSize().width * thermometerScale();
+    if (!shown) {
+        return visibleSize.width + width * 0.7f;
+    }
+    if (isThermometerBesideHint()) {
+        const float hintLeft = visibleSize.width - hintButton->getContentSize().width * 1.5f;
+        return hintLeft - kBarClearance - width * 0.5f;
+    }
+    return visibleSize.width - width * 0.7f;
 }
 
 void GameScene::createTemparature() {
     thermometer = lx::Sprite::createWithSpriteFrameName("temp_bg.png");
     const lx::Size size = thermometer->getContentSize();
-    thermometer->setPosition(visibleSize.width - size.width * 0.7f, thermometerY());
+    thermometer->setScale(thermometerScale());
+    thermometer->setPosition(thermometerX(true), thermometerY());
     addChild(thermometer);
 
     const char* decorations[] = {"pause_bg0.png", "pause_bg1.png"};
@@ -834,9 +883,7 @@ void GameScene::levelCompleteCallback() {
     const lx::Size headerSize = header->getContentSize();
     header->runAction(
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width * 0.5f, visibleSize.height + headerSize.height * 0.5f)));
-    const lx::Size barSize = thermometer->getContentSize();
-    thermometer->runAction(
-        lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width + barSize.width * 0.7f, thermometerY())));
+    thermometer->runAction(lx::MoveTo::create(0.3f, lx::Vec2(thermometerX(false), thermometerY())));
     const lx::Size hintSize = hintButton->getContentSize();
     hintButton->runAction(
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width - hintSize.width, -1.5f * hintSize.height)));

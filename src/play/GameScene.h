@@ -55,6 +55,18 @@ public:
     // The thermometer's centre height: the middle of the screen, or higher on a screen so short
     // (wider than about 2:1) that its foot would meet the hint button.
     float thermometerY() const;
+    // The thermometer's scale: whole, or smaller where the room between the hint button's badge
+    // and the header's lower edge is shorter than the bar (it once reached over the pause
+    // button at 2560 x 1080).
+    float thermometerScale() const;
+    // The thermometer's centre x at the right edge, or just beyond it when it has left.
+    float thermometerX(bool shown) const;
+    // Heights the thermometer keeps between: the hint button's badge (or its foot, beside it)
+    // and the resting header.
+    float hintBadgeTop() const;
+    float hintBottom() const;
+    float headerBottom() const;
+    bool isThermometerBesideHint() const;
 
     // The one-second tick of the play clock.
     void onTime(float dt);

@@ -422,7 +422,8 @@ TEST_F(GameSceneTest, TheBackgroundCoversTallAndWideScreensAlike) {
 TEST_F(GameSceneTest, AResizedWindowKeepsTheScreenWhole) {
     start({.frame = lx::Size(1600, 1200)});
     harness().advance(1.0f);  // the header has dropped in
-    for (const lx::Size frame : {lx::Size(1100, 700), lx::Size(600, 900), lx::Size(2520, 1080), lx::Size(800, 600)}) {
+    for (const lx::Size frame :
+         {lx::Size(1100, 700), lx::Size(600, 900), lx::Size(2560, 1080), lx::Size(3840, 1080), lx::Size(800, 600)}) {
         SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
         lx::Director::getInstance()->getOpenGLView()->setFrameSize(frame.width, frame.height);
         harness().advance(0.1f);
@@ -435,8 +436,11 @@ TEST_F(GameSceneTest, AResizedWindowKeepsTheScreenWhole) {
         EXPECT_TRUE(view.containsPoint(lx::Vec2(hint.getMinX(), hint.getMinY())));
         EXPECT_TRUE(view.containsPoint(lx::Vec2(hint.getMaxX(), hint.getMaxY())));
         const lx::Rect bar = game->getThermometer()->getBoundingBox();
-        EXPECT_GE(bar.getMinY(), hint.getMaxY()) << "the time bar's foot stays above the hint button";
-        EXPECT_LE(bar.getMaxY(), screen.height);
+        EXPECT_TRUE(bar.getMinY() >= hint.getMaxY() || bar.getMaxX() <= hint.getMinX())
+            << "the time bar stands above the hint button, or beside it on a very wide screen";
+        EXPECT_GE(bar.getMinY(), 0.0f);
+        EXPECT_LE(bar.getMaxY(), header.getMinY()) << "the time bar once reached over the pause button at 21:9";
+        EXPECT_LE(bar.getMaxX(), screen.width);
         const lx::Rect board = game->getBoard()->getBoundingBox();
         EXPECT_GE(board.getMinY(), 0.0f);
         EXPECT_LE(board.getMaxY(), header.getMinY() + 1.0f) << "the board stays below the header";
