@@ -11,6 +11,7 @@
 
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
+#include "common/LevelId.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
@@ -20,6 +21,7 @@
 #include "play/PausableScreen.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -66,8 +68,8 @@ struct Stage {
         info->firstRun = false;
         info->gameComplexity = info->complexity = 2;
         info->level = 0;
-        // From the main menu straight to the play screen of the stored level.
-        SceneRouter::goToPlay();
+        // From the main menu straight to the play screen of level 2:0.
+        SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(2, 0)));
         frames(2.0f);
         const auto& tiles = MTilesManager::getInstance()->getTiles();
         if (runningGame() == nullptr || tiles.empty()) {

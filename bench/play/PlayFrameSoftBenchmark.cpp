@@ -13,12 +13,14 @@
 
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
+#include "common/LevelId.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/backend/headless/TestHarness.h"
 #include "engine/backend/soft/SoftRenderer.h"
 #include "progress/GameInfo.h"
 #include "shell/AppDelegate.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -53,7 +55,7 @@ void frames(benchmark::State& state, Screen screen, bool whole) {
             info->firstRun = screen == Screen::PlayHelpBoard;  // a first game opens with the swaying help board
             info->gameComplexity = info->complexity = 2;
             info->level = 0;
-            SceneRouter::goToPlay();
+            SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(2, 0)));
             harness.advance(2.0f);
             const auto& tiles = MTilesManager::getInstance()->getTiles();
             if (tiles.empty()) {

@@ -120,6 +120,8 @@ public:
     bool hasGivenUp() const { return gaveUp; }
     // The last tiles are flying off and the end callback is still to come.
     bool isEndPending() const { return endPending; }
+    // The digest of the layout file the board was dealt from (the one a saved game records).
+    uint64_t getLayoutDigest() const { return layoutDigest; }
 
     // Runs after every pair taken, undone or redone while the game goes on (the play screen saves
     // the game and refreshes its undo button).

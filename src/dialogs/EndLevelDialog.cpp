@@ -23,6 +23,7 @@
 #include "services/ServiceSettings.h"
 #include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -333,7 +334,7 @@ void EndLevelDialog::nextCallback(lx::Ref* /*sender*/) {
     if (recordsProgress && next < info->getLevelCount(complexity) && info->isLevelBought(complexity, next)) {
         info->level = next;
         info->lastLevel[complexity] = next;
-        leaving = SceneRouter::goToPlay();
+        leaving = SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(complexity, next)));
     } else {
         leaving = SceneRouter::goHome();
     }

@@ -11,6 +11,7 @@
 #include "i18n/TranslatedLabel.h"
 #include "menus/LevelCellPainter.h"
 #include "progress/GameInfo.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -371,7 +372,7 @@ void SelectGameDialog::startGame() {
 
     gameStarting = true;
     disableMenus(holder);
-    SceneRouter::goToPlay();
+    SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(complexity, info->level)));
 }
 
 void SelectGameDialog::buyCallback(lx::Ref* /*sender*/) {

@@ -92,11 +92,19 @@ I18n* texts() {
 }  // namespace
 
 lx::Scene* GameScene::createScene() {
+    return createScene(storedLevelSetup());
+}
+
+lx::Scene* GameScene::createScene(const PlaySetup& setup) {
     lx::Scene* scene = lx::Scene::create();
-    if (GameScene* layer = GameScene::create()) {
+    if (GameScene* layer = GameScene::create(setup)) {
         scene->addChild(layer);
     }
     return scene;
+}
+
+PlaySetup GameScene::storedLevelSetup() {
+    return PlaySetup::of(LevelId::shipped(store()->gameComplexity, store()->level));
 }
 
 GameScene::~GameScene() {
@@ -115,8 +123,18 @@ GameScene::~GameScene() {
 }
 
 bool GameScene::init() {
+    return init(storedLevelSetup());
+}
+
+bool GameScene::init(const PlaySetup& setup) {
     if (!lx::Layer::init()) {
         return false;
+    }
+    level = setup.level;
+    if (level.isShipped()) {
+        // The hand-over values the end-of-level board and the next level read.
+        store()->gameComplexity = level.complexity();
+        store()->level = level.index();
     }
     visibleSize = lx::Director::getInstance()->getVisibleSize();
     setName(kNodeName);
@@ -127,8 +145,7 @@ bool GameScene::init() {
     camera.attach(board, visibleSize);
     createGameInterface();
     createShopInterface();
-    std::optional<MSavedGame> resume = std::exchange(pendingResume(), std::nullopt);
-    startBoard(resume);
+    startBoard(setup.resume);
     refreshUndoButton();  // a resumed game brings its history
     movesLeft.refresh();
     if (!boardStarted) {
@@ -153,11 +170,6 @@ bool GameScene::init() {
     return true;
 }
 
-std::optional<MSavedGame>& GameScene::pendingResume() {
-    static std::optional<MSavedGame> saved;
-    return saved;
-}
-
 lx::Scene* GameScene::createResumedScene() {
     GameResume file = GameResume::besideProgress();
     std::optional<MSavedGame> saved = file.load();
@@ -169,31 +181,26 @@ lx::Scene* GameScene::createResumedScene() {
         file.discard("its level is not in this game");
         return nullptr;
     }
-    const std::string name = levelName(saved->complexity, saved->level);
+    LevelId savedLevel = LevelId::shipped(saved->complexity, saved->level);
+    const std::string name = savedLevel.layoutName();
     if (!MTilesManager::layoutFits(name, *saved)) {
         file.discard("the layout of " + name + " has changed since");
         return nullptr;
     }
-    levelFile().clear();
-    info->gameComplexity = saved->complexity;
-    info->level = saved->level;
     StoredAppearance::apply();
-    pendingResume() = std::move(saved);
-    lx::Scene* scene = createScene();
-    pendingResume().reset();
-    return scene;
+    return createScene(PlaySetup::resuming(std::move(savedLevel), std::move(*saved)));
 }
 
 void GameScene::saveGame(bool now) {
     MTilesManager* manager = MTilesManager::getInstance();
     // A layout file of the player's own has no place in the level lists to come back to.
-    if (!boardStarted || levelComplete || !levelFile().empty() || manager->getBoard() != board ||
+    if (!boardStarted || levelComplete || !level.isShipped() || manager->getBoard() != board ||
         manager->isEndPending()) {
         return;
     }
     manager->saveInto(savedGame);
-    savedGame.complexity = store()->gameComplexity;
-    savedGame.level = store()->level;
+    savedGame.complexity = level.complexity();
+    savedGame.level = level.index();
     savedGame.elapsed = elapsed;
     if (now) {
         gameFile.save(savedGame);
@@ -205,26 +212,6 @@ void GameScene::saveGame(bool now) {
 // The level is over, restarted or left: the next start must not bring it back.
 void GameScene::forgetGame() {
     gameFile.remove();
-}
-
-std::string& GameScene::levelFile() {
-    static std::string file;
-    return file;
-}
-
-void GameScene::setLevelFile(const std::string& pathWithoutEnding) {
-    levelFile() = pathWithoutEnding;
-}
-
-std::string GameScene::storedLevelName() {
-    if (!levelFile().empty()) {
-        return levelFile();
-    }
-    return levelName(store()->gameComplexity, store()->level);
-}
-
-std::string GameScene::levelName(int complexity, int level) {
-    return "level_" + Utils::intToStr(complexity) + "_" + Utils::intToStr(level);
 }
 
 void GameScene::addBackground() {
@@ -288,7 +275,7 @@ void GameScene::coverWithBackground() {
 void GameScene::startBoard(const std::optional<MSavedGame>& resume) {
     MTilesManager* manager = MTilesManager::getInstance();
     manager->setSoundCheck([] { return store()->soundOn; });
-    const std::string name = storedLevelName();
+    const std::string name = level.layoutName();
     if (resume) {
         resumed = manager->resumeGame(
             name, board, [this] { levelCompleteCallback(); }, *resume);
@@ -302,6 +289,10 @@ void GameScene::startBoard(const std::optional<MSavedGame>& resume) {
     }
     manager->setMoveListener([this] { afterMove(); });
     if (boardStarted) {
+        if (!level.isShipped()) {
+            // What is kept of a layout file is kept for the layout that was dealt.
+            level = LevelId::layoutFile(level.path(), manager->getLayoutDigest());
+        }
         store()->targetTime = manager->getTargetTime();
         keepTilesOnScreen();
         camera.rememberHome();
@@ -318,12 +309,10 @@ void GameScene::keepTilesOnScreen() {
 }
 
 void GameScene::leaveBrokenLevel() {
-    const std::string name = storedLevelName();
-    lx::log("GameScene: level %s could not be started, going back", name.c_str());
+    lx::log("GameScene: level %s could not be started, going back", level.layoutName().c_str());
     paused = true;
     // Without even the first level there is nothing to go back for: the screen says so.
-    const GameInfo* info = store();
-    if (info->gameComplexity == 0 && info->level == 0) {
+    if (level == LevelId::shipped(0, 0)) {
         lx::log("GameScene: no level can be started");
         showNoLevelMessage();
         return;
@@ -855,7 +844,7 @@ void GameScene::showTileFaces(bool shown) {
 void GameScene::pauseRestartCallback() {
     forgetGame();
     MTilesManager::getInstance()->endGame();
-    SceneRouter::goToPlay();
+    SceneRouter::goToPlay(PlaySetup::of(level));
 }
 
 void GameScene::pauseExitCallback() {
@@ -888,7 +877,7 @@ void GameScene::levelCompleteCallback() {
     hintButton->runAction(
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width - hintSize.width, -1.5f * hintSize.height)));
     // A layout file of the player's own is tried, not recorded under the stored level.
-    EndLevelDialog* dialog = levelFile().empty() ? EndLevelDialog::create() : EndLevelDialog::createForTrial();
+    EndLevelDialog* dialog = level.isShipped() ? EndLevelDialog::create() : EndLevelDialog::createForTrial();
     if (dialog != nullptr) {
         addChild(dialog);
         dialog->show([this] { pauseExitCallback(); });

@@ -13,6 +13,7 @@
 #include "play/MovesLeftDisplay.h"
 #include "play/PausableScreen.h"
 #include "play/TileCursor.h"
+#include "ui/PlaySetup.h"
 
 #include "engine/EventListener.h"
 #include "engine/Sprite.h"
@@ -34,17 +35,23 @@ class MyMenuItem;
 class GameScene : public lx::Layer, public PausableScreen {
 public:
     LX_CREATE(GameScene)
+    // A play screen made from the set-up; null when the layer cannot be built.
+    static GameScene* create(const PlaySetup& setup) { return lx::create<GameScene>(setup); }
     // A new scene holding one new play screen for the stored complexity and level.
     static lx::Scene* createScene();
+    // A new scene holding one new play screen made from the set-up: its level is dealt afresh,
+    // or its saved game comes back paused.
+    static lx::Scene* createScene(const PlaySetup& setup);
     // The play screen of the game the game file holds, paused, when the file is whole and its
     // level's layout is still the one it was dealt on; otherwise null, the file gone (one log line).
     static lx::Scene* createResumedScene();
-    // Play screens from now on deal this layout file (a path without its ".umm") instead of the
-    // stored level's: a level designer's file tried in the real game. Empty: the stored level.
-    static void setLevelFile(const std::string& pathWithoutEnding);
+    // The set-up of the stored complexity and level, dealt afresh.
+    static PlaySetup storedLevelSetup();
 
     ~GameScene() override;
+    // The stored level's play screen.
     bool init() override;
+    bool init(const PlaySetup& setup);
 
     // Header, time label, pause and hint buttons, the one-second timer.
     void createGameInterface();
@@ -108,6 +115,8 @@ public:
     MyMenuItem* getUndoButton() const { return undoButton; }
     const MovesLeftDisplay& getMovesLeft() const { return movesLeft; }
     lx::Sprite* getHintPanel() const { return hintPanel; }
+    // The level on the board: for a layout file, with the digest of the layout it dealt.
+    const LevelId& getLevel() const { return level; }
     const TileCursor& getTileCursor() const { return cursor; }
     // The zoom limits a pinch, the wheel and the +/- keys keep to.
     float minBoardScale() const;
@@ -119,15 +128,9 @@ public:
     static constexpr const char* kTimerKey = "GameScene.onTime";
 
 private:
-    // The level name of the stored complexity and level, or the level file set.
-    static std::string storedLevelName();
-    static std::string& levelFile();
     void addBackground();
     void coverWithBackground();
     void adaptToVisibleSize(const lx::Size& size);
-    static std::string levelName(int complexity, int level);
-    // The saved game the next play screen comes back to instead of dealing.
-    static std::optional<MSavedGame>& pendingResume();
     void startBoard(const std::optional<MSavedGame>& resume);
     // Writes the game in progress to the game file, at once or on the writer's thread; nothing
     // once it is over or left.
@@ -178,6 +181,7 @@ private:
     lx::RefPtr<lx::EventListenerKeyboard> playKeyListener;
     lx::RefPtr<lx::EventListenerMouse> pointerListener;
     bool levelComplete = false;
+    LevelId level;
     bool resumed = false;
     MSavedGame savedGame;  // reused by every save
     GameResume gameFile = GameResume::besideProgress();

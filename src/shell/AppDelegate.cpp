@@ -1,7 +1,11 @@
 #include "shell/AppDelegate.h"
 
 #include <cstdio>
+#include <string_view>
 
+#include "board/MTilesConfig.h"
+#include "board/MTilesManager.h"
+#include "common/LevelId.h"
 #include "common/Random.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/AudioEngine.h"
@@ -12,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/View.h"
+#include "i18n/I18n.h"
 #include "menus/MainMenuScene.h"
 #include "play/GameScene.h"
 #include "play/PausableScreen.h"
@@ -21,6 +26,7 @@
 #include "services/ServicePlugins.h"
 #include "shell/SplashScene.h"
 #include "ui/MyMenuItem.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -35,10 +41,10 @@ bool openShop(lx::Node* parent, std::function<void()> onClosed) {
     return true;
 }
 
-// The play screen of the level in the store, in the stored look: for a start straight into a level.
-lx::Scene* storedLevelInStoredAppearance() {
+// The play screen of the level, in the stored look: for a start straight into a level.
+lx::Scene* levelInStoredAppearance(const PlaySetup& setup) {
     StoredAppearance::apply();
-    return GameScene::createScene();
+    return GameScene::createScene(setup);
 }
 
 // For the scene dump: a button of the game is named by its kind.
@@ -51,7 +57,14 @@ std::string buttonKindName(const lx::Node& node) {
 
 void AppDelegate::installSceneMakers() {
     SceneRouter::setHomeMaker(MainMenuScene::createScene);
-    SceneRouter::setPlayMaker(GameScene::createScene);
+    SceneRouter::setPlayMaker([](const PlaySetup& setup) { return GameScene::createScene(setup); });
+}
+
+void AppDelegate::createSingletons() {
+    I18n::getInstance();
+    GameInfo::getInstance();
+    MTilesConfig::getInstance();
+    MTilesManager::getInstance();
 }
 
 void AppDelegate::startServices() {
@@ -83,6 +96,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const Resources resources = chooseResources(view->getFrameSize().width);
     director->setContentScaleFactor(resources.scaleFactor);
     lx::FileUtils::getInstance()->setSearchPaths({resources.folder, "sounds", "i18n", "levels"});
+    createSingletons();
 
     installSceneMakers();
     // Ctrl+Q leaves as closing the window does: a level in play is paused (and kept) first.
@@ -95,23 +109,25 @@ bool AppDelegate::applicationDidFinishLaunching() {
 lx::Scene* AppDelegate::startLevelScene() const {
     SplashScene::loadSpriteSheets();
     startServices();
-    GameInfo* info = GameInfo::getInstance();
-    const std::string fileEnding = ".umm";
+    return levelInStoredAppearance(PlaySetup::of(startLevelId()));
+}
+
+LevelId AppDelegate::startLevelId() const {
+    const std::string_view fileEnding = LevelId::kLayoutEnding;
     if (startLevel_.size() > fileEnding.size() && startLevel_.ends_with(fileEnding)) {
-        GameScene::setLevelFile(startLevel_.substr(0, startLevel_.size() - fileEnding.size()));
-    } else {
-        int complexity = -1;
-        int level = -1;
-        const bool named = std::sscanf(startLevel_.c_str(), "%d:%d", &complexity, &level) == 2;
-        if (named && complexity >= 0 && complexity < GameInfo::kComplexityCount && level >= 0 &&
-            level < info->getLevelCount(complexity)) {
-            info->gameComplexity = complexity;
-            info->level = level;
-        } else {
-            lx::log("AppDelegate: there is no level %s; the stored level starts", startLevel_.c_str());
-        }
+        // Its digest is the one of the layout the play screen deals.
+        return LevelId::layoutFile(startLevel_, 0);
     }
-    return storedLevelInStoredAppearance();
+    const GameInfo* info = GameInfo::getInstance();
+    int complexity = -1;
+    int level = -1;
+    const bool named = std::sscanf(startLevel_.c_str(), "%d:%d", &complexity, &level) == 2;
+    if (named && complexity >= 0 && complexity < GameInfo::kComplexityCount && level >= 0 &&
+        level < info->getLevelCount(complexity)) {
+        return LevelId::shipped(complexity, level);
+    }
+    lx::log("AppDelegate: there is no level %s; the stored level starts", startLevel_.c_str());
+    return LevelId::shipped(info->gameComplexity, info->level);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

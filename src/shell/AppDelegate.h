@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/LevelId.h"
 #include "engine/Application.h"
 #include "shell/DesktopKeys.h"
 
@@ -42,10 +43,16 @@ public:
     // rewarded videos), then the shop behind the play screen's get-more-hints button.
     static void startServices();
 
+    // The game's singletons, each after the ones it reads: the translations (in the device's
+    // language), the progress store (which counts the layout files through the search folders,
+    // takes the data folder's lock and reads the progress file, language included), the
+    // tile-set configuration and the board manager. Once at launch, after the search folders.
+    static void createSingletons();
+
     // Skips the splash and menus: the first screen is that level's play screen. "C:I" is the
     // shipped level of complexity C and index I (it becomes the stored level, as choosing it
-    // would make it); a path ending in ".umm" is a layout file of one's own, dealt on every
-    // play screen of the run. The progress file is read as it is.
+    // would make it); a path ending in ".umm" is a layout file of one's own, dealt again by a
+    // restart. The progress file is read as it is.
     void setStartLevel(const std::string& level) { startLevel_ = level; }
 
     AppDelegate() = default;
@@ -59,8 +66,10 @@ public:
     void applicationWillEnterForeground() override;
 
 private:
-    // The play screen of startLevel_ (the stored level when it names no level, with a log line).
+    // The play screen of startLevel_.
     lx::Scene* startLevelScene() const;
+    // The level startLevel_ names; the stored level when it names none, with a log line.
+    LevelId startLevelId() const;
 
     std::string startLevel_;
     DesktopKeys desktopKeys_;

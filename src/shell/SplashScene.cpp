@@ -7,7 +7,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "play/GameScene.h"
-#include "progress/GameInfo.h"
 #include "services/GameCenter.h"
 #include "shell/AppDelegate.h"
 #include "ui/SceneRouter.h"
@@ -84,7 +83,6 @@ void SplashScene::loadSpriteSheets() {
 
 void SplashScene::nextScene(float /*dt*/) {
     AppDelegate::startServices();
-    GameInfo::getInstance();
     // A level left in the middle comes back as it was, before anything else.
     if (lx::Scene* resumed = GameScene::createResumedScene()) {
         SceneRouter::fadeTo(resumed);

@@ -28,8 +28,8 @@ public:
     ~SplashScene() override;
 
     bool init() override;
-    // Runs once, kNextSceneDelay seconds after the splash starts: the services, the progress
-    // store, then the fade to the home screen.
+    // Runs once, kNextSceneDelay seconds after the splash starts: the services, then the fade
+    // to the game left in the middle, or else to the home screen.
     void nextScene(float dt);
     // The sheets every screen after the splash draws from.
     static void loadSpriteSheets();

@@ -14,8 +14,8 @@ SceneRouter::SceneMaker& homeMaker() {
     return maker;
 }
 
-SceneRouter::SceneMaker& playMaker() {
-    static SceneRouter::SceneMaker maker;
+SceneRouter::PlayMaker& playMaker() {
+    static SceneRouter::PlayMaker maker;
     return maker;
 }
 
@@ -29,7 +29,7 @@ void SceneRouter::setHomeMaker(SceneMaker maker) {
     homeMaker() = std::move(maker);
 }
 
-void SceneRouter::setPlayMaker(SceneMaker maker) {
+void SceneRouter::setPlayMaker(PlayMaker maker) {
     playMaker() = std::move(maker);
 }
 
@@ -37,16 +37,17 @@ lx::Scene* SceneRouter::homeScene() {
     return make(homeMaker());
 }
 
-lx::Scene* SceneRouter::playScene() {
-    return make(playMaker());
+lx::Scene* SceneRouter::playScene(const PlaySetup& setup) {
+    const PlayMaker& maker = playMaker();
+    return maker ? maker(setup) : nullptr;
 }
 
 bool SceneRouter::goHome() {
     return fadeTo(homeScene());
 }
 
-bool SceneRouter::goToPlay() {
-    return fadeTo(playScene());
+bool SceneRouter::goToPlay(const PlaySetup& setup) {
+    return fadeTo(playScene(setup));
 }
 
 bool SceneRouter::fadeTo(lx::Scene* scene) {

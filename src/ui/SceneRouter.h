@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "ui/PlaySetup.h"
+
 namespace lx {
 class Scene;
 }
@@ -12,6 +14,7 @@ class Scene;
 class SceneRouter {
 public:
     using SceneMaker = std::function<lx::Scene*()>;
+    using PlayMaker = std::function<lx::Scene*(const PlaySetup&)>;
 
     // Length of the fade of every scene change.
     static constexpr float kFadeSeconds = 0.3f;
@@ -20,16 +23,17 @@ public:
 
     // Home: where the splash hands over to and where the screens' ways home lead.
     static void setHomeMaker(SceneMaker maker);
-    // Play: a new play screen of the stored complexity and level (restart, next level).
-    static void setPlayMaker(SceneMaker maker);
+    // Play: a new play screen made from the set-up (a level chosen, restarted or next, a game
+    // come back to).
+    static void setPlayMaker(PlayMaker maker);
 
     // A new scene of the destination; null when no maker is installed or the maker failed.
     static lx::Scene* homeScene();
-    static lx::Scene* playScene();
+    static lx::Scene* playScene(const PlaySetup& setup);
 
     // Fades to a new scene of the destination; false (logged) when there is none to go to.
     static bool goHome();
-    static bool goToPlay();
+    static bool goToPlay(const PlaySetup& setup);
     // Replaces the running scene through the fade; false (logged) when the scene is null.
     static bool fadeTo(lx::Scene* scene);
 };

@@ -8,12 +8,14 @@
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
 #include "TextContrast.h"
+#include "common/LevelId.h"
 #include "engine/Label.h"
 #include "engine/MenuFocus.h"
 #include "engine/RefPtr.h"
 #include "progress/GameInfo.h"
 #include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 namespace {
@@ -31,13 +33,18 @@ std::string timeOn(lx::Node* marker) {
 class EndLevelDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        SceneRouter::setPlayMaker([] { return namedScene("play"); });
+        SceneRouter::setPlayMaker([this](const PlaySetup& setup) {
+            playLevel = setup.level;
+            return namedScene("play");
+        });
         SceneRouter::setHomeMaker([] { return namedScene("menu"); });
     }
     void TearDown() override {
         SceneRouter::setPlayMaker(nullptr);
         SceneRouter::setHomeMaker(nullptr);
     }
+
+    LevelId playLevel;  // the level the last play screen was asked for
 
     static lx::Scene* namedScene(const std::string& name) {
         lx::Scene* scene = lx::Scene::create();
@@ -203,6 +210,7 @@ TEST_F(EndLevelDialogTest, NextGoesToTheNextOpenLevelWithoutTheClosingFunction) 
     EXPECT_EQ(world.harness().audio().playCount("btn_clicked.mp3"), 1u);
     EXPECT_EQ(world.info().level, 2);
     EXPECT_EQ(world.info().lastLevel[1], 2);
+    EXPECT_EQ(playLevel, LevelId::shipped(1, 2));
     world.harness().advance(1.0f);
     EXPECT_EQ(world.harness().runningScene()->getName(), "play");
     EXPECT_EQ(closed, 0);

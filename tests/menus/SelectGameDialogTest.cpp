@@ -74,6 +74,7 @@ TEST(SelectGameDialog, StoredHardLevelSevenIsMarkedAndPlayedWithoutTouchingAnyth
     w.tap(w.dialog()->getPlayItem());
     w.harness().advance(0.5f);
     EXPECT_EQ(w.playScenes, 1);
+    EXPECT_EQ(w.playLevel, LevelId::shipped(2, 7));
     EXPECT_NE(w.harness().findByName("PlayStandIn"), nullptr);
     GameInfo& saved = w.reloadedInfo();
     EXPECT_EQ(saved.complexity, 2);

@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/GameInfo.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 
 SelectGameWorld::SelectGameWorld(const std::function<void(GameInfo&)>& prepare, const lx::Size& frame) : world(frame) {
@@ -12,8 +13,9 @@ SelectGameWorld::SelectGameWorld(const std::function<void(GameInfo&)>& prepare, 
     if (prepare) {
         prepare(world.info());
     }
-    SceneRouter::setPlayMaker([this] {
+    SceneRouter::setPlayMaker([this](const PlaySetup& setup) {
         ++playScenes;
+        playLevel = setup.level;
         lx::Scene* scene = lx::Scene::create();
         scene->setName("PlayStandIn");
         return scene;

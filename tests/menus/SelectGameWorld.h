@@ -4,11 +4,13 @@
 #include <string>
 
 #include "GameTestWorld.h"
+#include "common/LevelId.h"
 #include "engine/Geometry.h"
 #include "menus/SelectGameDialog.h"
 
 // A plain scene with the level selection open over it, on the virtual clock, counting what the
-// dialog hands back to its owner: the shop's opening, the closing function and new play screens.
+// dialog hands back to its owner: the shop's opening, the closing function and new play screens
+// with their levels.
 class SelectGameWorld {
 public:
     // `prepare` sets up the progress store before the dialog is built.
@@ -41,6 +43,7 @@ public:
     int closings = 0;
     double closedAt = -1.0;
     int playScenes = 0;
+    LevelId playLevel;  // the level the last play screen was asked for
 
 private:
     SelectGameDialog* dialog_ = nullptr;

@@ -16,6 +16,7 @@
 #include "board/MLayout.h"
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
+#include "common/LevelId.h"
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/EndLevelGrading.h"
@@ -34,6 +35,7 @@
 #include "progress/GameInfo.h"
 #include "ui/AudioID.h"
 #include "ui/MyMenuItem.h"
+#include "ui/PlaySetup.h"
 #include "ui/SceneRouter.h"
 #include "ui/TextContrast.h"
 
@@ -642,10 +644,23 @@ TEST_F(GameSceneTest, EveryWayBackFromALevelEndsOnTheMainMenu) {
     }
 }
 
-TEST_F(GameSceneTest, ABrokenStoredLevelLeadsBackToTheMainMenu) {
-    start({.level = 1});
-    GameInfo::getInstance()->level = 9999;
+// A restart deals the level on the screen, whatever the store was set to meanwhile.
+TEST_F(GameSceneTest, ARestartDealsTheLevelOnTheScreen) {
+    start({.complexity = 1, .level = 2});
+    GameInfo::getInstance()->gameComplexity = 0;
+    GameInfo::getInstance()->level = 3;
+    GameScene* old = game;
     game->pauseRestartCallback();
+    game = world->waitForNewGame(old);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getLevel(), LevelId::shipped(1, 2));
+    EXPECT_EQ(GameInfo::getInstance()->gameComplexity, 1);
+    EXPECT_EQ(GameInfo::getInstance()->level, 2);
+}
+
+TEST_F(GameSceneTest, ABrokenLevelLeadsBackToTheMainMenu) {
+    start({.level = 1});
+    SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(0, 9999)));
     EXPECT_NE(world->waitForMainMenu(), nullptr);
     EXPECT_TRUE(harness().logContains("GameScene: level level_0_9999 could not be started"));
     EXPECT_EQ(world->game(), nullptr);
@@ -665,7 +680,7 @@ TEST_F(GameSceneTest, WithoutAnyLevelTheScreenSaysSoAndStays) {
     // The level selection has nothing to start; a play screen made all the same (as a restart
     // makes one) has nothing to show.
     EXPECT_EQ(world->game(), nullptr);
-    SceneRouter::goToPlay();
+    SceneRouter::goToPlay(GameScene::storedLevelSetup());
     game = world->waitForNewGame(nullptr);
     harness().advance(1.0f);
     ASSERT_NE(game, nullptr);

@@ -4,13 +4,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "board/MTilesConfig.h"
+#include "board/MTilesManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/backend/headless/TestHarness.h"
+#include "i18n/I18n.h"
 #include "play/PausableScreen.h"
+#include "progress/FolderLock.h"
+#include "progress/GameInfo.h"
 
 namespace {
 
@@ -32,7 +38,8 @@ TEST(AppDelegateTest, ArtFolderAndScaleFollowTheFrameWidth) {
 // Launches on a given frame with an empty asset tree and a writable folder of its own.
 class LaunchedApp : public ::testing::Test {
 protected:
-    void launch(lx::Size frame) {
+    // beforeLaunch runs once the writable folder is set.
+    void launch(lx::Size frame, const std::function<void()>& beforeLaunch = nullptr) {
         root = fs::path(::testing::TempDir()) / ("lumarix_app_" + std::to_string(::getpid()) + "_" +
                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
@@ -42,10 +49,17 @@ protected:
         options.resourceRoot = root.string() + "/";
         harness = std::make_unique<lx::TestHarness>(options);
         lx::FileUtils::getInstance()->setWritablePath((root / "data").string() + "/");
+        if (beforeLaunch) {
+            beforeLaunch();
+        }
         ASSERT_TRUE(harness->launch(app));
     }
     void TearDown() override {
         harness.reset();
+        MTilesManager::destroyInstance();
+        MTilesConfig::destroyInstance();
+        GameInfo::destroyInstance();
+        I18n::destroyInstance();
         fs::remove_all(root);
     }
 
@@ -77,6 +91,20 @@ TEST_F(LaunchedApp, AWideFrameTakesTheFullSizeArtFirst) {
     std::ofstream(root / "HDR" / "twice.umm") << "art";
     std::ofstream(root / "levels" / "twice.umm") << "level";
     EXPECT_EQ(lx::FileUtils::getInstance()->getStringFromFile("twice.umm"), "art");
+}
+
+// The progress is read and the data folder held from the launch on, not from whatever screen
+// first asks for the store.
+TEST_F(LaunchedApp, ReadsTheProgressAndHoldsTheDataFolderFromTheLaunch) {
+    launch({1024, 768}, [] {
+        GameInfo::getInstance()->coins = 7;
+        GameInfo::getInstance()->saveToFile();
+        GameInfo::destroyInstance();
+    });
+    FolderLock second;
+    EXPECT_EQ(second.acquire((root / "data").string() + "/" + GameInfo::kFileStem + GameInfo::kLockEnding),
+              FolderLock::State::Taken);
+    EXPECT_EQ(GameInfo::getInstance()->coins, 7);
 }
 
 // Stands in for the play screen: counts the pause requests and pauses like the real one.

@@ -6,6 +6,7 @@
 
 #include "HeadlessGame.h"
 #include "board/MTilesManager.h"
+#include "common/LevelId.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
 #include "play/PausableScreen.h"
@@ -47,8 +48,12 @@ TEST(StartLevel, TheFirstScreenIsThatLevelsPlayScreen) {
         if (c.level == shippedFile) {
             EXPECT_EQ(MTilesManager::getInstance()->getTiles().size(), 120u)
                 << "the file's layout is dealt, not level 0:2's 40 tiles";
+            EXPECT_EQ(game->getLevel(),
+                      LevelId::layoutFile(shippedFile, MTilesManager::getInstance()->getLayoutDigest()));
+            EXPECT_NE(game->getLevel().digest(), 0u);
+        } else {
+            EXPECT_EQ(game->getLevel(), LevelId::shipped(c.complexity, c.index));
         }
-        GameScene::setLevelFile("");
     }
 }
 

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "board/MSavedGame.h"
+#include "common/LevelId.h"
 
 #include "engine/Scene.h"
 #include "engine/TransitionFade.h"
 #include "engine/backend/headless/TestHarness.h"
+#include "ui/PlaySetup.h"
 
 namespace {
 
@@ -30,12 +36,16 @@ protected:
 TEST_F(SceneRouterTest, EachWayFadesToItsMakersSceneOrStaysWithoutOne) {
     struct Case {
         const char* name;
-        bool (*go)();
-        void (*install)(SceneRouter::SceneMaker);
+        std::function<bool()> go;
+        std::function<void(SceneRouter::SceneMaker)> install;
     };
     const Case cases[] = {
         {"home", SceneRouter::goHome, SceneRouter::setHomeMaker},
-        {"play", SceneRouter::goToPlay, SceneRouter::setPlayMaker},
+        {"play", [] { return SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(1, 2))); },
+         [](SceneRouter::SceneMaker maker) {
+             SceneRouter::setPlayMaker(maker ? SceneRouter::PlayMaker([maker](const PlaySetup&) { return maker(); })
+                                             : nullptr);
+         }},
     };
     for (const Case& c : cases) {
         lx::Scene* before = harness.runningScene();
@@ -54,6 +64,31 @@ TEST_F(SceneRouterTest, EachWayFadesToItsMakersSceneOrStaysWithoutOne) {
         harness.advance(SceneRouter::kFadeSeconds + 0.1f);
         EXPECT_EQ(harness.runningScene()->getName(), c.name);
         c.install(nullptr);
+    }
+}
+
+// The play screen is made from what the caller handed over, whatever the store holds.
+TEST_F(SceneRouterTest, ThePlayMakerReceivesTheSetUpAsHandedOver) {
+    MSavedGame game;
+    game.complexity = 2;
+    game.level = 7;
+    game.elapsed = 95;
+    const PlaySetup setups[] = {
+        PlaySetup::of(LevelId::shipped(2, 7)),
+        PlaySetup::of(LevelId::layoutFile("/home/player/my_level.umm", 0x1234abcdull)),
+        PlaySetup::resuming(LevelId::shipped(2, 7), game),
+    };
+    for (const PlaySetup& setup : setups) {
+        std::optional<PlaySetup> received;
+        SceneRouter::setPlayMaker([&received](const PlaySetup& given) {
+            received = given;
+            return namedScene("play");
+        });
+        ASSERT_TRUE(SceneRouter::goToPlay(setup)) << setup.level.describe();
+        ASSERT_TRUE(received.has_value());
+        EXPECT_EQ(received->level, setup.level);
+        EXPECT_EQ(received->resume, setup.resume) << setup.level.describe();
+        harness.advance(SceneRouter::kFadeSeconds + 0.1f);
     }
 }
 

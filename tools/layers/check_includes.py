@@ -20,7 +20,7 @@ DIRECTLY_BELOW = {
     "i18n": ["common", "engine"],
     "progress": ["i18n"],
     "services": ["progress"],
-    "ui": ["services"],
+    "ui": ["services", "board"],
     "dialogs": ["ui"],
     "play": ["dialogs", "board"],
     "menus": ["play"],
