@@ -202,6 +202,13 @@ check('the page loads and draws the main menu', async (browser) => {
 check('by touch: play, level selection, a level, a pair taken, a pinch zooms; a reload resumes', async (browser) => {
   const game = await openGame(browser, '?seed=20261223');
   await enterFirstLevel(game);
+  const audio = await game.page.evaluate(() => ({
+    state: Module.lumarixAudio.context && Module.lumarixAudio.context.state,
+    playing: Object.values(Module.lumarixAudio.sounds).filter((sound) => sound.source).length,
+  }));
+  if (audio.state !== 'running' || audio.playing === 0) {
+    throw new Error(`no sound after the first touches: ${JSON.stringify(audio)}`);
+  }
   const left = await takePair(game);
   await game.page.screenshot({path: path.join(shots, 'pair-taken.png')});
   const zoom = await pinchOut(game);
@@ -237,6 +244,20 @@ check('a damaged progress file in IndexedDB reads back as the defaults, with one
     throw new Error('expected one GameInfo line about the defaults, got: ' + JSON.stringify(lines));
   }
   await game.page.close();
+});
+
+check('a second tab plays without saving and says so', async (browser) => {
+  const first = await openGame(browser);
+  await mainMenuShown(first);
+  const second = await openGame(browser);
+  await mainMenuShown(second);
+  const said = linesStarting(second, 'WebStorage: another tab');
+  const shown = await second.page.evaluate(() => getComputedStyle(document.getElementById('notice')).display);
+  if (said.length !== 1 || shown === 'none' || linesStarting(first, 'WebStorage:').length !== 0) {
+    throw new Error(`second tab: ${JSON.stringify(said)}, notice ${shown}; first: ${linesStarting(first, 'WebStorage:')}`);
+  }
+  await second.page.close();
+  await first.page.close();
 });
 
 check('WebGL draws the main menu when asked for', async (browser) => {

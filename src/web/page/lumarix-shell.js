@@ -89,6 +89,29 @@ Module.printErr = function (text) { console.log(text); };
     });
   }
 
+  // Two tabs of the game share one stored folder: the first holds it through a Web Lock for as
+  // long as it lives; a second plays on without writing it back, and says so.
+  var lockName = 'lumarix-stored-folder';
+  function holdFolder() {
+    if (!navigator.locks || !navigator.locks.request) { return Promise.resolve(); }
+    return new Promise(function (resolve) {
+      navigator.locks.request(lockName, {ifAvailable: true}, function (lock) {
+        if (!lock) {
+          storageKept = false;
+          console.log('WebStorage: another tab of the game holds the stored folder; this one plays on but saves no progress');
+          notice('The game is open in another tab: this one does not keep progress.');
+          resolve();
+          return undefined;
+        }
+        resolve();
+        return new Promise(function () {});  // held until the page goes away
+      }).catch(function (error) {
+        console.log('WebStorage: the folder lock cannot be asked for (' + error + ')');
+        resolve();
+      });
+    });
+  }
+
   // One write to IndexedDB at a time; a save while one runs is written after it.
   var flushing = false;
   var flushAgain = false;
@@ -154,7 +177,7 @@ Module.printErr = function (text) { console.log(text); };
   Module.preRun = (Module.preRun || []).concat([function () {
     readParameters();
     addRunDependency('lumarix-page');
-    Promise.all([fetchAssets(), mountStorage()]).then(function () {
+    Promise.all([fetchAssets(), holdFolder().then(mountStorage)]).then(function () {
       watchSaves();
       removeRunDependency('lumarix-page');
     });

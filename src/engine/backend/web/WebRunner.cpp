@@ -4,16 +4,20 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "engine/backend/web/WebAudio.h"
 #include "engine/backend/web/WebView.h"
 
 // Writes the stored folder to IndexedDB (the page's lumarix-shell.js does the work).
-// NOLINTBEGIN: JavaScript inside the macros
+// JavaScript inside the macros: neither formatted nor tidied as C++.
+// clang-format off
+// NOLINTBEGIN
 EM_JS(void, lx_web_flush_storage, (), {
     if (Module.lumarixFlushStorage) {
         Module.lumarixFlushStorage();
@@ -25,6 +29,7 @@ EM_JS(void, lx_web_first_frame, (double milliseconds), {
     }
 });
 // NOLINTEND
+// clang-format on
 
 namespace lx {
 
@@ -51,6 +56,7 @@ bool WebRunner::start(Application& application, const std::string& canvasSelecto
     application_ = &application;
     startSeconds_ = emscripten_get_now() / 1000.0;
     WebView::install(canvasSelector);
+    AudioEngine::setBackend(std::make_unique<WebAudio>());
     if (!application.applicationDidFinishLaunching()) {
         log("WebRunner: the game did not start");
         return false;

@@ -15,7 +15,9 @@
 
 // The WebGL renderer's name, probed on a canvas of its own (a canvas keeps the first kind of
 // context it is asked for, so the page's canvas must wait for the choice); 0 without WebGL.
-// NOLINTBEGIN: JavaScript inside the macros
+// JavaScript inside the macros: neither formatted nor tidied as C++.
+// clang-format off
+// NOLINTBEGIN
 EM_JS(char*, lx_web_webgl_renderer, (), {
     var probe = document.createElement('canvas');
     var gl = probe.getContext('webgl');
@@ -59,6 +61,7 @@ EM_JS(int, lx_web_set_fullscreen, (int on), {
     return 1;
 });
 // NOLINTEND
+// clang-format on
 
 namespace lx {
 
