@@ -1,22 +1,56 @@
 // The browser build's checks, in Debian's headless Chromium driven over its DevTools protocol
-// (puppeteer-core, no browser of its own). Run by scripts/web-check, which serves the site and
-// passes its address: node web_check.mjs URL SCREENSHOT_DIR
+// (puppeteer-core, no browser of its own). Run by scripts/web-check:
+//   node web_check.mjs SITE_DIR SCREENSHOT_DIR
+// It serves the site itself on this machine's loopback address, so one check can take the
+// server away and play offline.
 //
 // Each check reads the game through the page's probe (the scene dump, where a design point or a
 // free pair lies on the page, the tiles left) and drives it by touch events alone.
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [site, shots] = process.argv.slice(2);
-if (!site || !shots) {
-  console.error('usage: node web_check.mjs URL SCREENSHOT_DIR');
+const [siteDir, shots] = process.argv.slice(2);
+if (!siteDir || !shots || !fs.existsSync(path.join(siteDir, 'index.html'))) {
+  console.error('usage: node web_check.mjs SITE_DIR SCREENSHOT_DIR (SITE_DIR holding index.html)');
   process.exit(2);
 }
 fs.mkdirSync(shots, {recursive: true});
 const kWaitSeconds = 30;  // longest wait for anything on the page
 const kProgressFile = '/data/com.orvel.lumarix.settings';
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.mp3': 'audio/mpeg', '.xml': 'text/xml',
+};
+
+// A static server of the site; `served` counts the requests, to tell what came from the network.
+const server = {served: 0, http: null, url: ''};
+async function startServer() {
+  const root = path.resolve(siteDir);
+  server.http = http.createServer((request, response) => {
+    ++server.served;
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.http.listen(0, '127.0.0.1', resolve));
+  server.url = `http://127.0.0.1:${server.http.address().port}/`;
+}
+function stopServer() {
+  return new Promise((resolve) => {
+    server.http.closeAllConnections();
+    server.http.close(resolve);
+  });
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -40,7 +74,7 @@ async function openGame(browser, query = '', viewport = {width: 1024, height: 76
   page.on('console', (message) => game.lines.push(message.text()));
   page.on('pageerror', (error) => game.lines.push('pageerror: ' + error.message));
   await game.cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-  await page.goto(site + 'index.html' + query);
+  await page.goto(server.url + 'index.html' + query);
   return game;
 }
 
@@ -275,6 +309,32 @@ check('WebGL draws the main menu when asked for', async (browser) => {
   await game.page.close();
 });
 
+// Last: it takes the server away.
+check('after a first visit the game plays with the network off', async (browser) => {
+  const game = await openGame(browser);
+  await mainMenuShown(game);
+  await waitFor('the service worker in charge', () => game.page.evaluate(
+      () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)
+                .catch(() => false)));
+  // The worker keeps what the page fetched before it was in charge; give it the time.
+  await waitFor('the assets kept', () => game.page.evaluate(async () => {
+    const names = await caches.keys();
+    const cache = names.length === 1 ? await caches.open(names[0]) : null;
+    return cache !== null && (await cache.keys()).length >= Module.lumarixAssetsWanted;
+  }));
+  await stopServer();
+  game.lines.length = 0;
+  await game.page.reload();
+  await mainMenuShown(game);
+  const missing = game.lines.filter((line) => line.startsWith('WebAssets:'));
+  if (missing.length > 0) {
+    throw new Error('offline, assets were missing: ' + missing.slice(0, 3).join(' | '));
+  }
+  await game.page.screenshot({path: path.join(shots, 'offline.png')});
+  await game.page.close();
+});
+
+await startServer();
 let passed = 0;
 let failed = 0;
 const started = Date.now();

@@ -73,6 +73,8 @@ Module.printErr = function (text) { console.log(text); };
     return Promise.all(workers);
   }
 
+  var assetsWanted = [];
+
   function fetchAssets() {
     var folder = scaleFolder();
     return fetch('assets.json').then(function (response) {
@@ -83,6 +85,8 @@ Module.printErr = function (text) { console.log(text); };
       Object.keys(list.folders).forEach(function (name) {
         if (name !== 'HD' && name !== 'HDR' || name === folder) { wanted = wanted.concat(list.folders[name]); }
       });
+      assetsWanted = wanted;
+      Module.lumarixAssetsWanted = wanted.length;
       return fetchAll(wanted);
     }, function (error) {
       console.log('WebAssets: the list of assets could not be read (' + error + '): the game starts without them');
@@ -182,6 +186,19 @@ Module.printErr = function (text) { console.log(text); };
       removeRunDependency('lumarix-page');
     });
   }]);
+
+  // Offline after the first visit, and the next build taken when it is served.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').then(function () {
+        return navigator.serviceWorker.ready;
+      }).then(function (registration) {
+        registration.active.postMessage({keep: assetsWanted.map(function (name) { return 'assets/' + name; })});
+      }).catch(function (error) {
+        console.log('WebPage: the service worker cannot be installed (' + error + '): no offline play');
+      });
+    });
+  }
 
   window.addEventListener('pagehide', function () { Module.lumarixFlushStorage(); });
   document.addEventListener('contextmenu', function (event) { event.preventDefault(); });

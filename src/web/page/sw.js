@@ -1,0 +1,48 @@
+// The game's service worker: after a first visit the game plays with the network off. Every file
+// of the site is kept in a cache named after the build (the build writes its stamp below), taken
+// from the cache first and fetched and kept otherwise. A new build is a new worker: it takes
+// over at once and drops the old build's cache, so the next load runs the new game.
+'use strict';
+const kBuild = '@LUMARIX_BUILD_STAMP@';
+const kCache = 'lumarix-' + kBuild;
+const kCore = ['./', 'index.html', 'lumarix.js', 'lumarix.wasm', 'assets.json', 'manifest.webmanifest',
+               'icon-192.png', 'icon-512.png'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kCore)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+                      .then((names) => Promise.all(names.filter((name) => name.startsWith('lumarix-') && name !== kCache)
+                                                        .map((name) => caches.delete(name))))
+                      .then(() => self.clients.claim()));
+});
+
+// The page names the assets its device needs (fetched before this worker was in charge): they
+// are kept too, so that the next visit finds everything without the network.
+self.addEventListener('message', (event) => {
+  const names = event.data && Array.isArray(event.data.keep) ? event.data.keep : [];
+  const ours = names.filter((name) => typeof name === 'string' && /^assets\/[A-Za-z0-9_./-]+$/.test(name) &&
+                                      !name.includes('..'));
+  event.waitUntil(caches.open(kCache).then((cache) => Promise.all(ours.map(
+      (name) => cache.match(name).then((kept) => kept || cache.add(name).catch(() => undefined))))));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+    return;
+  }
+  event.respondWith(caches.open(kCache).then((cache) => cache.match(request, {ignoreSearch: true}).then((kept) => {
+    if (kept) {
+      return kept;
+    }
+    return fetch(request).then((response) => {
+      if (response.ok) {
+        cache.put(request, response.clone());
+      }
+      return response;
+    });
+  })));
+});
