@@ -1,6 +1,7 @@
 // The browser program: the page (lumarix-shell.js) has fetched the assets into /assets and read
 // the stored folder from IndexedDB into /data before this runs; the game then draws into the
 // page's canvas, frame by frame, from the browser's callbacks.
+#include <cstdlib>
 #include <memory>
 
 #include "engine/FileUtils.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kStoredFolder = "/data/";
 constexpr const char* kCanvas = "#canvas";
+// The page's "level" parameter, "C:I": straight onto that level's play screen, as --level does.
+constexpr const char* kStartLevelVariable = "LUMARIX_START_LEVEL";
 
 }  // namespace
 
@@ -20,6 +23,9 @@ int main() {
     lx::FileUtils::getInstance()->setWritablePath(kStoredFolder);
     // Both live as long as the page: the browser keeps calling back after main returns.
     static auto game = std::make_unique<AppDelegate>();
+    if (const char* level = std::getenv(kStartLevelVariable)) {
+        game->setStartLevel(level);
+    }
     static lx::WebRunner runner;
     return runner.start(*game, kCanvas) ? 0 : 1;
 }

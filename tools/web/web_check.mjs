@@ -1,6 +1,8 @@
 // The browser build's checks, in Debian's headless Chromium driven over its DevTools protocol
 // (puppeteer-core, no browser of its own). Run by scripts/web-check:
-//   node web_check.mjs SITE_DIR SCREENSHOT_DIR
+//   node web_check.mjs SITE_DIR SCREENSHOT_DIR DESKTOP_PICTURE
+// DESKTOP_PICTURE is the desktop program's screenshot of the play screen the comparison check
+// opens (scripts/web-check makes it: kDealSeed, level 0:0, 1024 x 768, how to play closed).
 // It serves the site itself on this machine's loopback address, so one check can take the
 // server away and play offline.
 //
@@ -12,13 +14,14 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [siteDir, shots] = process.argv.slice(2);
-if (!siteDir || !shots || !fs.existsSync(path.join(siteDir, 'index.html'))) {
-  console.error('usage: node web_check.mjs SITE_DIR SCREENSHOT_DIR (SITE_DIR holding index.html)');
+const [siteDir, shots, desktopPicture] = process.argv.slice(2);
+if (!siteDir || !shots || !desktopPicture || !fs.existsSync(path.join(siteDir, 'index.html'))) {
+  console.error('usage: node web_check.mjs SITE_DIR SCREENSHOT_DIR DESKTOP_PICTURE (SITE_DIR holding index.html)');
   process.exit(2);
 }
 fs.mkdirSync(shots, {recursive: true});
 const kWaitSeconds = 30;  // longest wait for anything on the page
+const kDealSeed = '20261223';
 const kProgressFile = '/data/com.orvel.lumarix.settings';
 
 const kTypes = {
@@ -277,6 +280,70 @@ check('a damaged progress file in IndexedDB reads back as the defaults, with one
   if (lines.length !== 1 || !lines[0].includes('defaults')) {
     throw new Error('expected one GameInfo line about the defaults, got: ' + JSON.stringify(lines));
   }
+  await game.page.close();
+});
+
+// The renderers' own tolerance: fewer than one pixel in 5000 off by more than 8 in a channel, a
+// mean difference under 0.25. The clock (top left) and the time bar (right) are left out.
+check('the play screen matches the desktop program\'s picture of it', async (browser) => {
+  const game = await openGame(browser, `?seed=${kDealSeed}&level=0:0`);
+  // As the desktop's script: how to play closed 1 s in, the picture 2 s later (the board still).
+  await waitForNode(game, 'the play screen', (node) => node.kind === 'GameScene');
+  await sleep(1000);
+  await tapNode(game, await waitForNode(game, 'how to play', (node) => node.item === 'HelpOk'));
+  await sleep(2000);
+  const desktop = 'data:image/png;base64,' + fs.readFileSync(desktopPicture).toString('base64');
+  const result = await game.page.evaluate(async (desktop) => {
+    const picture = new Image();
+    picture.src = desktop;
+    await picture.decode();
+    const source = document.getElementById('canvas');
+    const read = (drawable) => {
+      const copy = document.createElement('canvas');
+      copy.width = source.width;
+      copy.height = source.height;
+      const context = copy.getContext('2d');
+      context.drawImage(drawable, 0, 0);
+      return context.getImageData(0, 0, copy.width, copy.height).data;
+    };
+    if (picture.width !== source.width || picture.height !== source.height) {
+      return {size: `${picture.width} x ${picture.height} against ${source.width} x ${source.height}`};
+    }
+    const ours = read(source);
+    const theirs = read(picture);
+    const w = source.width;
+    const h = source.height;
+    const masked = (x, y) => (x < 0.27 * w && y < 0.12 * h) || (x > 0.92 * w && y > 0.3 * h && y < 0.72 * h);
+    let off = 0;
+    let total = 0;
+    let counted = 0;
+    for (let y = 0; y < h; ++y) {
+      for (let x = 0; x < w; ++x) {
+        if (masked(x, y)) {
+          continue;
+        }
+        const i = (y * w + x) * 4;
+        let worst = 0;
+        for (let c = 0; c < 3; ++c) {
+          const d = Math.abs(ours[i + c] - theirs[i + c]);
+          total += d;
+          worst = Math.max(worst, d);
+        }
+        off += worst > 8 ? 1 : 0;
+        ++counted;
+      }
+    }
+    return {off, counted, mean: total / (counted * 3)};
+  }, desktop);
+  await game.page.screenshot({path: path.join(shots, 'play-screen.png')});
+  if (result.size) {
+    throw new Error('the pictures differ in size: ' + result.size);
+  }
+  const figures = `${result.off} of ${result.counted} pixels differ by more than 8, mean ${result.mean.toFixed(3)}`;
+  if (result.off >= result.counted / 5000 || result.mean >= 0.25) {
+    throw new Error(figures);
+  }
+  console.log(`web-check: the play screen against the desktop's: ${figures}`);
   await game.page.close();
 });
 

@@ -35,6 +35,8 @@ Module.printErr = function (text) { console.log(text); };
     if (/^[A-Za-z]{2,3}([-_][A-Za-z0-9]+)?$/.test(language)) {
       ENV.LANG = language.replace('-', '_') + '.UTF-8';
     }
+    var level = params.get('level');
+    if (level !== null && /^[0-9]:[0-9]{1,3}$/.test(level)) { ENV.LUMARIX_START_LEVEL = level; }
     if (params.get('log') === '1') { ENV.LUMARIX_LOG_ECHO = '1'; }
   }
 
