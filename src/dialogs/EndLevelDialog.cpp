@@ -73,6 +73,15 @@ EndLevelDialog* EndLevelDialog::createForTrial() {
     return lx::initialized(dialog, dialog->init());
 }
 
+EndLevelDialog* EndLevelDialog::createForOwnLayout(const std::string& file, uint64_t digest) {
+    auto* dialog = new EndLevelDialog();
+    dialog->recordsProgress = false;
+    dialog->recordsOwnLayout = true;
+    dialog->ownLayoutFile = file;
+    dialog->ownLayoutDigest = digest;
+    return lx::initialized(dialog, dialog->init());
+}
+
 bool EndLevelDialog::init() {
     if (!BaseDialog::init()) {
         return false;
@@ -107,6 +116,11 @@ bool EndLevelDialog::init() {
     return true;
 }
 
+int EndLevelDialog::bestOwnLayoutTime() const {
+    const OwnLayoutResult* result = GameInfo::getInstance()->ownLayoutResults().find(ownLayoutFile, ownLayoutDigest);
+    return result == nullptr ? 0 : static_cast<int>(result->bestTime);
+}
+
 int EndLevelDialog::gradeGame() {
     GameInfo* info = GameInfo::getInstance();
     gradeLimits = EndLevelGrading::gradeLimits;
@@ -114,6 +128,13 @@ int EndLevelDialog::gradeGame() {
     ServicePlugins::facebook().setListener(this);
     timeRatio = EndLevelGrading::timeRatio(info->gameTime, info->targetTime);
     const int stars = EndLevelGrading::starsForRatio(timeRatio);
+    if (recordsOwnLayout) {
+        // Before the best-time marker reads it: this game's time may already be the best.
+        ownLayoutBestBefore = bestOwnLayoutTime();
+        if (info->ownLayoutResults().record(ownLayoutFile, ownLayoutDigest, info->gameTime, stars)) {
+            info->saveOwnLayoutResults();
+        }
+    }
     if (!recordsProgress) {
         return stars;
     }
@@ -204,8 +225,10 @@ void EndLevelDialog::createTemparature() {
     addRangeMarkers(bar);
 
     GameInfo* info = GameInfo::getInstance();
-    // A trial game has no best time of its own to stand against.
-    const int stored = recordsProgress ? info->getLevelBestTime(info->gameComplexity, info->level) : 0;
+    // A trial game has no best time of its own to stand against; an own layout has its own.
+    const int stored = recordsOwnLayout  ? ownLayoutBestBefore
+                       : recordsProgress ? info->getLevelBestTime(info->gameComplexity, info->level)
+                                         : 0;
     int shownBest = stored;
     if (EndLevelGrading::isNewBestTime(info->gameTime, stored)) {
         if (recordsProgress) {

@@ -19,10 +19,13 @@
 class EndLevelDialog : public BaseDialog, public FacebookListener {
 public:
     LX_CREATE(EndLevelDialog)
-    // For a layout file of the player's own: graded and shown like any game, but it is no level
-    // of the lists, so the store keeps its coins, score, crowns and best times, nothing is saved
-    // or posted, and next leads to the main menu.
+    // For a game that is no level of the lists: graded and shown like any game, but the store
+    // keeps its coins, score, crowns and best times, nothing is saved or posted, and next leads
+    // to the main menu.
     static EndLevelDialog* createForTrial();
+    // For a layout file of the player's own, known by its file name and digest: a trial as above,
+    // but its best time and crowns are kept in the own layouts' results and saved.
+    static EndLevelDialog* createForOwnLayout(const std::string& file, uint64_t digest);
 
     EndLevelDialog() = default;
 
@@ -79,8 +82,15 @@ protected:
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;
     // False for a trial game: nothing of the store changes.
     bool recordsProgress = true;
+    // Set for an own layout: the identity its result is kept under.
+    bool recordsOwnLayout = false;
+    std::string ownLayoutFile;
+    uint64_t ownLayoutDigest = 0;
+    int ownLayoutBestBefore = 0;
 
 private:
+    // The own layout's stored best time; 0 when it has none.
+    int bestOwnLayoutTime() const;
     // Score, leaderboard, services, crowns, coins and best stars; returns the crowns earned.
     int gradeGame();
     // The tube with its clipped fill, in the thermometer.

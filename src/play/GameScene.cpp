@@ -1,6 +1,7 @@
 #include "play/GameScene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -876,8 +877,12 @@ void GameScene::levelCompleteCallback() {
     const lx::Size hintSize = hintButton->getContentSize();
     hintButton->runAction(
         lx::MoveTo::create(0.3f, lx::Vec2(visibleSize.width - hintSize.width, -1.5f * hintSize.height)));
-    // A layout file of the player's own is tried, not recorded under the stored level.
-    EndLevelDialog* dialog = level.isShipped() ? EndLevelDialog::create() : EndLevelDialog::createForTrial();
+    // A layout file of the player's own is not recorded under the stored level: its best time
+    // and crowns are kept by its file name and digest, and it pays no coins.
+    EndLevelDialog* dialog = level.isShipped()
+                                 ? EndLevelDialog::create()
+                                 : EndLevelDialog::createForOwnLayout(
+                                       std::filesystem::path(level.path()).filename().string(), level.digest());
     if (dialog != nullptr) {
         addChild(dialog);
         dialog->show([this] { pauseExitCallback(); });

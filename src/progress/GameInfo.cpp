@@ -52,6 +52,7 @@ bool GameInfo::init() {
                 filePath().c_str());
     }
     loadFromFile();
+    loadOwnLayoutResults();
     padListsToLevelCounts();
     forgetMissingLastLevels();
     return true;
@@ -135,6 +136,43 @@ void GameInfo::saveToFile() {
     std::string error;
     if (!AtomicFile::write(fileName, bytes, error)) {
         lx::log("GameInfo: Can not create file %s (%s)", fileName.c_str(), error.c_str());
+    }
+}
+
+void GameInfo::saveOwnLayoutResults() {
+    if (folderLock.state() == FolderLock::State::Taken || ownLayoutsOfOtherVersion) {
+        return;
+    }
+    std::string error;
+    if (!AtomicFile::write(ownLayoutsPath(), ownLayouts.toBytes(), error)) {
+        lx::log("GameInfo: Can not create file %s (%s)", ownLayoutsPath().c_str(), error.c_str());
+    }
+}
+
+void GameInfo::loadOwnLayoutResults() {
+    ownLayouts = OwnLayoutResults();
+    ownLayoutsOfOtherVersion = false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const AtomicFile::ReadResult read = AtomicFile::read(ownLayoutsPath(), kMaxFileBytes * 16, bytes, error);
+    if (read == AtomicFile::ReadResult::Missing) {
+        return;  // no own layout finished yet
+    }
+    if (read == AtomicFile::ReadResult::Refused) {
+        lx::log("GameInfo: %s; the own layouts' results start empty", error.c_str());
+        return;
+    }
+    switch (ownLayouts.read(bytes.data(), bytes.size())) {
+        case OwnLayoutResults::ReadResult::Read:
+            break;
+        case OwnLayoutResults::ReadResult::OtherVersion:
+            ownLayoutsOfOtherVersion = true;
+            lx::log("GameInfo: %s is of another version; it is kept, and this game records no own layout's result",
+                    ownLayoutsPath().c_str());
+            break;
+        case OwnLayoutResults::ReadResult::Damaged:
+            lx::log("GameInfo: %s is damaged; the own layouts' results start empty", ownLayoutsPath().c_str());
+            break;
     }
 }
 

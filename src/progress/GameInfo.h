@@ -6,6 +6,7 @@
 
 #include "engine/Color.h"
 #include "progress/FolderLock.h"
+#include "progress/OwnLayoutResults.h"
 #include "progress/ProgressRecord.h"
 
 // The one store of everything that outlives a screen: the saved progress and choices (the
@@ -67,6 +68,15 @@ public:
     // The full name of the progress file.
     std::string filePath() const { return path + kFileEnding; }
 
+    // The best times and crowns of the player's own layouts, in their file beside the progress
+    // file (kOwnLayoutsEnding); they pay no coins and post no score.
+    static constexpr const char* kOwnLayoutsEnding = ".mylayouts";
+    OwnLayoutResults& ownLayoutResults() { return ownLayouts; }
+    // Writes the own layouts' results atomically, as saveToFile() the progress; nothing while
+    // another program holds the data folder.
+    void saveOwnLayoutResults();
+    std::string ownLayoutsPath() const { return path + kOwnLayoutsEnding; }
+
     // The writable folder followed directly by kFileStem.
     std::string path;
     // Time-bar fill colour when the last level was completed.
@@ -94,6 +104,11 @@ private:
     // True for a valid complexity and level index of the lists; logs a bad one.
     bool isLevelIndex(int complexity, int level, const char* operation) const;
 
+    void loadOwnLayoutResults();
+
+    OwnLayoutResults ownLayouts;
+    // A results file of another version is a later game's: it is kept, not saved over.
+    bool ownLayoutsOfOtherVersion = false;
     // Bytes of the file being read; empty at all other times.
     std::vector<uint8_t> fileBytes;
     // Held while this store lives; a store that could not take it never saves.

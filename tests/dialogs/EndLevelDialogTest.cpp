@@ -251,6 +251,51 @@ TEST_F(EndLevelDialogTest, ATrialGameIsGradedButChangesAndSavesNothing) {
     EXPECT_EQ(world.harness().runningScene()->getName(), "menu");
 }
 
+// One's own layout pays nothing and posts nothing, but keeps its best time and crowns under its
+// file name and digest, in their own file: a better game replaces them, a slower one does not,
+// and they come back when the store is read again.
+TEST_F(EndLevelDialogTest, AnOwnLayoutKeepsItsResultsApartAndPaysNothing) {
+    GameInfo& info = world.info();
+    info.coins = 5;
+    info.score = 100;
+    info.setLevelBestTime(1, 2, 90);
+    const std::string progressFile = info.filePath();
+    auto finishOwn = [&](int seconds, uint64_t digest) {
+        finishGame(seconds);
+        EndLevelDialog* dialog = EndLevelDialog::createForOwnLayout("Key.umm", digest);
+        world.scene()->addChild(dialog);
+        dialog->show([this] { ++closed; });
+        world.harness().advance(1.0f);
+        return dialog;
+    };
+
+    EndLevelDialog* first = finishOwn(61, 0xabc);
+    ASSERT_NE(first->getBestMarker(), nullptr);
+    EXPECT_EQ(timeOn(first->getBestMarker()), "01:01") << "its own best, not the stored level's";
+    EXPECT_EQ(first->getScoreMarker(), nullptr);
+    EXPECT_EQ(info.coins, 5);
+    EXPECT_EQ(info.score, 100);
+    EXPECT_EQ(info.getLevelStars(1, 2), 0);
+    EXPECT_FALSE(world.harness().logContains("GameCenter: postScore"));
+    EXPECT_EQ(fileIdentity(progressFile), 0u) << "the progress file is not written";
+    const OwnLayoutResult* kept = info.ownLayoutResults().find("Key.umm", 0xabc);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->bestTime, 61u);
+    EXPECT_EQ(kept->stars, 2);
+
+    EndLevelDialog* slower = finishOwn(100, 0xabc);
+    EXPECT_NE(slower->getScoreMarker(), nullptr);
+    EXPECT_EQ(timeOn(slower->getBestMarker()), "01:01");
+    EXPECT_EQ(info.ownLayoutResults().find("Key.umm", 0xabc)->bestTime, 61u);
+    EXPECT_EQ(finishOwn(100, 0xdef)->getScoreMarker(), nullptr) << "an edited file starts afresh";
+
+    GameInfo::destroyInstance();
+    const OwnLayoutResult* reread = GameInfo::getInstance()->ownLayoutResults().find("Key.umm", 0xabc);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->bestTime, 61u);
+    EXPECT_EQ(GameInfo::getInstance()->ownLayoutResults().entries().size(), 2u);
+}
+
 // Enter goes on to the next level as the next button does; Escape closes as the close button does.
 TEST_F(EndLevelDialogTest, EnterGoesToTheNextLevelAndEscapeCloses) {
     finishGame(60);
