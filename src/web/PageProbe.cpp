@@ -11,6 +11,7 @@
 #include "engine/SceneDump.h"
 #include "engine/Sprite.h"
 #include "engine/View.h"
+#include "engine/backend/web/WebRunner.h"
 #include "engine/backend/web/WebView.h"
 
 std::string PageProbe::sceneDump() {
@@ -74,6 +75,13 @@ EMSCRIPTEN_KEEPALIVE const char* lumarix_design_to_page(float x, float y) {
     const lx::Vec2 page = PageProbe::designToPage({x, y});
     std::snprintf(text, sizeof text, "%.1f %.1f", page.x, page.y);
     return text;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumarix_frame_work() {
+    static std::string text;
+    lx::WebRunner* runner = lx::WebRunner::current();
+    text = runner != nullptr ? runner->takeFrameWork() : "";
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int lumarix_tiles_left() {

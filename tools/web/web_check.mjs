@@ -9,10 +9,9 @@
 // Each check reads the game through the page's probe (the scene dump, where a design point or a
 // free pair lies on the page, the tiles left) and drives it by touch events alone.
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+import {designToPage as pagePoint, launchChromium, sceneNodes as nodesOf, startServer} from './site_server.mjs';
 
 const [siteDir, shots, desktopPicture] = process.argv.slice(2);
 if (!siteDir || !shots || !desktopPicture || !fs.existsSync(path.join(siteDir, 'index.html'))) {
@@ -24,50 +23,7 @@ const kWaitSeconds = 30;  // longest wait for anything on the page
 const kDealSeed = '20261223';
 const kProgressFile = '/data/com.orvel.lumarix.settings';
 
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.mp3': 'audio/mpeg', '.xml': 'text/xml',
-};
-
-// A static server of the site; `served` counts the requests, to tell what came from the network.
-const server = {served: 0, http: null, url: ''};
-async function startServer() {
-  const root = path.resolve(siteDir);
-  server.http = http.createServer((request, response) => {
-    ++server.served;
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.http.listen(0, '127.0.0.1', resolve));
-  server.url = `http://127.0.0.1:${server.http.address().port}/`;
-}
-function stopServer() {
-  return new Promise((resolve) => {
-    server.http.closeAllConnections();
-    server.http.close(resolve);
-  });
-}
-
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function launch() {
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) {
-    args.push('--no-sandbox');  // Chromium refuses root without it
-  }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumarix-web-check-'));
-  return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-                           args, userDataDir: profile, protocolTimeout: kWaitSeconds * 1000})
-      .then((browser) => ({browser, profile}));
-}
 
 // A page of the game with its console kept; `query` is appended to the address.
 async function openGame(browser, query = '', viewport = {width: 1024, height: 768, deviceScaleFactor: 1}) {
@@ -95,14 +51,8 @@ async function waitFor(what, test) {
   }
 }
 
-async function probe(game, expression) {
-  return game.page.evaluate(expression);
-}
-
 async function sceneNodes(game) {
-  const text = await probe(game, () => (typeof Module !== 'undefined' && Module.calledRun
-                                         ? UTF8ToString(Module._lumarix_scene_dump()) : ''));
-  return text.split('\n').filter((line) => line.trim()).map((line) => JSON.parse(line));
+  return nodesOf(game.page);
 }
 
 async function waitForNode(game, what, match) {
@@ -110,8 +60,7 @@ async function waitForNode(game, what, match) {
 }
 
 async function designToPage(game, x, y) {
-  const text = await game.page.evaluate((x, y) => UTF8ToString(Module._lumarix_design_to_page(x, y)), x, y);
-  return text.split(' ').map(Number);
+  return pagePoint(game.page, x, y);
 }
 
 // One finger down and up a frame or so later.
@@ -389,7 +338,7 @@ check('after a first visit the game plays with the network off', async (browser)
     const cache = names.length === 1 ? await caches.open(names[0]) : null;
     return cache !== null && (await cache.keys()).length >= Module.lumarixAssetsWanted;
   }));
-  await stopServer();
+  await server.stop();
   game.lines.length = 0;
   await game.page.reload();
   await mainMenuShown(game);
@@ -401,12 +350,12 @@ check('after a first visit the game plays with the network off', async (browser)
   await game.page.close();
 });
 
-await startServer();
+const server = await startServer(siteDir);
 let passed = 0;
 let failed = 0;
 const started = Date.now();
 for (const {name, body} of checks) {
-  const {browser, profile} = await launch();
+  const {browser, close} = await launchChromium(kWaitSeconds);
   const begun = Date.now();
   try {
     await body(browser);
@@ -419,10 +368,10 @@ for (const {name, body} of checks) {
     }
     console.log(`web-check: FAIL ${name}: ${error.message}`);
   } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await close();
   }
 }
+await server.stop().catch(() => undefined);
 console.log(`web-check: ${((Date.now() - started) / 1000).toFixed(1)} s in the browser`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

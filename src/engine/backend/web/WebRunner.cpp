@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/Application.h"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr double kLongestStep = 0.25;  // after a stall the game jumps at most this far
 
+WebRunner* currentRunner = nullptr;
+
 void frameCallback(void* runner) {
     static_cast<WebRunner*>(runner)->frame();
 }
@@ -52,8 +55,22 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* ru
 
 }  // namespace
 
+WebRunner* WebRunner::current() {
+    return currentRunner;
+}
+
+std::string WebRunner::takeFrameWork() {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f ms over %d frames",
+                  framesWorked_ > 0 ? workSeconds_ * 1000.0 / framesWorked_ : 0.0, framesWorked_);
+    workSeconds_ = 0.0;
+    framesWorked_ = 0;
+    return text;
+}
+
 bool WebRunner::start(Application& application, const std::string& canvasSelector) {
     application_ = &application;
+    currentRunner = this;
     startSeconds_ = emscripten_get_now() / 1000.0;
     WebView::install(canvasSelector);
     AudioEngine::setBackend(std::make_unique<WebAudio>());
@@ -92,6 +109,8 @@ void WebRunner::frame() {
     director->mainLoop(static_cast<float>(dt));
     if (director->lastFrameDrawn()) {
         view->swapBuffers();
+        workSeconds_ += emscripten_get_now() / 1000.0 - now;
+        ++framesWorked_;
         if (!firstFrameLogged_) {
             firstFrameLogged_ = true;
             lx_web_first_frame((now - startSeconds_) * 1000.0);

@@ -17,6 +17,12 @@ public:
     // once (the browser calls back), false when the game did not start.
     bool start(Application& application, const std::string& canvasSelector);
 
+    // The runner started last, or null.
+    static WebRunner* current();
+    // The mean work of the frames drawn since the last call (update and draw, in milliseconds)
+    // and how many there were: "2.41 ms over 180 frames", for the page's benchmark.
+    std::string takeFrameWork();
+
     // For the browser's callbacks.
     void frame();
     void pageHidden();
@@ -29,6 +35,8 @@ private:
     double startSeconds_ = 0.0;
     bool background_ = false;
     bool firstFrameLogged_ = false;
+    double workSeconds_ = 0.0;
+    int framesWorked_ = 0;
 };
 
 }  // namespace lx
