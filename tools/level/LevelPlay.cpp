@@ -143,8 +143,9 @@ GameOutcome playGame(const std::string& levelName, size_t tileCount, lx::TestHar
         manager->selectTileInPosition(visiblePoint(*first, manager->getTiles()));
         manager->selectTileInPosition(visiblePoint(*second, manager->getTiles()));
         if (!first->destroyed || !second->destroyed) {
-            outcome.error = "a tap on the centre of tile " + Utils::intToStr(first->id) + " or " +
-                            Utils::intToStr(second->id) + " did not take the pair";
+            // A free tile a higher layer's bridge hides whole cannot be tapped at all.
+            outcome.error = "a tap on tile " + Utils::intToStr(first->id) + " or " + Utils::intToStr(second->id) +
+                            " did not take the pair (no point of it in sight?)";
             break;
         }
         ++outcome.pairs;
