@@ -1,7 +1,8 @@
 #pragma once
 // The frame drawn around what the keyboard would act on (a button, a tile), or around a button
 // under the mouse pointer: a bright band with a soft outer glow, just outside a rectangle of the
-// parent's own space. Being a child, it moves, tilts and fades with what it surrounds.
+// parent's own space, its corners rounded as the button's picture is (a round button gets a
+// round ring). Being a child, it moves, tilts and fades with what it surrounds.
 #include "engine/DrawNode.h"
 
 namespace lx {
@@ -15,8 +16,9 @@ public:
     };
     static FocusRing* create(Style style);
 
-    // Surrounds `area` (in the parent's space); redraws only when it changed.
-    void surround(const Rect& area);
+    // Surrounds `area` (in the parent's space) whose corners are rounded by `cornerRadius`
+    // (0: square; half the shorter side: a circle or a pill); redraws only when either changed.
+    void surround(const Rect& area, float cornerRadius = 0.0f);
     Style getStyle() const { return style_; }
     const Rect& getArea() const { return area_; }
 
@@ -28,9 +30,13 @@ public:
 
 private:
     void drawBand(const Rect& inner, float width, const Color4B& color);
+    // The band between the rounded outline of `inner` (corner radius `radius`) and the one
+    // `width` further out.
+    void drawRoundBand(const Rect& inner, float radius, float width, const Color4B& color);
 
     Style style_;
     Rect area_;
+    float cornerRadius_ = 0.0f;
     bool drawn_ = false;
 };
 

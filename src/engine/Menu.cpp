@@ -157,7 +157,7 @@ void Menu::hover(MenuItem* item) {
     if (!hoverRing_)
         hoverRing_ = FocusRing::create(FocusRing::Style::Hover);
     item->addChild(hoverRing_.get(), FocusRing::kZOrder - 1);
-    hoverRing_->surround(Rect(Vec2::ZERO, item->getContentSize()));
+    hoverRing_->surround(Rect(Vec2::ZERO, item->getContentSize()), item->getOutlineRadius());
 }
 
 bool Menu::onTouchBegan(Touch* touch) {

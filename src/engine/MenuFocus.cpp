@@ -230,7 +230,7 @@ void MenuFocus::refreshRing() {
         ring_->removeFromParent();
         focused_->addChild(ring_.get(), FocusRing::kZOrder);
     }
-    ring_->surround(Rect(Vec2::ZERO, focused_->getContentSize()));
+    ring_->surround(Rect(Vec2::ZERO, focused_->getContentSize()), focused_->getOutlineRadius());
 }
 
 void MenuFocus::clearFocus() {

@@ -25,6 +25,10 @@ public:
     void setCallback(const MenuCallback& callback) { callback_ = callback; }
     // The touchable area in the parent's space.
     virtual Rect rect() const;
+    // How round the corners of the button's picture are, in its own points (0: square; half the
+    // shorter side: a round button): the hover and focus rings follow that shape.
+    void setOutlineRadius(float radius) { outlineRadius_ = radius; }
+    float getOutlineRadius() const { return outlineRadius_; }
 
 public:
     MenuItem();
@@ -33,6 +37,7 @@ protected:
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    float outlineRadius_ = 0.0f;
 };
 
 }  // namespace lx

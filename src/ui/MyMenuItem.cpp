@@ -1,5 +1,6 @@
 #include "ui/MyMenuItem.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <new>
@@ -330,6 +331,46 @@ MyMenuItem::Images buildImages(MyMenuItemType kind) {
     }
 }
 
+// The corner radius of each kind's picture, from its art: the hover and focus rings follow it.
+// Round pictures (a close cross, a plus, the sound switch, the arrows' rounded tips) take half
+// their shorter side; the text-only offer of the hint panel has no picture and keeps a square.
+float outlineRadiusOf(MyMenuItemType kind, const lx::Size& size) {
+    const float round = std::min(size.width, size.height) * 0.5f;
+    switch (kind) {
+        case SelectGameAddCoins:
+        case DialogBack:
+        case MenuSound:
+        case Left:
+        case Right:
+            return round;
+        case MenuPlay:
+        case MenuShop:
+            return 62.0f;  // long_btn
+        case MenuLeaders:
+        case MenuSettings:
+        case GameHint:
+            return 44.0f;  // box_btn
+        case SelectGamePlay:
+            return 58.0f;
+        case SelectGameBuy:
+            return 34.0f;
+        case PauseBack:
+        case PauseRestart:
+        case PauseExit:
+            return 32.0f;
+        case GamePause:
+            return 56.0f;  // green_btn
+        case GameUndo:
+        case ShopFree:
+        case EndLevelNext:
+        case EndLevelShare:
+        case HelpOk:
+            return 52.0f;  // undo_btn, shop_buy, share_btn
+        default:
+            return 0.0f;
+    }
+}
+
 }  // namespace
 
 MyMenuItem* MyMenuItem::create(MyMenuItemType kind, const lx::MenuCallback& callback) {
@@ -349,7 +390,11 @@ MyMenuItem::~MyMenuItem() = default;
 
 bool MyMenuItem::initKind(MyMenuItemType kind, const lx::MenuCallback& callback) {
     kind_ = kind;
-    return initWithImages(buildImages(kind), callback);
+    if (!initWithImages(buildImages(kind), callback)) {
+        return false;
+    }
+    setOutlineRadius(outlineRadiusOf(kind, getContentSize()));
+    return true;
 }
 
 const char* MyMenuItem::kindName(MyMenuItemType kind) {

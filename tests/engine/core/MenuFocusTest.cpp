@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,61 @@ TEST_F(MenuFocusTest, TheButtonUnderThePointerWearsTheHoverRingWhileItsMenuIsOn)
     EXPECT_EQ(dialog.menu->getHoveredItem(), nullptr);
     h.hover(700, 900);
     EXPECT_EQ(dialog.menu->getHoveredItem(), nullptr);
+}
+
+// The corners of the triangles a ring drew, for checking its shape (read through a member
+// pointer that only a class of the family may name).
+struct RingShape : FocusRing {
+    static std::vector<Vec2> corners(const FocusRing* ring) {
+        constexpr auto kTriangles = &RingShape::triangles_;
+        std::vector<Vec2> points;
+        for (const auto& point : static_cast<const DrawNode*>(ring)->*kTriangles) {
+            points.push_back(point.p);
+        }
+        return points;
+    }
+};
+
+TEST_F(MenuFocusTest, TheHoverAndFocusRingsFollowARoundButtonsShape) {
+    const Dialog dialog = makeDialog(scene, kGrid, presses);
+    MenuItem* round = dialog.items[1];
+    round->setContentSize(Size(100, 100));
+    round->setOutlineRadius(50);
+    h.runScene(scene);
+    const Vec2 centre(50, 50);
+    h.hover(700, 900);
+    ASSERT_EQ(round->getChildrenCount(), 1u);
+    auto* hoverRing = static_cast<FocusRing*>(round->getChildren().front());
+    dialog.focus->handleKey(KeyCode::Tab, {});  // the first key shows the ring on the top left, the round one
+    FocusRing* focusRing = nullptr;
+    for (Node* child : round->getChildren()) {
+        if (static_cast<FocusRing*>(child)->getStyle() == FocusRing::Style::Focus) {
+            focusRing = static_cast<FocusRing*>(child);
+        }
+    }
+    ASSERT_NE(focusRing, nullptr);
+    for (const FocusRing* ring : {hoverRing, focusRing}) {
+        const std::vector<Vec2> points = RingShape::corners(ring);
+        ASSERT_FALSE(points.empty());
+        float nearest = 1e9f;
+        float farthest = 0.0f;
+        for (const Vec2& p : points) {
+            nearest = std::min(nearest, p.distance(centre));
+            farthest = std::max(farthest, p.distance(centre));
+        }
+        // A circle around the button: nothing reaches further from the centre than the middle
+        // of the drawn box's side, where a square's corner lies 1.41 times as far.
+        EXPECT_GT(nearest, 50.0f) << "outside the button";
+        EXPECT_LE(farthest, ring->getDrawnBounds().size.width * 0.5f + 0.5f);
+    }
+    // A square button keeps its square ring.
+    h.hover(1300, 900);
+    const auto* square = static_cast<FocusRing*>(dialog.items[2]->getChildren().front());
+    const Rect bounds = square->getDrawnBounds();
+    const std::vector<Vec2> points = RingShape::corners(square);
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const Vec2& p) {
+        return p == Vec2(bounds.getMinX(), bounds.getMinY());
+    })) << "its outer corner is drawn";
 }
 
 }  // namespace
