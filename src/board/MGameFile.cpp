@@ -17,7 +17,7 @@ constexpr int kLastFace = 41;
 void writeFaces(ByteWriter& out, const std::vector<MTileFace>& list) {
     out.u16(static_cast<uint16_t>(list.size()));
     for (const MTileFace& face : list) {
-        out.u16(static_cast<uint16_t>(face.id));
+        out.u16(face.id);
         out.i8(face.matchId);
         out.i8(face.face);
     }
@@ -27,26 +27,29 @@ bool inRange(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
-bool readFaces(ByteReader& in, size_t tileCount, std::vector<MTileFace>& list) {
+// A reshuffle's list names every tile left after its move's pair, so its length is known.
+bool readFaces(ByteReader& in, size_t tileCount, size_t expected, std::vector<MTileFace>& list) {
     uint16_t count = 0;
-    if (!in.u16(count) || count > tileCount || in.left() < size_t(count) * 4) {
+    if (!in.u16(count) || (count != 0 && count != expected) || in.left() < size_t(count) * 4) {
         return false;
     }
     list.resize(count);
     for (MTileFace& face : list) {
-        uint16_t id = 0;
-        if (!in.u16(id) || !in.i8(face.matchId) || !in.i8(face.face) || id >= tileCount ||
-            !inRange(face.matchId, -1, kLastMatchId) || !inRange(face.face, -1, kLastFace)) {
+        int matchId = 0;
+        int picture = 0;
+        if (!in.u16(face.id) || !in.i8(matchId) || !in.i8(picture) || face.id >= tileCount ||
+            !inRange(matchId, -1, kLastMatchId) || !inRange(picture, -1, kLastFace)) {
             return false;
         }
-        face.id = static_cast<int>(id);
+        face.matchId = static_cast<int8_t>(matchId);
+        face.face = static_cast<int8_t>(picture);
     }
     return true;
 }
 
 bool readTiles(ByteReader& in, MSavedGame& game) {
     uint32_t count = 0;
-    if (!in.u32(count) || count != game.layoutTiles || in.left() < size_t(count) * 4) {
+    if (!in.u32(count) || count != game.layoutTiles || count > MLayout::kMaxTiles || in.left() < size_t(count) * 4) {
         return false;
     }
     game.tiles.resize(count);
@@ -68,17 +71,22 @@ bool readTiles(ByteReader& in, MSavedGame& game) {
 bool readMoves(ByteReader& in, MSavedGame& game) {
     uint32_t count = 0;
     uint32_t done = 0;
-    constexpr size_t kSmallestMove = 8;
-    if (!in.u32(count) || !in.u32(done) || done > count || in.left() / kSmallestMove < count) {
+    const size_t tiles = game.tiles.size();
+    // Every move takes two tiles no other move takes: a history longer than half the board
+    // cannot be played.
+    if (!in.u32(count) || !in.u32(done) || done > count || count > tiles / 2 ||
+        in.left() / MGameFile::kSmallestMoveBytes < count) {
         return false;
     }
-    const size_t tiles = game.tiles.size();
     game.moves.resize(count);
-    for (MMove& move : game.moves) {
+    for (size_t k = 0; k < game.moves.size(); ++k) {
+        MMove& move = game.moves[k];
         uint16_t first = 0;
         uint16_t second = 0;
+        const size_t left = tiles - 2 * (k + 1);
         if (!in.u16(first) || !in.u16(second) || first >= tiles || second >= tiles || first == second ||
-            !readFaces(in, tiles, move.beforeReshuffle) || !readFaces(in, tiles, move.afterReshuffle)) {
+            !readFaces(in, tiles, left, move.beforeReshuffle) || !readFaces(in, tiles, left, move.afterReshuffle) ||
+            move.beforeReshuffle.size() != move.afterReshuffle.size()) {
             return false;
         }
         move.first = static_cast<int>(first);

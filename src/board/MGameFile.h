@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/MLayout.h"
 #include "board/MSavedGame.h"
 
 #include <cstddef>
@@ -13,17 +14,33 @@
 // move as uint16 pair ids and two counted lists of (uint16 id, int8 match id, int8 face), and a
 // closing FNV-1a checksum (uint32) of everything before it.
 class MGameFile {
+    // Magic, version, complexity, level, elapsed, layout tile count and digest.
+    static constexpr size_t kHeaderBytes = 30;
+
 public:
     static constexpr uint16_t kVersion = 1;
-    // Bigger than any game file a layout can make: a reader never takes more than this.
-    static constexpr size_t kMaxBytes = 16u << 20;
+    // A move without a reshuffle: its pair and two empty lists.
+    static constexpr size_t kSmallestMoveBytes = 8;
+    // The file of the longest history a board of tileCount tiles allows: every tile taken, and
+    // a reshuffle after every pair listing each tile left twice.
+    static constexpr size_t maxBytes(size_t tileCount) {
+        const size_t moves = tileCount / 2;
+        const size_t listed = moves * tileCount - moves * moves - moves;  // tiles left, over all moves
+        return kHeaderBytes + 4 + 4 * tileCount + 8 + kSmallestMoveBytes * moves + 2 * 4 * listed + 4;
+    }
+    // The longest file of the largest layout: a reader never takes more than this (33.6 MB).
+    static const size_t kMaxBytes;
 
     MGameFile() = delete;
 
     static std::vector<uint8_t> write(const MSavedGame& game);
     // The game the bytes hold; false, with the reason, when they are not a whole, consistent game
-    // file of this version (cut short, trailing bytes, wrong checksum, ids outside the board).
+    // file of this version (cut short, trailing bytes, wrong checksum, ids outside the board, more
+    // moves than half the tiles, a reshuffle list not naming as many tiles as its move left).
+    // Whether the rules allow the history is MGameReplay's question, on the layout.
     static bool read(const uint8_t* data, size_t size, MSavedGame& game, std::string& error);
     // FNV-1a (64 bits) of a layout file's bytes: whether a saved game still fits its layout.
     static uint64_t digest(const uint8_t* data, size_t size);
 };
+
+inline constexpr size_t MGameFile::kMaxBytes = MGameFile::maxBytes(MLayout::kMaxTiles);

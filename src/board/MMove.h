@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-// The face a tile was dealt: its match id and the picture that shows it.
+// The face a tile was dealt: its match id and the picture that shows it. Four bytes, as in the
+// game file: a history with a reshuffle after every move keeps thousands of these a move.
 struct MTileFace {
-    int id = -1;
-    int matchId = -1;
-    int face = -1;
+    uint16_t id = 0;
+    int8_t matchId = -1;
+    int8_t face = -1;
 
     bool operator==(const MTileFace&) const = default;
 };

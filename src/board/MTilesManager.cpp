@@ -1,6 +1,7 @@
 #include "board/MTilesManager.h"
 
 #include "board/MGameFile.h"
+#include "board/MGameReplay.h"
 #include "board/MLayout.h"
 #include "board/MTilesConfig.h"
 #include "common/Random.h"
@@ -186,10 +187,14 @@ void MTilesManager::saveInto(MSavedGame& game) const {
     game.doneMoves = history.doneCount();
 }
 
-bool MTilesManager::layoutFits(const std::string& levelName, const MSavedGame& saved) {
+bool MTilesManager::layoutFits(const std::string& levelName, const MSavedGame& saved, std::string& why) {
     MLayout layout;
     uint64_t digest = 0;
-    return readLayout(levelName, layout, &digest) && fits(layout, digest, saved);
+    if (!readLayout(levelName, layout, &digest) || !fits(layout, digest, saved)) {
+        why = "the layout of " + levelName + " has changed since";
+        return false;
+    }
+    return MGameReplay::check(layout, saved, why);
 }
 
 bool MTilesManager::resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
@@ -434,7 +439,8 @@ std::vector<MTileFace> MTilesManager::facesLeft() const {
     std::vector<MTileFace> faces;
     for (const lx::RefPtr<MTile>& tile : tiles) {
         if (!tile->destroyed) {
-            faces.push_back({tile->id, tile->matchId, tile->faceId});
+            faces.push_back({static_cast<uint16_t>(tile->id), static_cast<int8_t>(tile->matchId),
+                             static_cast<int8_t>(tile->faceId)});
         }
     }
     return faces;
@@ -442,7 +448,7 @@ std::vector<MTileFace> MTilesManager::facesLeft() const {
 
 void MTilesManager::showFaces(const std::vector<MTileFace>& faces) {
     for (const MTileFace& dealt : faces) {
-        MTile* tile = tiles[static_cast<size_t>(dealt.id)].get();
+        MTile* tile = tiles[dealt.id].get();
         tile->matchId = dealt.matchId;
         tile->faceId = dealt.face;
         refreshFace(tile);

@@ -49,8 +49,9 @@ public:
     // between games.
     bool resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
                     const MSavedGame& saved);
-    // Whether levelName's layout is the one the saved game was dealt on (tile count and digest).
-    static bool layoutFits(const std::string& levelName, const MSavedGame& saved);
+    // Whether the saved game can be played on levelName's layout: the one it was dealt on (tile
+    // count and digest) and a history the rules can reach there. False, with the reason, if not.
+    static bool layoutFits(const std::string& levelName, const MSavedGame& saved, std::string& why);
     // The board part of the game in progress (layout, tiles, history) written into game, whose
     // storage is reused.
     void saveInto(MSavedGame& game) const;

@@ -14,6 +14,9 @@ GameResume GameResume::besideProgress() {
 }
 
 bool GameResume::save(const MSavedGame& game) {
+    if (!GameInfo::mayWriteDataFolder()) {
+        return false;  // GameInfo said so once at the start
+    }
     GameFileWriter::shared().cancel(path_);
     reportBackgroundFailure();
     bytes_ = MGameFile::write(game);
@@ -26,6 +29,9 @@ bool GameResume::save(const MSavedGame& game) {
 }
 
 void GameResume::saveSoon(const MSavedGame& game) {
+    if (!GameInfo::mayWriteDataFolder()) {
+        return;
+    }
     reportBackgroundFailure();
     GameFileWriter::shared().write(path_, MGameFile::write(game));
 }
@@ -49,20 +55,31 @@ std::optional<MSavedGame> GameResume::load() {
             break;
     }
     MSavedGame game;
-    if (!MGameFile::read(bytes_.data(), bytes_.size(), game, error)) {
+    const bool read = MGameFile::read(bytes_.data(), bytes_.size(), game, error);
+    bytes_.clear();
+    bytes_.shrink_to_fit();  // a long history's bytes are not kept for the whole game
+    if (!read) {
         discard(error);
+        return std::nullopt;
+    }
+    if (game.elapsed > ProgressRecord::kMaxSeconds) {
+        discard("its play time of " + std::to_string(game.elapsed) + " seconds is beyond any game's");
         return std::nullopt;
     }
     return game;
 }
 
 void GameResume::remove() const {
+    if (!GameInfo::mayWriteDataFolder()) {
+        return;  // the file is the other program's game
+    }
     GameFileWriter::shared().cancel(path_);
     reportBackgroundFailure();
     std::remove(path_.c_str());
 }
 
 void GameResume::discard(const std::string& reason) const {
-    lx::log("GameResume: the saved game in %s is ignored and removed: %s", path_.c_str(), reason.c_str());
+    lx::log("GameResume: the saved game in %s is ignored%s: %s", path_.c_str(),
+            GameInfo::mayWriteDataFolder() ? " and removed" : "", reason.c_str());
     remove();
 }

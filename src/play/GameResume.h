@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/MSavedGame.h"
+#include "progress/GameInfo.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,11 +13,13 @@
 // power cut leaves the old game or the new one, never half of one.
 class GameResume {
 public:
-    static constexpr const char* kFileEnding = ".game";
+    static constexpr const char* kFileEnding = GameInfo::kGameFileEnding;
 
     explicit GameResume(std::string path) : path_(std::move(path)) {}
     // The game file beside the progress store's file.
     static GameResume besideProgress();
+
+    // Nothing below writes or removes while another program holds the data folder.
 
     // Writes the game now; false, with one log line, when the disk refuses. For the moments the
     // program may end right after (quit, background, pause).
@@ -25,7 +28,8 @@ public:
     // frame that took a pair can afford. A failure is logged at the next save or removal.
     void saveSoon(const MSavedGame& game);
     // The game in the file. Nothing when there is no file; a file that is damaged, of another
-    // version or not a regular file is ignored with one log line and removed.
+    // version, not a regular file or with a play time beyond the progress store's is ignored
+    // with one log line and removed.
     std::optional<MSavedGame> load();
     // Removes the file, when there is one, and drops a write of it still waiting: the game it
     // held is over.

@@ -184,8 +184,8 @@ lx::Scene* GameScene::createResumedScene() {
     }
     LevelId savedLevel = LevelId::shipped(saved->complexity, saved->level);
     const std::string name = savedLevel.layoutName();
-    if (!MTilesManager::layoutFits(name, *saved)) {
-        file.discard("the layout of " + name + " has changed since");
+    if (std::string why; !MTilesManager::layoutFits(name, *saved, why)) {
+        file.discard(why);
         return nullptr;
     }
     StoredAppearance::apply();
@@ -749,7 +749,7 @@ void GameScene::onTime(float /*dt*/) {
     if (paused) {
         return;
     }
-    ++elapsed;
+    elapsed = std::min(elapsed + 1, ProgressRecord::kMaxSeconds);
     ++idleSeconds;
     refreshTimeLabel();
     if (idleSeconds == kPulseAfterIdleSeconds) {

@@ -1,14 +1,27 @@
 #include "progress/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp.";
+// mkostemp's letters after the mark.
+constexpr std::size_t kTemporaryLetters = 6;
+
+bool isTemporaryName(const std::string& name, const std::string& prefix) {
+    return name.size() == prefix.size() + kTemporaryLetters && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::string describe(const char* step, const std::string& path) {
     return std::string(step) + " " + path + ": " + std::strerror(errno);
@@ -90,14 +103,35 @@ bool readAll(int fd, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+void AtomicFile::removeTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + kTemporaryMark;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name, prefix)) {
+            continue;
+        }
+        const std::string full = folder + "/" + name;
+        struct stat status {};
+        if (::lstat(full.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            ::unlink(full.c_str());
+        }
+    }
+    ::closedir(listing);
+}
+
 std::string AtomicFile::temporaryPrefix(const std::string& path) {
-    return replacedName(path) + ".tmp.";
+    return replacedName(path) + kTemporaryMark;
 }
 
 bool AtomicFile::write(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     const std::string target = replacedName(path);
     // A name of its own for every save: two programs saving at once never share a temporary file.
-    std::string temporary = target + ".tmp.XXXXXX";
+    std::string temporary = target + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         error = describe("cannot create", temporary);

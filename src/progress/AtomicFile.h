@@ -19,6 +19,10 @@ public:
 
     // The folder-unique temporary name a write goes through starts with this.
     static std::string temporaryPrefix(const std::string& path);
+    // Removes the temporary files that writes of path died before renaming: regular files in
+    // path's own folder named path's name, ".tmp." and the six letters or digits a write adds.
+    // Only for a program sure that no write of path is under way.
+    static void removeTemporaries(const std::string& path);
 
     // False (and the old file untouched) when any step fails; error then says which. When
     // path is a symbolic link, the link stays and the file it points to is replaced.

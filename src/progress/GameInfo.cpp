@@ -37,6 +37,31 @@ GameInfo* GameInfo::getInstance() {
     return instance;
 }
 
+bool GameInfo::mayWriteDataFolder() {
+    return instance == nullptr || instance->folderLock.state() != FolderLock::State::Taken;
+}
+
+void GameInfo::takeDataFolder() {
+    const FolderLock::State state = folderLock.acquire(path + kLockEnding);
+    if (state == FolderLock::State::Taken) {
+        lx::log(
+            "GameInfo: another Lumarix is using the data folder of %s; this one plays on but saves neither progress "
+            "nor the game in progress",
+            filePath().c_str());
+    }
+    if (state == FolderLock::State::Held) {
+        removeLeftoverTemporaries();
+    }
+}
+
+void GameInfo::removeLeftoverTemporaries() const {
+    const std::string folder = lx::FileUtils::getInstance()->getWritablePath();
+    const std::string stem = std::string(kFileStem);
+    for (const std::string& file : {stem + kFileEnding, stem + kGameFileEnding, std::string(kLeaderboardFileName)}) {
+        AtomicFile::removeTemporaries(folder + file);
+    }
+}
+
 void GameInfo::destroyInstance() {
     delete instance;
     instance = nullptr;
@@ -47,10 +72,7 @@ bool GameInfo::init() {
     levelCounts = {0, 0, 0};
     setLevelsCount();
     path = lx::FileUtils::getInstance()->getWritablePath() + kFileStem;
-    if (folderLock.acquire(path + kLockEnding) == FolderLock::State::Taken) {
-        lx::log("GameInfo: another Lumarix is using the data folder of %s; this one plays on but saves no progress",
-                filePath().c_str());
-    }
+    takeDataFolder();
     loadFromFile();
     loadOwnLayoutResults();
     padListsToLevelCounts();

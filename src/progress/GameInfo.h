@@ -18,6 +18,10 @@ public:
     // Name of the progress file in the writable folder, without its ending.
     static constexpr const char* kFileStem = "com.orvel.lumarix";
     static constexpr const char* kFileEnding = ".settings";
+    // The game in progress beside it (GameResume's file).
+    static constexpr const char* kGameFileEnding = ".game";
+    // The desktop leaderboards' file in the same folder (LeaderboardTable's).
+    static constexpr const char* kLeaderboardFileName = "leaderboard.txt";
     // The lock file beside it that keeps a second program from saving into the same folder.
     static constexpr const char* kLockEnding = ".lock";
     // A progress file larger than this is damaged or not ours (a real one holds a few bytes per
@@ -28,6 +32,9 @@ public:
 
     // Creates and loads the store on the first call; the same store afterwards.
     static GameInfo* getInstance();
+    // False while another program holds the data folder: then nothing of this one (progress, the
+    // game in progress, the services' files) is written there. True before the store exists.
+    static bool mayWriteDataFolder();
     // Deletes the store; the next getInstance() creates and loads a new one.
     static void destroyInstance();
 
@@ -101,6 +108,11 @@ private:
     void padListsToLevelCounts();
     // Brings back to 0 a last level that no longer exists in its complexity.
     void forgetMissingLastLevels();
+    // Takes the data folder's lock, or says once that another program holds it.
+    void takeDataFolder();
+    // Removes the temporary files a save of ours killed half-way left in the data folder. Only
+    // the lock's holder does this, right after taking it: nobody else saves there then.
+    void removeLeftoverTemporaries() const;
     // True for a valid complexity and level index of the lists; logs a bad one.
     bool isLevelIndex(int complexity, int level, const char* operation) const;
 

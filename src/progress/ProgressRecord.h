@@ -20,6 +20,9 @@ struct ProgressRecord {
     static constexpr int kMaxHints = 1000000;
     static constexpr int kMaxCoins = 1000000;
     static constexpr int kMaxScore = 1000000000;
+    // The longest play time kept, in seconds (some 31 years): a level's clock stops there, and a
+    // saved game claiming more is not one play made.
+    static constexpr int kMaxSeconds = 1000000000;
 
     // value + amount held within [0, ceiling], without overflowing on the way.
     static int boundedSum(int value, int amount, int ceiling);

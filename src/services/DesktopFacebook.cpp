@@ -5,6 +5,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "progress/GameInfo.h"
 #include "services/CopiedNote.h"
 #include "services/FacebookListener.h"
 #include "services/ServiceQueue.h"
@@ -60,19 +61,26 @@ std::string DesktopFacebook::clipboardText(const FacebookShareInfo& info) {
     return info.link.empty() ? info.text : info.text + " " + info.link;
 }
 
+bool DesktopFacebook::appendRecord(const FacebookShareInfo& info) {
+    const std::string path = sharesFilePath();
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << shareRecord(info);
+    out.flush();
+    if (!out) {
+        lx::log("DesktopFacebook: Can not write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 // A desktop has no network to post to: the text and the link go to the clipboard for the
 // player to paste wherever they like, and a note says so.
 void DesktopFacebook::share(const FacebookShareInfo& info) {
     lx::Platform::setClipboardText(clipboardText(info));
     CopiedNote::show();
-    const std::string path = sharesFilePath();
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << shareRecord(info);
-    out.flush();
-    const bool written = static_cast<bool>(out);
-    if (!written) {
-        lx::log("DesktopFacebook: Can not write %s", path.c_str());
-    }
+    // The record of shares is this program's only while it holds the data folder; the share
+    // itself is on the clipboard either way.
+    const bool written = !GameInfo::mayWriteDataFolder() || appendRecord(info);
     ServiceQueue::post([this, written] {
         if (listener_ == nullptr) {
             return;

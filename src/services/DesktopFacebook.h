@@ -23,6 +23,8 @@ public:
     static std::string sharesFilePath();
     // The record a share writes: one "field: value" line each, values on one line, a blank line after.
     static std::string shareRecord(const FacebookShareInfo& info);
+    // Appends the share's record to the shares file; false, with one log line, when it cannot.
+    static bool appendRecord(const FacebookShareInfo& info);
     // What a share puts on the clipboard: its text, then its link.
     static std::string clipboardText(const FacebookShareInfo& info);
 

@@ -88,6 +88,9 @@ std::string LeaderboardTable::serialise() const {
 }
 
 bool LeaderboardTable::save() const {
+    if (!GameInfo::mayWriteDataFolder()) {
+        return false;  // another program's folder: GameInfo said so once
+    }
     const std::string text = serialise();
     std::string error;
     if (!AtomicFile::write(filePath(), std::vector<uint8_t>(text.begin(), text.end()), error)) {

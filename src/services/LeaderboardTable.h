@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "progress/GameInfo.h"
+
 // The desktop's own leaderboards, kept in "leaderboard.txt" in the writable folder: per
 // leaderboard id the best posted totals, one "id<TAB>score<TAB>unix seconds" line each.
 class LeaderboardTable {
 public:
-    static constexpr const char* kFileName = "leaderboard.txt";
+    static constexpr const char* kFileName = GameInfo::kLeaderboardFileName;
     // Entries kept per leaderboard.
     static constexpr size_t kKept = 10;
     // A larger file (a real one holds a few lines), or anything but a regular file, is not read.

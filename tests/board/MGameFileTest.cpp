@@ -16,7 +16,8 @@ MSavedGame sampleGame() {
     game.layoutDigest = 0x0123456789abcdefull;
     game.tiles = {{true, false, 3, 3, 1},   {true, false, 3, 3, 0},    {false, true, 34, 36, 2},
                   {false, true, 34, 37, 0}, {false, false, -1, 35, 1}, {false, false, 35, 41, 3}};
-    MMove first{0, 1, {{2, 5, 5}, {3, 5, 5}}, {{2, 34, 36}, {3, 34, 37}}};
+    MMove first{
+        0, 1, {{2, 5, 5}, {3, 5, 5}, {4, 7, 7}, {5, 7, 7}}, {{2, 34, 36}, {3, 34, 37}, {4, -1, 35}, {5, 35, 41}}};
     MMove undone{2, 3, {}, {}};
     game.moves = {first, undone};
     game.doneMoves = 1;
@@ -76,6 +77,22 @@ TEST(MGameFile, DamagedOrStrangeFilesAreRefusedWithAReason) {
         {"a face past the last picture", [](auto& b) { b[kFirstTileAt + 2] = 42; }, true, "out of range"},
         {"unknown tile flags", [](auto& b) { b[kFirstTileAt] |= 0x10; }, true, "out of range"},
         {"more moves than the file holds", [](auto& b) { b[kMovesAt + 2] = 0x7f; }, true, "out of range"},
+        {"more moves than half the tiles",
+         [](auto& b) {
+             MSavedGame game = sampleGame();
+             game.moves.push_back({4, 5, {}, {}});
+             game.moves.push_back({4, 5, {}, {}});
+             b = MGameFile::write(game);
+         },
+         false, "out of range"},
+        {"a reshuffle naming fewer tiles than are left", [](auto& b) { b[kMovesAt + 12] = 3; }, true, "out of range"},
+        {"a reshuffle without the faces it dealt",
+         [](auto& b) {
+             MSavedGame game = sampleGame();
+             game.moves[0].afterReshuffle.clear();
+             b = MGameFile::write(game);
+         },
+         false, "out of range"},
         {"more moves done than made", [](auto& b) { b[kMovesAt + 4] = 3; }, true, "out of range"},
         {"a move outside the board", [](auto& b) { b[kMovesAt + 8] = 6; }, true, "out of range"},
         {"a pair of one tile", [](auto& b) { b[kMovesAt + 10] = 0; }, true, "out of range"},
@@ -95,6 +112,32 @@ TEST(MGameFile, DamagedOrStrangeFilesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(back, MSavedGame()) << c.what << ": nothing half-read is kept";
     }
+}
+
+// The largest layout with a reshuffle after every pair, each list naming every tile left: the
+// longest history the rules allow fills the reader's limit exactly, and is read.
+TEST(MGameFile, TheLongestHistoryOfTheLargestLayoutIsReadAndNothingLonger) {
+    MSavedGame game;
+    game.layoutTiles = MLayout::kMaxTiles;
+    game.tiles.assign(MLayout::kMaxTiles, MSavedTile{true, false, 0, 0, 0});
+    for (size_t k = 0; k < MLayout::kMaxTiles / 2; ++k) {
+        MMove move{static_cast<int>(2 * k), static_cast<int>(2 * k + 1), {}, {}};
+        for (size_t id = 2 * k + 2; id < MLayout::kMaxTiles; ++id) {
+            move.beforeReshuffle.push_back({static_cast<uint16_t>(id), 0, 0});
+        }
+        move.afterReshuffle = move.beforeReshuffle;
+        game.moves.push_back(std::move(move));
+    }
+    game.doneMoves = game.moves.size();
+    std::vector<uint8_t> bytes = MGameFile::write(game);
+    EXPECT_EQ(bytes.size(), MGameFile::kMaxBytes);
+    MSavedGame back;
+    std::string error;
+    ASSERT_TRUE(MGameFile::read(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(back, game);
+    bytes.insert(bytes.end() - 4, 0);
+    resign(bytes);
+    EXPECT_FALSE(MGameFile::read(bytes.data(), bytes.size(), back, error));
 }
 
 TEST(MGameFile, TheDigestTellsLayoutsApart) {

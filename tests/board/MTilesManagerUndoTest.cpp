@@ -214,3 +214,54 @@ TEST_F(BoardEngineTest, ASavedGameOfAnotherLayoutIsRefused) {
     EXPECT_TRUE(manager()->resumeGame(
         "level_test", boardNode_, [] {}, saved));
 }
+
+// Games saved by the board itself, at the moments that stretch the history most: the replay of
+// the saved game's rules must take every one of them.
+TEST_F(BoardEngineTest, EveryGameTheBoardSavesPassesTheRulesOfItsLayout) {
+    manager()->setReseedFromClock(false);
+    auto expectAccepted = [this](const std::string& what) {
+        MSavedGame saved;
+        manager()->saveInto(saved);
+        const std::vector<uint8_t> bytes = MGameFile::write(saved);
+        MSavedGame read;
+        std::string why;
+        ASSERT_TRUE(MGameFile::read(bytes.data(), bytes.size(), read, why)) << what << ": " << why;
+        EXPECT_TRUE(MTilesManager::layoutFits("level_test", read, why)) << what << ": " << why;
+    };
+    // Undo and redo across a reshuffle, then on to the last pair before the end.
+    ASSERT_TRUE(start(twoRows()));
+    for (auto [id, matchId] : std::map<int, int>{{0, 1}, {3, 1}, {1, 2}, {2, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 9}}) {
+        tile(id)->matchId = matchId;
+    }
+    tap(0);
+    tap(3);  // reshuffles
+    harness_->advance(1.0f);
+    ASSERT_FALSE(manager()->getHistory().moves()[0].afterReshuffle.empty());
+    expectAccepted("a reshuffle done");
+    ASSERT_TRUE(manager()->undo());
+    harness_->advance(1.0f);
+    expectAccepted("a reshuffle undone");
+    ASSERT_TRUE(manager()->redo());
+    harness_->advance(1.0f);
+    expectAccepted("a reshuffle redone");
+    Random player(5);
+    while (manager()->getTiles().size() - 2 * manager()->getHistory().doneCount() > 2) {
+        ASSERT_TRUE(tapRandomPair(player));
+        harness_->advance(1.0f);
+    }
+    expectAccepted("the last pair before the end");
+
+    // A long turtle game with its whole history undone: a full redo list.
+    ASSERT_TRUE(start(turtleLayout()));
+    for (int pair = 0; pair < 30 && tapRandomPair(player); ++pair) {
+        harness_->advance(1.0f);
+    }
+    while (manager()->undo()) {
+        harness_->advance(1.0f);
+    }
+    expectAccepted("a full redo list");
+    for (int pair = 0; pair < 12 && manager()->redo(); ++pair) {
+        harness_->advance(1.0f);
+    }
+    expectAccepted("part of the redo list taken again");
+}

@@ -6,14 +6,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "PlayWorld.h"
 #include "board/MGameFile.h"
+#include "board/MStandaloneBoard.h"
 #include "board/MTilesManager.h"
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/PauseDialog.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "play/GameFileWriter.h"
 #include "play/GameResume.h"
@@ -120,25 +126,63 @@ TEST(GameResume, ADamagedOrStaleGameFileIsIgnoredWithOneLineAndRemoved) {
     otherLayout.layoutDigest ^= 1;
     MSavedGame goneLevel = game;
     goneLevel.level = 999;
+    // Edited files whose checksum was made right again, as the reader sees them only by the rules.
+    MStandaloneBoard board;
+    MLayout shape;
+    ASSERT_TRUE(shape.load(layout.data(), layout.size()));
+    board.load(shape);
+    std::vector<int> free;
+    int covered = -1;
+    for (const MTileState& tile : board.tiles()) {
+        if (tile.active) {
+            free.push_back(tile.id);
+        } else {
+            covered = tile.id;
+        }
+    }
+    ASSERT_GE(free.size(), 4u);
+    ASSERT_GE(covered, 0);
+    MSavedGame coveredRedo = game;
+    coveredRedo.moves = {MMove{covered, free[0], {}, {}}};
+    MSavedGame pairTwice = game;
+    for (int id : {free[0], free[1], free[2], free[3]}) {
+        pairTwice.tiles[static_cast<size_t>(id)].destroyed = true;
+    }
+    pairTwice.moves = {MMove{free[0], free[1], {}, {}}, MMove{free[0], free[1], {}, {}}};
+    pairTwice.doneMoves = 2;
+    MSavedGame endless = game;
+    endless.moves.assign(60003, MMove{free[0], free[1], {}, {}});
+    MSavedGame longClock = game;
+    longClock.elapsed = std::numeric_limits<int>::max() - 1;
     const Case cases[] = {
         {"not a game file", {'h', 'e', 'l', 'l', 'o'}},
         {"cut short", cut},
         {"dealt on another layout", MGameFile::write(otherLayout)},
         {"of a level no longer there", MGameFile::write(goneLevel)},
+        {"a redo of a covered tile", MGameFile::write(coveredRedo)},
+        {"the same pair twice among the done moves", MGameFile::write(pairTwice)},
+        {"a history far longer than the board", MGameFile::write(endless)},
+        {"a clock near the largest int", MGameFile::write(longClock)},
     };
     for (const Case& c : cases) {
         PlayWorld world(testName(), {.gameFile = c.bytes});
         EXPECT_EQ(logCount(world, "GameResume: the saved game in"), 1u) << c.what;
+        EXPECT_EQ(logCount(world, "GameResume:"), 1u) << c.what << ": one line and no more";
         EXPECT_FALSE(std::filesystem::exists(gameFileOf(world))) << c.what;
         GameScene* fresh = world.game();
         ASSERT_NE(fresh, nullptr) << c.what << ": the game goes on through the menu";
         EXPECT_FALSE(fresh->isGamePaused()) << c.what;
         EXPECT_EQ(fresh->getElapsed(), 0) << c.what;
     }
-    // The same bytes, whole: they do lead back.
+    // The same bytes, whole: they do lead back; at the longest play time kept, the clock stops.
+    game.elapsed = ProgressRecord::kMaxSeconds - 1;
     PlayWorld world(testName(), {.gameFile = MGameFile::write(game)});
-    ASSERT_NE(world.game(), nullptr);
-    EXPECT_TRUE(world.game()->isGamePaused());
+    GameScene* resumed = world.game();
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_TRUE(resumed->isGamePaused());
+    resumed->pauseBackToGameCallback();
+    world.harness().advance(3.0f);
+    EXPECT_EQ(resumed->getElapsed(), ProgressRecord::kMaxSeconds);
 }
 
 namespace {
@@ -157,7 +201,7 @@ MSavedGame stepGame(int n) {
     for (int k = 0; k < static_cast<int>(game.doneMoves); ++k) {
         game.tiles[static_cast<size_t>(k) * 2].destroyed = true;
         game.tiles[static_cast<size_t>(k) * 2 + 1].destroyed = true;
-        game.moves.push_back(MMove{2 * k, 2 * k + 1, {{140, n % 36, n % 36}}, {{140, (n + 1) % 36, (n + 1) % 36}}});
+        game.moves.push_back(MMove{2 * k, 2 * k + 1, {}, {}});
     }
     return game;
 }
@@ -193,5 +237,41 @@ TEST(GameResume, ASaverKilledAtAnyMomentLeavesAWholeGameBehind) {
             previous = n;
         });
     EXPECT_GT(changes, 0);  // the kills met the saver at work, not only before its first write
+    std::filesystem::remove_all(folder);
+}
+
+// Program A holds the data folder and keeps its game there; program B, started on the same
+// folder, plays on but must neither replace A's game file nor remove it, whatever B does.
+TEST(GameResume, ASecondProgramOnTheFolderNeitherWritesNorRemovesTheGameFile) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("lumarix_game_second_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    lx::FileUtils::getInstance()->setWritablePath(folder.string() + "/");
+    const std::string lockPath = (folder / (std::string(GameInfo::kFileStem) + GameInfo::kLockEnding)).string();
+    const int programA = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(programA, 0);
+    ASSERT_EQ(::flock(programA, LOCK_EX | LOCK_NB), 0);
+    const std::string path = (folder / (std::string(GameInfo::kFileStem) + GameResume::kFileEnding)).string();
+    ASSERT_TRUE(GameResume(path).save(stepGame(5)));  // A's game, before B starts
+    const std::vector<uint8_t> gameOfA = readAll(path);
+
+    lx::LogCapture log;
+    GameInfo::destroyInstance();
+    GameInfo::getInstance();  // program B starts
+    EXPECT_TRUE(log.contains("GameInfo: another Lumarix is using the data folder"));
+    GameResume file = GameResume::besideProgress();
+    EXPECT_FALSE(file.save(stepGame(7)));
+    file.saveSoon(stepGame(8));
+    GameFileWriter::shared().finish();
+    file.remove();
+    file.discard("its level is not in this game");
+    EXPECT_EQ(readAll(path), gameOfA);
+    EXPECT_TRUE(log.contains("GameResume: the saved game in " + path + " is ignored: its level"));
+    EXPECT_FALSE(log.contains("GameResume: the saved game in " + path + " is ignored and removed"));
+
+    ::close(programA);
+    GameInfo::destroyInstance();
+    lx::FileUtils::getInstance()->reset();
     std::filesystem::remove_all(folder);
 }

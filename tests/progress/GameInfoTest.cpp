@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -368,6 +369,43 @@ TEST_F(GameInfoTest, ASecondProgramOnTheFolderSaysSoAndSavesNothing) {
     alone->coins = 9;
     alone->saveToFile();
     EXPECT_EQ(restart()->coins, 9);
+}
+
+// Temporary files that saves killed half-way left: the program holding the folder removes its
+// own after taking the lock; a second copy, and files of other names, leave them be.
+TEST_F(GameInfoTest, TheLockHolderRemovesOnlyItsOwnLeftoverTemporaries) {
+    const fs::path data = root / "data";
+    const std::vector<std::string> ours = {"com.orvel.lumarix.settings.tmp.Ab12Cd", "com.orvel.lumarix.game.tmp.XyZ789",
+                                           "leaderboard.txt.tmp.QQ0000"};
+    const std::vector<std::string> others = {"com.orvel.lumarix.settings.tmp.toolong7", "notes.txt.tmp.Ab12Cd",
+                                             "com.orvel.lumarix.settings.tmp.Ab-2Cd", "com.orvel.lumarix.settings"};
+    for (const auto& name : ours) {
+        std::ofstream(data / name) << "half a save";
+    }
+    for (const auto& name : others) {
+        std::ofstream(data / name) << "not ours";
+    }
+    fs::create_directory(data / "com.orvel.lumarix.game.tmp.Folder");
+    auto present = [&](const std::vector<std::string>& names) {
+        return std::all_of(names.begin(), names.end(), [&](const std::string& n) { return fs::exists(data / n); });
+    };
+    auto absent = [&](const std::vector<std::string>& names) {
+        return std::none_of(names.begin(), names.end(), [&](const std::string& n) { return fs::exists(data / n); });
+    };
+    const std::string lockPath = (data / "com.orvel.lumarix.lock").string();
+    GameInfo::destroyInstance();
+    const int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    restart();
+    EXPECT_TRUE(present(ours)) << "a second copy removes nothing: they may be the holder's saves under way";
+    EXPECT_FALSE(GameInfo::mayWriteDataFolder());
+    ::close(other);
+    restart();
+    EXPECT_TRUE(GameInfo::mayWriteDataFolder());
+    EXPECT_TRUE(absent(ours));
+    EXPECT_TRUE(present(others));
+    EXPECT_TRUE(fs::is_directory(data / "com.orvel.lumarix.game.tmp.Folder"));
 }
 
 TEST_F(GameInfoTest, OutOfRangeIndicesAreRefusedWithALogLine) {
