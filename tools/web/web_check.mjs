@@ -26,9 +26,11 @@ const kProgressFile = '/data/com.orvel.lumarix.settings';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A page of the game with its console kept; `query` is appended to the address.
-async function openGame(browser, query = '', viewport = {width: 1024, height: 768, deviceScaleFactor: 1}) {
+async function openGame(browser, query = '', viewport = {width: 1024, height: 768, deviceScaleFactor: 1},
+                        prepare = async () => {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  await prepare(page);
   const game = {page, lines: [], cdp: await page.createCDPSession()};
   page.on('console', (message) => game.lines.push(message.text()));
   page.on('pageerror', (error) => game.lines.push('pageerror: ' + error.message));
@@ -308,6 +310,24 @@ check('a second tab plays without saving and says so', async (browser) => {
   }
   await second.page.close();
   await first.page.close();
+});
+
+check('storage refused: the game plays and says once on the page that progress is not kept', async (browser) => {
+  // As a private window or a full quota refuses it: every use of IndexedDB fails.
+  const game = await openGame(browser, '', undefined, (opened) => opened.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('refused', 'SecurityError'); }});
+  }));
+  await tapNode(game, await mainMenuShown(game));
+  await waitForNode(game, 'the level selection', (node) => node.item === 'SelectGamePlay');
+  const said = linesStarting(game, 'WebStorage:');
+  const notice = await game.page.evaluate(() => {
+    const box = document.getElementById('notice');
+    return getComputedStyle(box).display === 'none' ? '' : box.textContent;
+  });
+  if (said.length !== 1 || !notice.includes('not be kept')) {
+    throw new Error(`console ${JSON.stringify(said)}, notice "${notice}"`);
+  }
+  await game.page.close();
 });
 
 check('WebGL draws the main menu when asked for', async (browser) => {

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -221,24 +222,32 @@ void WebView::presentSoftware() {
         parts.assign(1, SoftRenderer::WindowPart{0, 0, pixelWidth_, pixelHeight_});
     }
     for (const SoftRenderer::WindowPart& part : parts) {
-        if (part.width <= 0 || part.height <= 0) {
-            continue;
+        // In bands of rows: a copy of the whole canvas would cost as much memory again as the
+        // surface (22 MB on a 2048 x 2732 tablet).
+        for (int top = 0; top < part.height; top += kBandRows) {
+            putRows(part.x, part.y + top, part.width, std::min(kBandRows, part.height - top));
         }
-        rgba_.resize(static_cast<size_t>(part.width) * part.height * 4);
-        uint8_t* out = rgba_.data();
-        for (int row = 0; row < part.height; ++row) {
-            const uint32_t* in = pixels_.data() + static_cast<size_t>(part.y + row) * pixelWidth_ + part.x;
-            for (int column = 0; column < part.width; ++column) {
-                const uint32_t pixel = in[column];
-                *out++ = static_cast<uint8_t>(pixel >> 16);
-                *out++ = static_cast<uint8_t>(pixel >> 8);
-                *out++ = static_cast<uint8_t>(pixel);
-                *out++ = 255;
-            }
-        }
-        lx_web_put_pixels(canvas_.c_str(), rgba_.data(), part.x, part.y, part.width, part.height);
     }
     soft_->windowShown();
+}
+
+void WebView::putRows(int x, int y, int width, int rows) {
+    if (width <= 0 || rows <= 0) {
+        return;
+    }
+    rgba_.resize(static_cast<size_t>(width) * rows * 4);
+    uint8_t* out = rgba_.data();
+    for (int row = 0; row < rows; ++row) {
+        const uint32_t* in = pixels_.data() + static_cast<size_t>(y + row) * pixelWidth_ + x;
+        for (int column = 0; column < width; ++column) {
+            const uint32_t pixel = in[column];
+            *out++ = static_cast<uint8_t>(pixel >> 16);
+            *out++ = static_cast<uint8_t>(pixel >> 8);
+            *out++ = static_cast<uint8_t>(pixel);
+            *out++ = 255;
+        }
+    }
+    lx_web_put_pixels(canvas_.c_str(), rgba_.data(), x, y, width, rows);
 }
 
 Image WebView::readFrame() {

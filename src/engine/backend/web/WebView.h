@@ -46,6 +46,10 @@ private:
     bool openSoftware();
     void resizeSoftwareSurface(int width, int height);
     void presentSoftware();
+    // Puts these rows of the CPU renderer's surface into the 2D canvas.
+    void putRows(int x, int y, int width, int rows);
+
+    static constexpr int kBandRows = 64;
 
     std::string canvas_;
     std::uintptr_t context_ = 0;  // the WebGL context's handle
