@@ -147,6 +147,10 @@ int Label::getLineCount() const {
     return lineCount_;
 }
 
+TextStyle Label::getDrawnStyle() const {
+    return textStyle(getDrawnFontSize());
+}
+
 TextStyle Label::textStyle(float fontSize) const {
     TextStyle style;
     style.fontPath = fontPath_;

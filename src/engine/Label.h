@@ -73,6 +73,8 @@ public:
     void draw(DrawContext& context, const Mat4& transform) override;
     // The rasterised text (null while empty); re-rasterises first when dirty.
     Texture2D* getTexture() const;
+    // The style the text is drawn in, at the size it is drawn at: for checks that draw it again.
+    TextStyle getDrawnStyle() const;
 
 public:
     Label();

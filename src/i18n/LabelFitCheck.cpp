@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/text/TextRasterizer.h"
 
 namespace {
 
@@ -54,6 +56,78 @@ void checkLabel(const lx::Label& label, std::vector<std::string>& misfits) {
     }
 }
 
+// Pixels whose coverage is at least half are ink (or outline).
+constexpr uint8_t kCovered = 128;
+// Holes this small (in pixels) are the anti-aliasing between touching strokes, not counters.
+constexpr int kSmallestCounter = 3;
+
+// Marks with `mark` every pixel 4-connected to (x, y) that is not ink and not marked yet;
+// returns how many.
+int floodHole(const lx::TextImage& ink, std::vector<int>& marks, int x, int y, int mark, std::vector<int>& pixels) {
+    pixels.clear();
+    std::vector<int> stack = {y * ink.width + x};
+    marks[static_cast<size_t>(stack.back())] = mark;
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        pixels.push_back(at);
+        const int px = at % ink.width;
+        const int py = at / ink.width;
+        const int next[4][2] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
+        for (const auto& [nx, ny] : next) {
+            if (nx < 0 || ny < 0 || nx >= ink.width || ny >= ink.height) {
+                continue;
+            }
+            const int index = ny * ink.width + nx;
+            if (marks[static_cast<size_t>(index)] == 0 && ink.rgba[static_cast<size_t>(index) * 4 + 3] < kCovered) {
+                marks[static_cast<size_t>(index)] = mark;
+                stack.push_back(index);
+            }
+        }
+    }
+    return static_cast<int>(pixels.size());
+}
+
+// The counters of `ink` (holes reached from no edge of the bitmap) that `outlined` covers whole.
+int countClosed(const lx::TextImage& ink, const lx::TextImage& outlined) {
+    const int w = ink.width;
+    const int h = ink.height;
+    std::vector<int> marks(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    std::vector<int> pixels;
+    auto open = [&](int x, int y) {
+        const auto index = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        return marks[index] == 0 && ink.rgba[index * 4 + 3] < kCovered;
+    };
+    constexpr int kOutside = 1;
+    for (int x = 0; x < w; ++x) {
+        for (int y : {0, h - 1}) {
+            if (open(x, y)) {
+                floodHole(ink, marks, x, y, kOutside, pixels);
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x : {0, w - 1}) {
+            if (open(x, y)) {
+                floodHole(ink, marks, x, y, kOutside, pixels);
+            }
+        }
+    }
+    int closed = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!open(x, y) || floodHole(ink, marks, x, y, kOutside + 1, pixels) < kSmallestCounter) {
+                continue;
+            }
+            const bool clearPixel = std::any_of(pixels.begin(), pixels.end(), [&](int index) {
+                return outlined.rgba[static_cast<size_t>(index) * 4 + 3] < kCovered;
+            });
+            closed += clearPixel ? 0 : 1;
+        }
+    }
+    return closed;
+}
+
 void walk(const lx::Node* node, std::vector<std::string>& misfits) {
     if (const auto* label = dynamic_cast<const lx::Label*>(node)) {
         checkLabel(*label, misfits);
@@ -64,6 +138,24 @@ void walk(const lx::Node* node, std::vector<std::string>& misfits) {
 }
 
 }  // namespace
+
+int LabelFitCheck::closedCounters(const lx::Label& label, float pixelsPerPoint) {
+    lx::TextStyle style = label.getDrawnStyle();
+    if (style.outlineWidth <= 0.0f || label.getString().empty() || !label.isVisible()) {
+        return 0;
+    }
+    style.pixelsPerPoint = pixelsPerPoint;
+    style.shadow = false;
+    // The same bitmap with the outline drawn clear: the letters alone, placed as with it.
+    lx::TextStyle lettersOnly = style;
+    lettersOnly.outlineColor.a = 0;
+    const lx::TextImage letters = lx::TextRasterizer::rasterize(label.getString(), lettersOnly);
+    const lx::TextImage outlined = lx::TextRasterizer::rasterize(label.getString(), style);
+    if (!letters.ok || !outlined.ok || letters.width != outlined.width || letters.height != outlined.height) {
+        return 0;
+    }
+    return countClosed(letters, outlined);
+}
 
 std::vector<std::string> LabelFitCheck::findMisfits(const lx::Node* root) {
     std::vector<std::string> misfits;

@@ -59,4 +59,35 @@ TEST(LabelFitCheckTest, FindsACutTextAndATextWiderThanItsPlate) {
     EXPECT_NE(misfits[1].find("Unbreakablewordthatgoesonandon"), std::string::npos);
 }
 
+// A counter is closed once the outline grows across the whole hole, at either art scale.
+TEST(LabelFitCheckTest, CountsTheLetterHolesAnOutlineFills) {
+    GameTestWorld world;
+    I18n* i18n = I18n::getInstance();
+    i18n->loadMenuTranslate();
+    struct Case {
+        const char* text;
+        float fontSize;
+        float outline;
+        int closed;
+    };
+    const Case cases[] = {
+        {"o", 200, 0, 0},    // no outline, nothing to fill
+        {"o", 200, 6, 0},    // a thin outline leaves the hole open
+        {"o", 200, 60, 1},   // a thick one fills it
+        {"oo", 200, 60, 2},  // each letter's own
+        {"l", 200, 60, 0},   // a letter without a hole
+    };
+    for (const Case& c : cases) {
+        lx::Label* label = lx::Label::createWithTTF(c.text, i18n->fontFile, c.fontSize);
+        if (c.outline > 0) {
+            label->enableOutline(lx::Color4B(0, 0, 0, 255), c.outline);
+        }
+        world.scene()->addChild(label);
+        for (float scale : LabelFitCheck::kArtScales) {
+            EXPECT_EQ(LabelFitCheck::closedCounters(*label, scale), c.closed)
+                << c.text << " outline " << c.outline << " at " << scale;
+        }
+    }
+}
+
 }  // namespace
