@@ -4,16 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "board/MTilesManager.h"
-#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
 
 namespace {
 
-constexpr float kTapSlop = 100.0f;            // points a touch may travel and still be a tap
 constexpr float kPinchFactor = 0.0015f;       // scale change per point of finger spread
-constexpr float kMinZoomFloor = 0.35f;        // zoom-out limit unless the preview was smaller
 constexpr float kStepSpread = 40.0f;          // finger spread one wheel notch or key press stands for
 constexpr float kBoardShareOfWidth = 0.80f;   // whole tiles stay clear of the thermometer
 constexpr float kBoardShareOfHeight = 0.82f;  // and inside the play area below the header
@@ -34,13 +30,14 @@ std::pair<float, float> centreRange(float span, float visible) {
 
 }  // namespace
 
-void BoardCamera::attach(lx::Node* boardNode, const lx::Size& visible) {
+void BoardCamera::attach(lx::Node* boardNode, const lx::Size& visible, float contentScale) {
     board = boardNode;
     visibleSize = visible;
+    tapSlop = kTapSlop * contentScale;
 }
 
 float BoardCamera::minScale() const {
-    return std::min(MTilesManager::getInstance()->getPreviewScale(), kMinZoomFloor);
+    return previewScale ? std::min(previewScale(), kMinZoomFloor) : kMinZoomFloor;
 }
 
 // The board's fit spans the tile centres only, so a small layout (a few columns and rows) comes
@@ -65,7 +62,7 @@ void BoardCamera::touchesMoved(const std::vector<lx::Touch*>& touches) {
     if (touches.size() == 1) {
         const lx::Touch* touch = touches.front();
         const float travelled = std::trunc(distance(touchStart, touch->getLocation()));
-        if (travelled > kTapSlop * lx::Director::getInstance()->getContentScaleFactor()) {
+        if (travelled > tapSlop) {
             pan(touch->getDelta());
             tapPending = false;
         }

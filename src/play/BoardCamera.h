@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -20,10 +22,19 @@ class BoardCamera {
 public:
     static constexpr float kMaxScale = 2.0f;
 
-    // The board node it moves and scales (not owned), and the visible size it keeps it within.
-    void attach(lx::Node* board, const lx::Size& visibleSize);
+    // Points a touch may travel, at content scale 1, and still be a tap.
+    static constexpr float kTapSlop = 100.0f;
+    // The zoom-out limit unless the level's preview was drawn smaller.
+    static constexpr float kMinZoomFloor = 0.35f;
 
-    // The zoom-out limit: the board manager's preview scale, unless that is larger than the floor.
+    // The board node it moves and scales (not owned), the visible size it keeps it within, and
+    // the art's content scale factor, which the tap slop grows with.
+    void attach(lx::Node* board, const lx::Size& visibleSize, float contentScale);
+    // Where the scale of the level selection's last preview is read (the board manager's); a
+    // preview drawn later moves the limit with it.
+    void setPreviewScale(std::function<float()> scale) { previewScale = std::move(scale); }
+
+    // The zoom-out limit: the preview scale, unless that is larger than the floor.
     float minScale() const;
 
     // Shrinks a board whose outer tiles of `tileSize` would leave a play area `playHeight` high.
@@ -58,6 +69,8 @@ private:
 
     lx::Node* board = nullptr;
     lx::Size visibleSize;
+    float tapSlop = kTapSlop;
+    std::function<float()> previewScale;
     lx::Vec2 touchStart;
     lx::Vec2 homePosition;
     float homeScale = 1.0f;

@@ -143,7 +143,8 @@ bool GameScene::init(const PlaySetup& setup) {
     board = lx::Sprite::create();
     board->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     addChild(board);
-    camera.attach(board, visibleSize);
+    camera.attach(board, visibleSize, lx::Director::getInstance()->getContentScaleFactor());
+    camera.setPreviewScale([] { return MTilesManager::getInstance()->getPreviewScale(); });
     createGameInterface();
     createShopInterface();
     startBoard(setup.resume);
@@ -251,7 +252,7 @@ void GameScene::adaptToVisibleSize(const lx::Size& size) {
     if (lx::Node* message = getChildByName(kNoLevelMessageName)) {
         message->setPosition(size.width * 0.5f, size.height * 0.5f);
     }
-    camera.attach(board, size);
+    camera.attach(board, size, lx::Director::getInstance()->getContentScaleFactor());
     if (boardStarted && !levelComplete) {
         MTilesManager::getInstance()->fitBoard();
         keepTilesOnScreen();
@@ -642,8 +643,18 @@ void GameScene::addDesktopListeners() {
     dispatcher->addEventListenerWithFixedPriority(wheelListener.get(), 1);
 }
 
+TileCursor::Tiles GameScene::boardTiles() {
+    const MTilesConfig* config = MTilesConfig::getInstance();
+    return TileCursor::Tiles{
+        []() -> const std::vector<lx::RefPtr<MTile>>& { return MTilesManager::getInstance()->getTiles(); },
+        [] { return MTilesManager::getInstance()->getFirstSelected(); },
+        [](const lx::Vec2& point) { MTilesManager::getInstance()->selectTileInPosition(point); },
+        lx::Size(static_cast<float>(config->tileWidth), static_cast<float>(config->tileHeight)),
+    };
+}
+
 void GameScene::addKeyboardPlay() {
-    cursor.attach(board);
+    cursor.attach(board, boardTiles());
     schedule([this](float) { cursor.update(); }, 0.0f, "GameScene.tileCursor");
     lx::EventDispatcher* dispatcher = lx::Director::getInstance()->getEventDispatcher();
     playKeyListener = lx::EventListenerKeyboard::create();

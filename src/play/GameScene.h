@@ -142,6 +142,8 @@ private:
     void addDesktopListeners();
     // The keyboard's way to play: the tile ring and the keys for the screen's buttons.
     void addKeyboardPlay();
+    // The board manager's tiles, as the tile ring walks them.
+    static TileCursor::Tiles boardTiles();
     // Whether the key was one of the play keys; acts on it.
     bool onPlayKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
     // F1: the how-to-play board in the middle of a level.

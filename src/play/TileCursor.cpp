@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <utility>
+
 #include "board/MTile.h"
-#include "board/MTilesConfig.h"
-#include "board/MTilesManager.h"
 #include "engine/FocusRing.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -19,18 +19,6 @@ bool isFree(const MTile* tile) {
 lx::Vec2 centreOf(const MTile* tile) {
     const lx::Rect box = tile->getBody()->getBoundingBox();
     return lx::Vec2(box.getMidX(), box.getMidY());
-}
-
-// The tile's top face in board space: the body's upper left part, one grid step each way; the
-// rest of the body is its side and shadow, which the ring leaves to the neighbours.
-lx::Rect faceAreaOf(const MTile* tile) {
-    const lx::Sprite* body = tile->getBody();
-    const MTilesConfig* config = MTilesConfig::getInstance();
-    const float top = body->getContentSize().height;
-    const lx::Mat4 toBoard = body->getNodeToParentTransform();
-    const lx::Vec2 a = toBoard.transformPoint(lx::Vec2(0.0f, top - static_cast<float>(config->tileHeight)));
-    const lx::Vec2 b = toBoard.transformPoint(lx::Vec2(static_cast<float>(config->tileWidth), top));
-    return lx::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 // Tiles whose scores differ by less than this share a place: the higher layer wins.
@@ -51,15 +39,31 @@ TileCursor::~TileCursor() {
     hide();
 }
 
-void TileCursor::attach(lx::Node* boardNode) {
+void TileCursor::attach(lx::Node* boardNode, Tiles boardTiles) {
     hide();
     board = boardNode;
+    tiles = std::move(boardTiles);
+}
+
+const std::vector<lx::RefPtr<MTile>>& TileCursor::allTiles() const {
+    static const std::vector<lx::RefPtr<MTile>> none;
+    return tiles.all ? tiles.all() : none;
+}
+
+// The body's upper left part, one grid step each way; the rest of the body is its side and
+// shadow, which the ring leaves to the neighbours.
+lx::Rect TileCursor::faceAreaOf(const MTile* tile) const {
+    const lx::Sprite* body = tile->getBody();
+    const float top = body->getContentSize().height;
+    const lx::Mat4 toBoard = body->getNodeToParentTransform();
+    const lx::Vec2 a = toBoard.transformPoint(lx::Vec2(0.0f, top - tiles.faceSize.height));
+    const lx::Vec2 b = toBoard.transformPoint(lx::Vec2(tiles.faceSize.width, top));
+    return lx::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
 void TileCursor::move(const lx::Vec2& direction) {
     if (!isShown()) {
-        MTilesManager* manager = MTilesManager::getInstance();
-        MTile* selected = manager->getFirstSelected();
+        MTile* selected = tiles.firstSelected ? tiles.firstSelected() : nullptr;
         const lx::Size size = board != nullptr ? board->getContentSize() : lx::Size::ZERO;
         showOn(isFree(selected) ? selected : nearestFreeTo(lx::Vec2(size.width * 0.5f, size.height * 0.5f)));
         return;
@@ -76,7 +80,9 @@ void TileCursor::take() {
         return;
     }
     // A free tile has nothing over its middle, so the tap's hit test finds this very tile.
-    MTilesManager::getInstance()->selectTileInPosition(centreOf(tile.get()));
+    if (tiles.tap) {
+        tiles.tap(centreOf(tile.get()));
+    }
     update();
 }
 
@@ -126,10 +132,10 @@ void TileCursor::showOn(MTile* target) {
     ring->setVisible(!concealed);
 }
 
-MTile* TileCursor::nearestFreeTo(const lx::Vec2& point) {
+MTile* TileCursor::nearestFreeTo(const lx::Vec2& point) const {
     MTile* best = nullptr;
     float bestScore = 0.0f;
-    for (const lx::RefPtr<MTile>& candidate : MTilesManager::getInstance()->getTiles()) {
+    for (const lx::RefPtr<MTile>& candidate : allTiles()) {
         if (!isFree(candidate.get())) {
             continue;
         }
@@ -145,12 +151,12 @@ MTile* TileCursor::nearestFreeTo(const lx::Vec2& point) {
 
 // Distance along the arrow plus twice the distance across it, so that a tile straight ahead
 // wins over a nearer one far to the side; tiles within the arrow's quarter come first.
-MTile* TileCursor::nearestFreeToward(const MTile* from, const lx::Vec2& direction) {
+MTile* TileCursor::nearestFreeToward(const MTile* from, const lx::Vec2& direction) const {
     const lx::Vec2 start = centreOf(from);
     MTile* best = nullptr;
     bool bestInQuarter = false;
     float bestScore = 0.0f;
-    for (const lx::RefPtr<MTile>& candidate : MTilesManager::getInstance()->getTiles()) {
+    for (const lx::RefPtr<MTile>& candidate : allTiles()) {
         if (candidate.get() == from || !isFree(candidate.get())) {
             continue;
         }

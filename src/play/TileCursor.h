@@ -3,6 +3,9 @@
 // nearest free tile that way (of tiles at about one place, the topmost first), Enter or Space
 // takes the tile under it as a tap would. It never stays on a tile that was taken or got
 // covered: it moves on to the free tile nearest to where it was, or hides when none is left.
+#include <functional>
+#include <vector>
+
 #include "engine/Geometry.h"
 #include "engine/RefPtr.h"
 
@@ -14,13 +17,22 @@ class MTile;
 
 class TileCursor {
 public:
+    // The board the ring walks: its tiles, the tile selected first (or null), the tap a taken
+    // tile is handed to (board space), and the size of a tile's top face.
+    struct Tiles {
+        std::function<const std::vector<lx::RefPtr<MTile>>&()> all;
+        std::function<MTile*()> firstSelected;
+        std::function<void(const lx::Vec2&)> tap;
+        lx::Size faceSize;
+    };
+
     TileCursor();
     ~TileCursor();
     TileCursor(const TileCursor&) = delete;
     TileCursor& operator=(const TileCursor&) = delete;
 
     // The board node whose tiles it walks (not owned); the ring is drawn on it.
-    void attach(lx::Node* board);
+    void attach(lx::Node* board, Tiles tiles);
 
     // The first call shows the ring (on the selected tile, else on the free tile nearest the
     // board's middle); later calls move it to the nearest free tile in `direction` (x right,
@@ -40,14 +52,18 @@ public:
 
     // Where an arrow key takes the ring from `from`: the nearest free tile whose middle lies
     // within 45 degrees of `direction`, else the nearest on that side; null when none is.
-    static MTile* nearestFreeToward(const MTile* from, const lx::Vec2& direction);
+    MTile* nearestFreeToward(const MTile* from, const lx::Vec2& direction) const;
 
 private:
     void showOn(MTile* target);
     // The free tile nearest to `point` (board space); null when no tile is free.
-    static MTile* nearestFreeTo(const lx::Vec2& point);
+    MTile* nearestFreeTo(const lx::Vec2& point) const;
+    // The tile's top face in board space.
+    lx::Rect faceAreaOf(const MTile* tile) const;
+    const std::vector<lx::RefPtr<MTile>>& allTiles() const;
 
     lx::Node* board = nullptr;
+    Tiles tiles;
     lx::RefPtr<MTile> tile;
     lx::RefPtr<lx::FocusRing> ring;
     bool concealed = false;

@@ -258,6 +258,39 @@ TEST(LevelTable, FirstDragMovesByTheDeltaOverTheWindowWidthThenAFlickGlidesAndDe
     EXPECT_TRUE(w.showsFrame(table->getLeftArrow(0), "btn_green.png"));
 }
 
+// Flicks that run past either end stop the row exactly there: the first cell rests as far in from
+// the window's left edge as the last cell rests from its right edge, a twentieth of the window
+// and a tenth of a cell.
+TEST(LevelTable, FlicksStopTheRowExactlyAtEitherEnd) {
+    SelectGameWorld w(returningPlayer);
+    LevelTable* table = w.table();
+    lx::Node* row = table->getRow(0);
+    const auto& cells = table->getCells(0);
+    ASSERT_GT(cells.size(), 8u) << "a row longer than the window";
+    const float width = table->getViewSize().width;
+    const float firstWidth = cells.front()->getContentSize().width;
+    const float lastWidth = cells.back()->getContentSize().width;
+    const lx::Vec2 middle = w.centreOf(table->getViewFill());
+    // Flicks one way until the row no longer moves.
+    const auto flickToTheEnd = [&](float push) {
+        for (int flick = 0; flick < 20; ++flick) {
+            const float before = row->getPositionX();
+            w.swipe(middle, middle + lx::Vec2(push, 0.0f), 2);
+            w.harness().advance(4.0f);
+            if (row->getPositionX() == before) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the row never came to rest at its end";
+    };
+    flickToTheEnd(400.0f);
+    const float firstLeft = row->getPositionX() + cells.front()->getPositionX() - firstWidth * 0.5f;
+    EXPECT_NEAR(firstLeft + width * 0.5f, 0.05f * width + 0.1f * firstWidth, 0.5f);
+    flickToTheEnd(-400.0f);
+    const float lastRight = row->getPositionX() + cells.back()->getPositionX() + lastWidth * 0.5f;
+    EXPECT_NEAR(width * 0.5f - lastRight, 0.05f * width + 0.1f * lastWidth, 0.5f);
+}
+
 TEST(LevelTable, FinishedLevelsShowTheirStarBadgeAndUnfinishedOnesNone) {
     // The badge is drawn into the cell's picture: compare it with the plain open look.
     SelectGameWorld w([](GameInfo& info) {

@@ -12,7 +12,7 @@
 #include "play/GameScene.h"
 #include "play/TileCursor.h"
 
-std::optional<std::vector<lx::KeyCode>> KeyboardPlayer::arrowsFrom(MTile* from, const MTile* to) {
+std::optional<std::vector<lx::KeyCode>> KeyboardPlayer::arrowsFrom(MTile* from, const MTile* to) const {
     using lx::KeyCode;
     const std::pair<KeyCode, lx::Vec2> arrows[] = {
         {KeyCode::Left, {-1, 0}}, {KeyCode::Right, {1, 0}}, {KeyCode::Up, {0, 1}}, {KeyCode::Down, {0, -1}}};
@@ -22,7 +22,7 @@ std::optional<std::vector<lx::KeyCode>> KeyboardPlayer::arrowsFrom(MTile* from, 
         MTile* at = queue.front();
         queue.pop_front();
         for (const auto& [key, direction] : arrows) {
-            MTile* next = TileCursor::nearestFreeToward(at, direction);
+            MTile* next = game.getTileCursor().nearestFreeToward(at, direction);
             if (next != nullptr && cameFrom.emplace(next, std::make_pair(at, key)).second) {
                 queue.push_back(next);
             }

@@ -16,7 +16,7 @@ public:
 
     // The arrow keys that walk the ring from `from` to `to`, found by searching the moves the
     // arrows make; nothing when `to` cannot be reached.
-    static std::optional<std::vector<lx::KeyCode>> arrowsFrom(MTile* from, const MTile* to);
+    std::optional<std::vector<lx::KeyCode>> arrowsFrom(MTile* from, const MTile* to) const;
     // Walks the ring to `target` with the arrow keys (the first press shows the ring).
     bool steerTo(const MTile* target);
     // Takes pairs until the level ends; false when the ring cannot reach a pair or the level

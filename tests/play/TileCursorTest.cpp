@@ -90,7 +90,7 @@ TEST_F(TileCursorTest, EveryFreeTileCanBeReachedFromEveryOther) {
         }
         for (MTile* from : free) {
             for (const MTile* to : free) {
-                EXPECT_TRUE(KeyboardPlayer::arrowsFrom(from, to))
+                EXPECT_TRUE(player().arrowsFrom(from, to))
                     << from->x << "," << from->y << "," << from->z << " to " << to->x << "," << to->y << "," << to->z;
             }
         }
