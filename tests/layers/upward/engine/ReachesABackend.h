@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/backend/sdl/SdlView.h"
+#include "engine/text/TextRasterizer.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "board/MTile.h"
+#include "play/GameScene.h"
