@@ -67,119 +67,81 @@ struct FrameLook {
     std::optional<LabelLook> label;
 };
 
-LabelLook goldLabel(const char* key, Color3B outline, float outlineWidth) {
+constexpr LabelLook goldLabel(const char* key, Color3B outline, float outlineWidth) {
     return LabelLook{key, kGold, kPressedBrown, outline, outlineWidth, kPressedDrop};
 }
 
-LabelLook pauseLabel(const char* key) {
+constexpr LabelLook pauseLabel(const char* key) {
     return LabelLook{key, kGold, kPressedBrown, kBlack, 15.0f, 0.0f, 0.5f, true};
 }
 
-FrameLook plainFrames(const char* normal, const char* pressed) {
-    FrameLook look;
-    look.normal = normal;
-    look.pressed = pressed;
+constexpr LabelLook iceLabel(const char* key, Color3B pressedColor, float outlineWidth, float pressedDrop) {
+    return LabelLook{key, kIce, pressedColor, kBlueOutline, outlineWidth, pressedDrop};
+}
+
+// The pause button's text sits right of its icon and keeps clear of it.
+constexpr LabelLook pauseButtonLabel() {
+    LabelLook look = goldLabel("game_pause", kGreenOutline, 6.0f);
+    look.x = 0.6f;
+    look.room = 0.62f;
     return look;
 }
 
-FrameLook tintedFrame(const char* frame) {
-    FrameLook look = plainFrames(frame, frame);
-    look.tintPressedFrame = true;
-    return look;
-}
+struct KindLook {
+    MyMenuItemType kind;
+    FrameLook look;
+};
+
+constexpr std::optional<IconLook> kNoIcon;
+constexpr std::optional<LabelLook> kNoLabel;
+constexpr bool kTinted = true;  // the pressed picture is the normal frame tinted brown
+constexpr bool kMirrored = true;
 
 // The looks of every kind built from frames; the other kinds have builders of their own.
+// Columns: normal frame, pressed frame, tinted, mirrored, icon, label.
+constexpr KindLook kFrameLooks[] = {
+    {MenuPlay,
+     {"long_btn.png", "long_btn_clicked.png", false, false, kNoIcon, goldLabel("menu_play", kBrownOutline, 10.0f)}},
+    {MenuShop,
+     {"long_btn.png", "long_btn_clicked.png", false, false, kNoIcon, goldLabel("menu_shop", kBrownOutline, 10.0f)}},
+    {MenuLeaders,
+     {"box_btn.png", "box_btn_clicked.png", false, false, IconLook{"leaderboard_ico.png", 0.5f, 0.55f}, kNoLabel}},
+    {MenuSettings, {"box_btn.png", "box_btn_clicked.png", false, false, kNoIcon, kNoLabel}},
+    {SelectGamePlay,
+     {"sgame_play_btn.png", "sgame_play_btn_clicked.png", false, false, kNoIcon,
+      goldLabel("sgame_play", kRedOutline, 10.0f)}},
+    {SelectGameBuy,
+     {"sgame_buy_btn.png", "sgame_buy_btn_clicked.png", false, false, kNoIcon,
+      iceLabel("sgame_buy", kIce, 5.0f, 0.0f)}},
+    {SelectGameAddCoins, {"btn_plus.png", "btn_plus.png", kTinted, false, kNoIcon, kNoLabel}},
+    {DialogBack, {"btn_close_dialog.png", "btn_close_dialog.png", kTinted, false, kNoIcon, kNoLabel}},
+    {PauseBack, {"pause_btn0.png", "pause_btn0.png", kTinted, false, kNoIcon, pauseLabel("pause_back")}},
+    {PauseRestart, {"pause_btn1.png", "pause_btn1.png", kTinted, false, kNoIcon, pauseLabel("pause_restart")}},
+    {PauseExit, {"pause_btn2.png", "pause_btn2.png", kTinted, false, kNoIcon, pauseLabel("pause_exit")}},
+    {ShopFree,
+     {"shop_buy.png", "shop_buy_clicked.png", false, false, IconLook{"shop_free.png", 0.5f, 0.55f}, kNoLabel}},
+    {GamePause,
+     {"green_btn.png", "green_btn_clicked.png", false, false, IconLook{"pause_ico.png", 0.18f, 0.55f},
+      pauseButtonLabel()}},
+    {GameUndo, {"undo_btn.png", "undo_btn_clicked.png", false, false, IconLook{"undo_ico.png", 0.5f, 0.54f}, kNoLabel}},
+    {EndLevelNext,
+     {"shop_buy.png", "shop_buy_clicked.png", false, false, kNoIcon, goldLabel("endlevel_next", kGreenOutline, 10.0f)}},
+    {EndLevelShare,
+     {"share_btn.png", "share_btn_clicked.png", false, false, kNoIcon,
+      iceLabel("endlevel_share", kPressedBrown, 10.0f, kPressedDrop + 3.0f)}},
+    {HelpOk,
+     {"shop_buy.png", "shop_buy_clicked.png", false, false, kNoIcon, goldLabel("help_ok", kGreenOutline, 10.0f)}},
+    {Left, {"btn_green.png", "btn_green_clicked.png", false, kMirrored, kNoIcon, kNoLabel}},
+    {Right, {"btn_green.png", "btn_green_clicked.png", false, false, kNoIcon, kNoLabel}},
+};
+
 std::optional<FrameLook> frameLook(MyMenuItemType kind) {
-    switch (kind) {
-        case MenuPlay: {
-            FrameLook look = plainFrames("long_btn.png", "long_btn_clicked.png");
-            look.label = goldLabel("menu_play", kBrownOutline, 10.0f);
-            return look;
+    for (const KindLook& entry : kFrameLooks) {
+        if (entry.kind == kind) {
+            return entry.look;
         }
-        case MenuShop: {
-            FrameLook look = plainFrames("long_btn.png", "long_btn_clicked.png");
-            look.label = goldLabel("menu_shop", kBrownOutline, 10.0f);
-            return look;
-        }
-        case MenuLeaders: {
-            FrameLook look = plainFrames("box_btn.png", "box_btn_clicked.png");
-            look.icon = IconLook{"leaderboard_ico.png", 0.5f, 0.55f};
-            return look;
-        }
-        case MenuSettings:
-            return plainFrames("box_btn.png", "box_btn_clicked.png");
-        case SelectGamePlay: {
-            FrameLook look = plainFrames("sgame_play_btn.png", "sgame_play_btn_clicked.png");
-            look.label = goldLabel("sgame_play", kRedOutline, 10.0f);
-            return look;
-        }
-        case SelectGameBuy: {
-            FrameLook look = plainFrames("sgame_buy_btn.png", "sgame_buy_btn_clicked.png");
-            look.label = LabelLook{"sgame_buy", kIce, kIce, kBlueOutline, 5.0f, 0.0f};
-            return look;
-        }
-        case SelectGameAddCoins:
-            return tintedFrame("btn_plus.png");
-        case DialogBack:
-            return tintedFrame("btn_close_dialog.png");
-        case PauseBack: {
-            FrameLook look = tintedFrame("pause_btn0.png");
-            look.label = pauseLabel("pause_back");
-            return look;
-        }
-        case PauseRestart: {
-            FrameLook look = tintedFrame("pause_btn1.png");
-            look.label = pauseLabel("pause_restart");
-            return look;
-        }
-        case PauseExit: {
-            FrameLook look = tintedFrame("pause_btn2.png");
-            look.label = pauseLabel("pause_exit");
-            return look;
-        }
-        case ShopFree: {
-            FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
-            look.icon = IconLook{"shop_free.png", 0.5f, 0.55f};
-            return look;
-        }
-        case GamePause: {
-            FrameLook look = plainFrames("green_btn.png", "green_btn_clicked.png");
-            look.icon = IconLook{"pause_ico.png", 0.18f, 0.55f};
-            look.label = goldLabel("game_pause", kGreenOutline, 6.0f);
-            look.label->x = 0.6f;
-            look.label->room = 0.62f;  // clear of the icon on its left
-            return look;
-        }
-        case GameUndo: {
-            FrameLook look = plainFrames("undo_btn.png", "undo_btn_clicked.png");
-            look.icon = IconLook{"undo_ico.png", 0.5f, 0.54f};
-            return look;
-        }
-        case EndLevelNext: {
-            FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
-            look.label = goldLabel("endlevel_next", kGreenOutline, 10.0f);
-            return look;
-        }
-        case EndLevelShare: {
-            FrameLook look = plainFrames("share_btn.png", "share_btn_clicked.png");
-            look.label = LabelLook{"endlevel_share", kIce, kPressedBrown, kBlueOutline, 10.0f, kPressedDrop + 3.0f};
-            return look;
-        }
-        case HelpOk: {
-            FrameLook look = plainFrames("shop_buy.png", "shop_buy_clicked.png");
-            look.label = goldLabel("help_ok", kGreenOutline, 10.0f);
-            return look;
-        }
-        case Left: {
-            FrameLook look = plainFrames("btn_green.png", "btn_green_clicked.png");
-            look.mirrored = true;
-            return look;
-        }
-        case Right:
-            return plainFrames("btn_green.png", "btn_green_clicked.png");
-        default:
-            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 lx::Sprite* addSprite(lx::Node* parent, const std::string& frame, float x, float y) {
