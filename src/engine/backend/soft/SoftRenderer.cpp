@@ -151,6 +151,7 @@ void releaseSoftRecord(Texture2D* texture) {
     SoftTextureRecord* record = recordOf(texture);
     if (liveRenderer) {
         liveRenderer->pictures_.remove(texture);
+        liveRenderer->filtered_.dropPicturesOf(texture->getId());
     }
     delete record;
     texture->rendererData = nullptr;
@@ -192,10 +193,21 @@ void SoftRenderer::windowShown() {
     windowParts_.clear();
 }
 
+void SoftRenderer::noteWindowScale(float pointsWide) {
+    const size_t capacity = SoftFilteredCache::capacityFor(surface_.width, surface_.height);
+    if (capacity != filtered_.capacity() || pointsWide != filteredPointsWide_) {
+        filtered_.clear();
+        filtered_.setCapacity(capacity);
+        filteredPointsWide_ = pointsWide;
+    }
+}
+
 void SoftRenderer::beginFrame(const FrameInfo& frame) {
     pictures_.setScreenPixelsWide(surface_.width);
     pictures_.setScreenPointsWide(frame.winSize.width);
     pictures_.beginFrame();
+    noteWindowScale(frame.winSize.width);
+    filtered_.beginFrame();
     Target window;
     window.image = surface_;
     window.pointWidth = frame.winSize.width;
@@ -387,6 +399,12 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
         return;
     }
     draw.texels = texture ? &texels : nullptr;
+    if (texture) {
+        draw.cache = &filtered_;
+        draw.pictureId = texture->getId();
+        draw.pictureVersion = texture->getVersion();
+        draw.targetId = targets_.back().texture ? targets_.back().texture->getId() : 0;
+    }
     SoftPoint corners[4];
     toPoints(v, 4, corners);
     if (!fillInPieces(draw, corners)) {
@@ -503,6 +521,7 @@ void SoftRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4
         targets_.assign(1, Target{});
     }
     SoftTextureRecord* record = recordFor(target);
+    filtered_.dropPicturesOf(target->getId());  // its pixels change
     Target pass;
     pass.image = SoftImage{record->words.data(), record->storedWidth, record->storedHeight, record->storedWidth};
     const Size points = target->getContentSize();
