@@ -78,6 +78,9 @@ public:
     virtual void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) = 0;
     virtual void endRenderTarget() = 0;
 
+    // Frees the renderer's copy of the picture (its record in rendererData, which it made).
+    virtual void releasePicture(Texture2D* texture) { (void)texture; }
+
     // Frees the backend's copy of every picture that can be read again from its file
     // (Texture2D::isFileBacked) and was not drawn in the last frame: the director calls this
     // once a new scene stands, so that only what the scene shows stays resident.

@@ -7,6 +7,7 @@
 
 #include "engine/AreaDownscaler.h"
 #include "engine/Image.h"
+#include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 
 namespace lx {
@@ -21,6 +22,12 @@ constexpr float kWholeAbove = 0.9f;
 
 StoredPicture* StoredPictures::recordOf(const Texture2D* texture) {
     return static_cast<StoredPicture*>(texture->rendererData);
+}
+
+void StoredPictures::release(Texture2D* texture) {
+    if (StoredPicture* record = recordOf(texture)) {
+        record->owner->releasePicture(texture);
+    }
 }
 
 void StoredPictures::setScreenPixelsWide(int pixels) {

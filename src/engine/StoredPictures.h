@@ -13,14 +13,16 @@
 
 namespace lx {
 
+class Renderer;
 class Texture2D;
 
 // The part of a renderer's record of a picture (in Texture2D::rendererData) kept here. A renderer
 // derives its record from this and stores a pointer to this base in rendererData.
 struct StoredPicture {
-    unsigned version = 0;    // the picture's version when stored
-    unsigned lastFrame = 0;  // the frame that last drew it
-    int storedWidth = 0;     // fewer pixels than the picture's when shrunk
+    Renderer* owner = nullptr;  // frees the record (Renderer::releasePicture)
+    unsigned version = 0;       // the picture's version when stored
+    unsigned lastFrame = 0;     // the frame that last drew it
+    int storedWidth = 0;        // fewer pixels than the picture's when shrunk
     int storedHeight = 0;
     unsigned screenScaleEpoch = 0;  // the screen scale its stored size was chosen for
 };
@@ -31,6 +33,8 @@ public:
     using Rows = std::function<void(int firstRow, int rowCount, const uint8_t* rgba)>;
 
     static StoredPicture* recordOf(const Texture2D* texture);
+    // Has the renderer that keeps the picture free its copy (a texture that dies).
+    static void release(Texture2D* texture);
 
     // The screen's size in pixels and in points across: the scale pictures are kept at.
     void setScreenPixelsWide(int pixels);

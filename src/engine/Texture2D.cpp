@@ -4,18 +4,9 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/StoredPictures.h"
 
 namespace lx {
-
-namespace {
-
-// Never destroyed: textures may die during the program's exit, after other statics.
-std::function<void(Texture2D*)>& destroyHook() {
-    static auto* hook = new std::function<void(Texture2D*)>();
-    return *hook;
-}
-
-}  // namespace
 
 Texture2D::Texture2D() {
     static unsigned long long lastId = 0;
@@ -23,12 +14,7 @@ Texture2D::Texture2D() {
 }
 
 Texture2D::~Texture2D() {
-    if (rendererData && destroyHook())
-        destroyHook()(this);
-}
-
-void Texture2D::setDestroyHook(std::function<void(Texture2D*)> hook) {
-    destroyHook() = std::move(hook);
+    StoredPictures::release(this);
 }
 
 void Texture2D::noteNewPixels() {

@@ -1,7 +1,8 @@
 #pragma once
 // A picture: CPU pixels (RGBA8, straight alpha, first row = top) and its pixel size, known
 // from the start. A renderer stores it on first use (rendererData) and then drops the CPU
-// copy; the headless backend keeps it. A picture made from a file may wait for its pixels until
+// copy; the headless backend keeps it, except where its CPU renderer drew it (into a render
+// target, or a screenshot's frame). A picture made from a file may wait for its pixels until
 // it is first drawn (ensurePixels), and its backend copy may be dropped while nothing draws it
 // (it is read from the file again when something does).
 #include <cstdint>
@@ -70,10 +71,9 @@ public:
     unsigned long long getId() const { return id_; }
     bool isRenderTarget() const { return renderTarget_; }
 
-    // Backend slot: the backend stores its texture handle here and is told when the texture dies.
+    // Backend slot: the renderer's record of the picture (a StoredPicture), freed by the
+    // renderer that made it when the texture dies.
     void* rendererData = nullptr;
-    // Installed by the backend; called from the destructor while rendererData is set.
-    static void setDestroyHook(std::function<void(Texture2D*)> hook);
 
     // The path it was loaded from (or empty).
     const std::string& getPath() const { return path_; }

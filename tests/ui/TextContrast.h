@@ -34,7 +34,11 @@ inline lx::Color3B drawnTextColour(const lx::Label& label) {
 // The mean colour of the opaque pixels in the middle of the sprite's frame, where its texts sit.
 inline lx::Color3B meanColourOf(const lx::Sprite* sprite) {
     const lx::SpriteFrame* frame = sprite->getSpriteFrame();
-    const lx::Texture2D* texture = frame->getTexture();
+    lx::Texture2D* texture = frame->getTexture();
+    // A renderer that stored the sheet freed its pixels; they are read from the file again.
+    if (!texture->ensurePixels()) {
+        return lx::Color3B(0, 0, 0);
+    }
     const lx::Rect rect = frame->getRectInPixels();
     const int width = static_cast<int>(texture->getPixelsWide());
     double sum[3] = {0, 0, 0};

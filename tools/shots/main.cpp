@@ -1,7 +1,8 @@
 // lumarix-shots: draws every dialog and every button kind over a plain background, at
 // 1024 x 768, 2048 x 1536 and 1920 x 1080, in English, Japanese and Arabic, and saves each frame as a PNG
-// for review. A text that does not fit its place is named on the error output, and the
-// program then ends with a failure.
+// for review. It needs no display: the game's own CPU renderer draws into memory, so each
+// picture is the one the game shows where that renderer draws. A text that does not fit its place is named on the error
+// output, and the program then ends with a failure.
 //
 //   lumarix-shots [OUTPUT_FOLDER]        (default: shots; --help prints the usage)
 //
@@ -29,7 +30,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
-#include "engine/backend/sdl/SdlView.h"
+#include "engine/backend/soft/SoftRenderer.h"
 #include "i18n/I18n.h"
 #include "i18n/LabelFitCheck.h"
 #include "menus/SelectGameDialog.h"
@@ -162,18 +163,22 @@ std::string makeScratchFolder() {
     return pattern + "/";
 }
 
-bool openWindow(int width, int height) {
-    lx::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.title = "Lumarix shots";
-    lx::SdlView::install(options);
-    lx::View* view = lx::View::create(options.title);
+// The frame's pixels and the renderer drawing into them, as the window's surface would be.
+struct Canvas {
+    std::vector<uint32_t> pixels;
+    lx::SoftRenderer renderer;
+};
+
+bool openCanvas(Canvas& canvas, int width, int height) {
+    canvas.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    canvas.renderer.setSurface(canvas.pixels.data(), width, height, width);
+    lx::View* view = lx::View::createHeadless(lx::Size(static_cast<float>(width), static_cast<float>(height)));
     if (view == nullptr) {
         return false;
     }
     lx::Director* director = lx::Director::getInstance();
     director->setOpenGLView(view);
+    director->setRenderer(&canvas.renderer);
     view->setDesignResolutionSize(2048, 1536, lx::ResolutionPolicy::FIXED_WIDTH);
     const bool large = view->getFrameSize().width > 1024;
     director->setContentScaleFactor(large ? 1.0f : 0.5f);
@@ -185,7 +190,7 @@ bool openWindow(int width, int height) {
 }
 
 // Builds the shot in a new scene, lets the board land and saves the frame.
-bool takeShot(const Shot& shot, const std::string& path, const std::string& scratch) {
+bool takeShot(const Shot& shot, const std::string& path, const std::string& scratch, const Canvas& canvas) {
     GameInfo::destroyInstance();
     std::error_code ignored;
     fs::remove(scratch + GameInfo::kFileStem + GameInfo::kFileEnding, ignored);
@@ -208,7 +213,7 @@ bool takeShot(const Shot& shot, const std::string& path, const std::string& scra
         std::fprintf(stderr, "lumarix-shots: %s: %s\n", path.c_str(), misfit.c_str());
         fits = false;
     }
-    const lx::Image image = lx::SdlView::current()->readFrame();
+    const lx::Image image = canvas.renderer.readFrame();
     return image.isValid() && image.saveToPng(path) && fits;
 }
 
@@ -269,8 +274,9 @@ int main(int argc, char** argv) {
     for (const auto& size : sizes) {
         lx::FileUtils::getInstance()->setResourceRoot(programFolder(argv[0]) + "/../assets/");
         lx::FileUtils::getInstance()->setWritablePath(scratch);
-        if (!openWindow(size.width, size.height)) {
-            std::fprintf(stderr, "lumarix-shots: no window of %d x %d could be opened\n", size.width, size.height);
+        Canvas canvas;
+        if (!openCanvas(canvas, size.width, size.height)) {
+            std::fprintf(stderr, "lumarix-shots: no canvas of %d x %d could be made\n", size.width, size.height);
             return 1;
         }
         for (const char* language : {"en", "ja", "ar"}) {
@@ -278,7 +284,7 @@ int main(int argc, char** argv) {
             for (const Shot& shot : shots()) {
                 const std::string path = output + "/" + shot.name + "-" + language + "-" + std::to_string(size.width) +
                                          "x" + std::to_string(size.height) + ".png";
-                if (takeShot(shot, path, scratch)) {
+                if (takeShot(shot, path, scratch, canvas)) {
                     std::printf("%s\n", path.c_str());
                 } else {
                     std::fprintf(stderr, "lumarix-shots: %s failed\n", path.c_str());
@@ -287,6 +293,7 @@ int main(int argc, char** argv) {
             }
         }
         lx::Director::reset();
+        lx::Director::getInstance()->setRenderer(nullptr);
     }
     GameInfo::destroyInstance();
     fs::remove_all(scratch, error);

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
+#include "engine/DrawNode.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/RenderTexture.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/backend/soft/SoftRenderer.h"
 
 namespace {
 
@@ -35,6 +44,49 @@ TEST(TestHarness, TapsNodesFindsThemAndCountsTime) {
     h.advance(0.5f);
     EXPECT_NEAR(h.now() - before, 0.5, 1e-6);
     EXPECT_EQ(h.director().getTotalFrames(), 33u);  // 1 to enter, 2 for the tap, 30 for half a second
+}
+
+// A headless screenshot is the picture the CPU renderer shows in a window: translucent and
+// tilted sprites, a clip and an off-screen picture included.
+TEST(TestHarness, AScreenshotIsWhatTheCpuRendererShows) {
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 240;
+    lx::TestHarness h(lx::TestHarness::Options().frame(kWidth, kHeight));
+    h.renderer().setScreenCanvas(true);
+    auto* scene = lx::Scene::create();
+    scene->addChild(lx::LayerColor::create(lx::Color4B(30, 60, 90, 255)));
+    std::vector<uint8_t> ramp(size_t{64} * 64 * 4);
+    for (size_t i = 0; i < ramp.size(); ++i) {
+        ramp[i] = static_cast<uint8_t>(i % 4 == 3 ? 200 : (i * 7) % 256);
+    }
+    auto* sprite = lx::Sprite::createWithTexture(lx::Texture2D::createWithData(ramp.data(), 64, 64));
+    sprite->setPosition(700, 500);
+    sprite->setScale(5.0f);
+    sprite->setRotationX(25.0f);
+    scene->addChild(sprite);
+    auto* stencil = lx::DrawNode::create();
+    stencil->drawSolidCircle(lx::Vec2::ZERO, 300.0f, 32, lx::Color4B::WHITE);
+    auto* clip = lx::ClippingNode::create(stencil);
+    clip->setPosition(1500, 700);
+    clip->addChild(lx::LayerColor::create(lx::Color4B(240, 200, 40, 180), 500, 500));
+    scene->addChild(clip);
+    auto* target = lx::RenderTexture::create(200, 120);
+    target->beginWithClear(0, 0.5f, 0, 1);
+    target->visitNode(lx::LayerColor::create(lx::Color4B(200, 40, 40, 128), 100, 60));
+    target->end();
+    target->setPosition(400, 1200);
+    scene->addChild(target);
+    h.runScene(scene);
+    const lx::Image shot = h.renderer().screenshot();
+
+    std::vector<uint32_t> window(static_cast<size_t>(kWidth) * kHeight);
+    lx::SoftRenderer soft;
+    soft.setSurface(window.data(), kWidth, kHeight, kWidth);
+    h.director().setRenderer(&soft);
+    h.step();
+    h.director().setRenderer(&h.renderer());
+    ASSERT_EQ(shot.getWidth(), kWidth);
+    EXPECT_EQ(shot.getData(), soft.readFrame().getData());
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #pragma once
 // A renderer with no GPU: it records every draw command of the frame so tests can check
-// drawing order, colours and clip regions, and it rasterises into render targets on the CPU
-// (stencil clipping included) so off-screen drawing yields real pixels headless. On request it
-// also rasterises the screen, for headless screenshots.
+// drawing order, colours and clip regions, and it draws render targets with the game's own CPU
+// renderer (SoftRenderer), so off-screen drawing yields the shipped pixels headless, left in the
+// target's texture for tests to read. On request it also draws the screen so, for headless
+// screenshots.
 #include <string>
 #include <vector>
 
 #include "engine/Image.h"
-#include "engine/RefPtr.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "engine/backend/soft/SoftRenderer.h"
 
 namespace lx {
 
@@ -51,41 +52,29 @@ public:
     const FrameInfo& lastFrameInfo() const { return frameInfo_; }
     // When false, commands are not kept (benchmarks).
     void setRecording(bool recording) { recording_ = recording; }
-    // Also paint the screen into pixels (window pixel size); slow, for screenshots.
+    // Also draw the screen into pixels (window pixel size); slower, for screenshots.
     void setScreenCanvas(bool on) { screenCanvas_ = on; }
     // The last frame's screen, upright (first row = top); empty without the canvas.
     Image screenshot() const;
+    void releasePicture(Texture2D* texture) override { soft_.releasePicture(texture); }
 
 private:
-    struct Target {
-        Texture2D* texture;
-        int width, height;
-        float pointsToPixels;
-    };
-    struct Clip {
-        float threshold;
-        bool inverted;
-        bool stencilPhase;
-        Texture2D* target;           // the surface the clip belongs to
-        std::vector<uint16_t> mask;  // per pixel of that surface: 0 untouched, else 1 + stencil alpha (0..255)
-    };
     void record(DrawCommand command);
-    const Target* currentTarget() const;
-    void rasterize(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture);
-    void rasterizeTriangle(const Target& target, const Vertex& a, const Vertex& b, const Vertex& c,
-                           const Texture2D* texture);
-    // Whether the open clips of this surface let pixel `index` through.
-    bool passesClips(const Texture2D* surface, size_t index) const;
-    Clip* stencilBeingDrawn(const Texture2D* surface);
+    // Whether draws now go to the CPU renderer: inside a render target, or on the canvas.
+    bool drawing() const { return !targets_.empty() || (screenCanvas_ && inFrame_); }
 
-    RefPtr<Texture2D> screen_;
-    Target screenTarget_{nullptr, 0, 0, 1.0f};
+    SoftRenderer soft_;
+    std::vector<uint32_t> screen_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     bool screenCanvas_ = false;
-    std::vector<Clip> clips_;
+    bool inFrame_ = false;
+    int clipDepth_ = 0;
+    bool stencilPhase_ = false;
+    std::vector<Texture2D*> targets_;  // open render targets, innermost last
 
     std::vector<DrawCommand> current_;
     std::vector<DrawCommand> lastFrame_;
-    std::vector<Target> targets_;
     FrameInfo frameInfo_;
     unsigned int frames_ = 0;
     bool frameDone_ = false;

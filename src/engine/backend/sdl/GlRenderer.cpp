@@ -66,8 +66,6 @@ constexpr GLenum kDepth24Stencil8 = 0x88F0;
 constexpr int kAtlasPageSize = 1024;
 constexpr int kLeastAtlasPageHeight = 256;
 
-GlRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
-
 }  // namespace
 
 // The per-texture GL record kept in Texture2D::rendererData: its own texture, or a slot in the atlas.
@@ -86,24 +84,21 @@ GlTextureRecord* recordOf(const Texture2D* texture) {
 
 }  // namespace
 
-void releaseTextureRecord(Texture2D* texture) {
+void GlRenderer::releasePicture(Texture2D* texture) {
     GlTextureRecord* record = recordOf(texture);
-    if (liveRenderer) {
-        const GlApi& gl = liveRenderer->gl_;
-        if (record->framebuffer) {
-            gl.DeleteFramebuffers(1, &record->framebuffer);
-        }
-        if (record->depthStencil) {
-            gl.DeleteRenderbuffers(1, &record->depthStencil);
-        }
-        if (record->texture) {
-            gl.DeleteTextures(1, &record->texture);
-            // GL unbinds a deleted texture, and a later texture may be given the same name.
-            liveRenderer->boundTexture_ = 0;
-        }
-        liveRenderer->atlas_.release(record->slot);
-        liveRenderer->pictures_.remove(texture);
+    if (record->framebuffer) {
+        gl_.DeleteFramebuffers(1, &record->framebuffer);
     }
+    if (record->depthStencil) {
+        gl_.DeleteRenderbuffers(1, &record->depthStencil);
+    }
+    if (record->texture) {
+        gl_.DeleteTextures(1, &record->texture);
+        // GL unbinds a deleted texture, and a later texture may be given the same name.
+        boundTexture_ = 0;
+    }
+    atlas_.release(record->slot);
+    pictures_.remove(texture);
     delete record;
     texture->rendererData = nullptr;
 }
@@ -145,8 +140,6 @@ bool GlRenderer::init(bool gles) {
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
     atlas_.init(gl_, std::min(kAtlasPageSize, maxTextureSize_));
-    liveRenderer = this;
-    Texture2D::setDestroyHook(&releaseTextureRecord);
     ready_ = true;
     return true;
 }
@@ -157,14 +150,13 @@ void GlRenderer::shutdown() {
     }
     // Records of a context that is going would mislead a renderer made after this one.
     for (Texture2D* texture : pictures_.all()) {
-        releaseTextureRecord(texture);
+        releasePicture(texture);
     }
     batch_.destroy();
     program_.destroy(gl_);
     stencilProgram_.destroy(gl_);
     gl_.DeleteTextures(1, &whiteTexture_);
     atlas_.destroy();
-    liveRenderer = nullptr;
     ready_ = false;
 }
 
@@ -279,6 +271,7 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         }
         if (!record) {
             record = new GlTextureRecord;
+            record->owner = this;
             texture->rendererData = static_cast<StoredPicture*>(record);
             pictures_.add(texture);
             if (atlas_.accepts(width, height)) {
@@ -317,13 +310,13 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
 
 void GlRenderer::dropUndrawnFileTextures() {
     for (Texture2D* texture : pictures_.undrawnFilePictures()) {
-        releaseTextureRecord(texture);
+        releasePicture(texture);
     }
 }
 
 void GlRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
     for (Texture2D* texture : pictures_.toFreeBefore(textures, newScene)) {
-        releaseTextureRecord(texture);
+        releasePicture(texture);
     }
     for (Texture2D* texture : textures) {
         if (StoredPictures::waitsInMemory(texture)) {

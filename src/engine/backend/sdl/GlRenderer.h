@@ -40,6 +40,7 @@ public:
     void endClip() override;
     void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
     void endRenderTarget() override;
+    void releasePicture(Texture2D* texture) override;
     void dropUndrawnFileTextures() override;
     void willDraw(const std::vector<Texture2D*>& textures, bool newScene) override;
 
@@ -73,7 +74,6 @@ private:
     };
     TextureView textureFor(Texture2D* texture);
     void uploadOwn(Texture2D* texture, GlTextureRecord& record);
-    friend void releaseTextureRecord(Texture2D* texture);
     void bindTarget(const Target& target);
     void setCommonState();
     void applyState(const GlBatchState& state);

@@ -19,8 +19,6 @@ struct SoftTextureRecord : StoredPicture {
 
 namespace {
 
-SoftRenderer* liveRenderer = nullptr;  // null once the renderer is gone: textures dying later free nothing
-
 SoftTextureRecord* recordOf(const Texture2D* texture) {
     return static_cast<SoftTextureRecord*>(StoredPictures::recordOf(texture));
 }
@@ -147,29 +145,19 @@ void convertRows(const uint8_t* rgba, size_t count, uint32_t* words, bool& opaqu
 
 }  // namespace
 
-void releaseSoftRecord(Texture2D* texture) {
-    SoftTextureRecord* record = recordOf(texture);
-    if (liveRenderer) {
-        liveRenderer->pictures_.remove(texture);
-        liveRenderer->filtered_.dropPicturesOf(texture->getId());
-    }
-    delete record;
+void SoftRenderer::releasePicture(Texture2D* texture) {
+    pictures_.remove(texture);
+    filtered_.dropPicturesOf(texture->getId());
+    delete recordOf(texture);
     texture->rendererData = nullptr;
 }
 
-SoftRenderer::SoftRenderer() {
-    liveRenderer = this;
-    Texture2D::setDestroyHook(&releaseSoftRecord);
-}
+SoftRenderer::SoftRenderer() = default;
 
 SoftRenderer::~SoftRenderer() {
     // A renderer made after this one must find no record of ours.
     for (Texture2D* texture : pictures_.all()) {
-        releaseSoftRecord(texture);
-    }
-    if (liveRenderer == this) {
-        liveRenderer = nullptr;
-        Texture2D::setDestroyHook(nullptr);
+        releasePicture(texture);
     }
 }
 
@@ -268,6 +256,7 @@ SoftTextureRecord* SoftRenderer::recordFor(Texture2D* texture) {
     if (!current) {
         if (!record) {
             record = new SoftTextureRecord;
+            record->owner = this;
             texture->rendererData = static_cast<StoredPicture*>(record);
             pictures_.add(texture);
         }
@@ -546,13 +535,13 @@ void SoftRenderer::endRenderTarget() {
 
 void SoftRenderer::dropUndrawnFileTextures() {
     for (Texture2D* texture : pictures_.undrawnFilePictures()) {
-        releaseSoftRecord(texture);
+        releasePicture(texture);
     }
 }
 
 void SoftRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
     for (Texture2D* texture : pictures_.toFreeBefore(textures, newScene)) {
-        releaseSoftRecord(texture);
+        releasePicture(texture);
     }
     for (Texture2D* texture : textures) {
         if (StoredPictures::waitsInMemory(texture)) {
@@ -578,6 +567,23 @@ Image SoftRenderer::readFrame() const {
         }
     }
     return image;
+}
+
+std::vector<uint8_t> SoftRenderer::targetPixels(const Texture2D* target) const {
+    const SoftTextureRecord* record = recordOf(target);
+    std::vector<uint8_t> rgba;
+    if (!record || !target->isRenderTarget()) {
+        return rgba;
+    }
+    rgba.resize(record->words.size() * 4);
+    for (size_t i = 0; i < record->words.size(); ++i) {
+        const uint32_t word = record->words[i];
+        rgba[i * 4] = static_cast<uint8_t>(word >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(word >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(word);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(word >> 24);
+    }
+    return rgba;
 }
 
 std::vector<std::string> SoftRenderer::residentTextures() const {

@@ -47,6 +47,9 @@ public:
 
     // The surface as last drawn: RGBA, first row = top, alpha 255.
     Image readFrame() const;
+    // A render target's pixels as drawn: RGBA, its bottom row first as the texture keeps them;
+    // empty before anything drew into it.
+    std::vector<uint8_t> targetPixels(const Texture2D* target) const;
     // One line per picture kept: its name, pixel size and bytes.
     std::vector<std::string> residentTextures() const;
     // Quads of the last finished frame (a first opaque fill drawn as the clear not counted).
@@ -63,6 +66,7 @@ public:
     void endClip() override;
     void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
     void endRenderTarget() override;
+    void releasePicture(Texture2D* texture) override;
     void dropUndrawnFileTextures() override;
     void willDraw(const std::vector<Texture2D*>& textures, bool newScene) override;
 
@@ -90,7 +94,6 @@ private:
         std::vector<Clip> clips;
     };
 
-    friend void releaseSoftRecord(Texture2D* texture);
     SoftTextureRecord* recordFor(Texture2D* texture);
     void store(Texture2D* texture, SoftTextureRecord& record);
     Stencil& stencilOf(Target& target);
