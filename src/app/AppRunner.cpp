@@ -1,5 +1,9 @@
 #include "app/AppRunner.h"
 
+#include <unistd.h>
+
+#include "engine/BoundedFile.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -344,7 +348,8 @@ int AppRunner::run(Application& application) {
         last = now;
         const double dt = options_.fixedStep ? kFrameSeconds : std::clamp(wall, 0.0, kLongestStep);
         const bool animating = director->isAnimating();
-        const bool lastFrame = animating && ((options_.frames > 0 && frames + 1 >= options_.frames) || quit_);
+        // Every turn counts, drawn or not: a window without focus stops drawing, yet the run ends.
+        const bool lastFrame = (options_.frames > 0 && frames + 1 >= options_.frames) || quit_;
         if (!pendingShots_.empty() || (lastFrame && !options_.screenshot.empty())) {
             director->showNextFrame();  // a screenshot needs this frame drawn
         }
@@ -353,13 +358,16 @@ int AppRunner::run(Application& application) {
             audio->update();
         }
         scriptClock = options_.fixedStep ? scriptClock + kFrameSeconds : secondsSince(startTime);
+        ++frames;
         if (!animating) {
             // Stopped in the background: nothing to draw, so wait for the window to come back
             // (briefly under --fixed-step, where the script's clock runs on loop turns).
+            if (lastFrame) {
+                break;
+            }
             SDL_WaitEventTimeout(nullptr, options_.fixedStep ? 1 : 50);
             continue;
         }
-        ++frames;
         presentFrame(lastFrame, pacer, now);
         if (lastFrame) {
             break;
@@ -405,9 +413,14 @@ void AppRunner::openFrameLog() {
     if (options_.frameLog.empty()) {
         return;
     }
-    frameLog_.reset(std::fopen(options_.frameLog.c_str(), "w"));
+    std::string error;
+    const int fd = BoundedFile::openForWriting(options_.frameLog, error);
+    frameLog_.reset(fd >= 0 ? ::fdopen(fd, "w") : nullptr);
     if (!frameLog_) {
-        log("AppRunner: cannot write the frame log %s", options_.frameLog.c_str());
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        log("AppRunner: cannot write the frame log %s (%s)", options_.frameLog.c_str(), error.c_str());
         exitCode_ = 1;
     }
 }

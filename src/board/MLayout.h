@@ -24,6 +24,8 @@ public:
     // Tiles beyond which a layout is refused: ten times the largest real layout, so that the
     // deal and the hint search (which grow with the square of the count) stay instant.
     static constexpr size_t kMaxTiles = 4096;
+    // The largest file a readable layout can be: the header, kMaxTiles records and a fragment.
+    static constexpr size_t kMaxFileBytes = kHeaderSize + kMaxTiles * kRecordSize + kRecordSize - 1;
 
     uint16_t width = 0;       // W: grid extent in half-tile columns
     uint16_t height = 0;      // H: grid extent in half-tile rows

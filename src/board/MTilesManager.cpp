@@ -103,7 +103,7 @@ bool MTilesManager::readLayout(const std::string& levelName, MLayout& layout, ui
         lx::log("MTilesManager: FILE DOESNT EXISIT! (%s)", file.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes = files->getDataFromFile(file);
+    std::vector<uint8_t> bytes = files->getDataFromFile(file, MLayout::kMaxFileBytes);
     std::string error;
     if (!layout.load(bytes.data(), bytes.size(), &error)) {
         lx::log("MTilesManager: %s is not a usable layout: %s", file.c_str(), error.c_str());

@@ -1,5 +1,8 @@
 #include "engine/FileUtils.h"
 
+#include "engine/BoundedFile.h"
+#include "engine/Log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,14 +69,16 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name, std::size_t maxBytes) const {
     std::string path = fullPathForFilename(name);
     if (path.empty())
         return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (BoundedFile::read(path, maxBytes, bytes, error) == BoundedFile::ReadResult::Refused) {
+        log("FileUtils: %s", error.c_str());
+    }
+    return bytes;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -82,11 +87,12 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
-    if (!out)
+    std::string error;
+    if (!BoundedFile::write(fullPath, data.data(), data.size(), error)) {
+        log("FileUtils: %s", error.c_str());
         return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    }
+    return true;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {

@@ -24,7 +24,11 @@ public:
     bool isFileExist(const std::string& name) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
     // The whole file; empty when missing (no log: the caller names itself in its own log line).
-    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    // A file larger than this is not read: the largest asset is about 1 MB.
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
+    // The whole file, when it is a regular file of at most maxBytes; empty otherwise, with one
+    // log line when something other than nothing stands at the name. Never waits.
+    std::vector<uint8_t> getDataFromFile(const std::string& name, std::size_t maxBytes = kMaxFileBytes) const;
     std::string getStringFromFile(const std::string& name) const;
     // Writes a whole file (full path); false on failure.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;

@@ -1,5 +1,8 @@
 #include "engine/Image.h"
 
+#include "engine/BoundedFile.h"
+#include "engine/FileUtils.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -167,12 +170,12 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
 }
 
 bool Image::initWithFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        log("Image: can not open %s", fullPath.c_str());
+    std::vector<uint8_t> data;
+    std::string error;
+    if (BoundedFile::read(fullPath, FileUtils::kMaxFileBytes, data, error) != BoundedFile::ReadResult::Read) {
+        log("Image: can not open %s%s", fullPath.c_str(), error.empty() ? "" : (" (" + error + ")").c_str());
         return false;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return initWithPngData(data.data(), data.size());
 }
 
@@ -246,13 +249,12 @@ bool Image::saveToPng(const std::string& path, bool flipVertically) const {
     std::vector<uint8_t> data = encodePng(flipVertically);
     if (data.empty())
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        log("Image: can not write %s", path.c_str());
+    std::string error;
+    if (!BoundedFile::write(path, data.data(), data.size(), error)) {
+        log("Image: can not write %s (%s)", path.c_str(), error.c_str());
         return false;
     }
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    return true;
 }
 
 }  // namespace lx

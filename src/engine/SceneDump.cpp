@@ -1,5 +1,7 @@
 #include "engine/SceneDump.h"
 
+#include "engine/BoundedFile.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -127,11 +129,10 @@ std::string SceneDump::toJsonLines(const Node* root) {
 }
 
 bool SceneDump::writeFile(const Node* root, const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << toJsonLines(root);
-    file.close();
-    if (!file) {
-        log("SceneDump: cannot write %s", path.c_str());
+    const std::string text = toJsonLines(root);
+    std::string error;
+    if (!BoundedFile::write(path, text.data(), text.size(), error)) {
+        log("SceneDump: cannot write %s (%s)", path.c_str(), error.c_str());
         return false;
     }
     return true;

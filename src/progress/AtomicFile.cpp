@@ -1,5 +1,7 @@
 #include "progress/AtomicFile.h"
 
+#include "engine/BoundedFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,21 +27,6 @@ bool isTemporaryName(const std::string& name, const std::string& prefix) {
 
 std::string describe(const char* step, const std::string& path) {
     return std::string(step) + " " + path + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -83,24 +70,6 @@ std::string replacedName(const std::string& path) {
     return path;
 }
 
-bool readAll(int fd, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
-    uint8_t chunk[4096];
-    while (true) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0;
-        }
-        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            errno = EFBIG;
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-}
-
 }  // namespace
 
 void AtomicFile::removeTemporaries(const std::string& path) {
@@ -137,7 +106,8 @@ bool AtomicFile::write(const std::string& path, const std::vector<uint8_t>& byte
         error = describe("cannot create", temporary);
         return false;
     }
-    bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written =
+        ::fchmod(fd, 0644) == 0 && lx::BoundedFile::writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     if (!written) {
         error = describe("cannot write", temporary);
     }
@@ -160,32 +130,5 @@ bool AtomicFile::write(const std::string& path, const std::vector<uint8_t>& byte
 
 AtomicFile::ReadResult AtomicFile::read(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                                         std::string& error) {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            return ReadResult::Missing;
-        }
-        error = describe("cannot open", path);
-        return ReadResult::Refused;
-    }
-    struct stat status {};
-    ReadResult result = ReadResult::Refused;
-    if (::fstat(fd, &status) != 0) {
-        error = describe("cannot inspect", path);
-    } else if (!S_ISREG(status.st_mode)) {
-        error = path + " is not a regular file";
-    } else if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        error = path + " holds " + std::to_string(status.st_size) + " bytes, more than the " +
-                std::to_string(maxBytes) + " a real one can";
-    } else if (!readAll(fd, maxBytes, bytes)) {
-        error = describe("cannot read", path);
-    } else {
-        result = ReadResult::Read;
-    }
-    ::close(fd);
-    if (result != ReadResult::Read) {
-        bytes.clear();
-    }
-    return result;
+    return lx::BoundedFile::read(path, maxBytes, bytes, error);
 }

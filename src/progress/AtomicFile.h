@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/BoundedFile.h"
+
 // Replaces a small file so that the disk always holds either the old or the new contents, even
 // when the process dies or the power fails in the middle: the bytes go to a temporary file of
 // its own in the same folder, are synced, and the temporary file is renamed over the old one.
 // Reads such a file back without trusting what stands at its name.
 class AtomicFile {
 public:
-    enum class ReadResult {
-        Read,     // bytes hold the whole file
-        Missing,  // nothing stands at the name
-        Refused,  // something unreadable, not a regular file, or larger than the limit
-    };
+    using ReadResult = lx::BoundedFile::ReadResult;
 
     // The folder-unique temporary name a write goes through starts with this.
     static std::string temporaryPrefix(const std::string& path);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/ShowcaseScene.h"
 #include "engine/Image.h"
 
@@ -21,10 +23,11 @@ struct RunResult {
     std::string output;
 };
 
-RunResult runProgram(const std::string& arguments) {
+// wrapper: a command the program runs under, such as a time limit.
+RunResult runProgram(const std::string& arguments, const std::string& wrapper = "") {
     // Mesa and SDL keep some allocations to the end of the process; leaks are the unit tests' job.
     const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 '" + std::string(LUMARIX_PROGRAM) + "' " + arguments + " 2>&1";
+        "ASAN_OPTIONS=detect_leaks=0 " + wrapper + "'" + std::string(LUMARIX_PROGRAM) + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -213,6 +216,35 @@ TEST(LumarixProgram, TheFrameLogHasALineForEveryFrameAndOneThatCannotBeWrittenFa
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_NE(failed.output.find("AppRunner: cannot write the frame log " + nowhere), std::string::npos)
         << failed.output;
+}
+
+// The window loses its focus early (the game stops drawing): the run still ends after its
+// frames. Pipes with no reader as the targets of the screenshot and the dumps fail the run with
+// a line each instead of holding it. A run that hangs is cut by `timeout`, and fails.
+TEST(LumarixProgram, ARunEndsAfterItsFramesUnfocusedAndPipeTargetsFailAtOnce) {
+    const std::string script = tempPath("unfocused-script.txt");
+    std::ofstream(script) << "at 0.1 background\n";
+    const RunResult unfocused = runProgram("--showcase --window 640x480 --fixed-step --frames 60 --script '" + script +
+                                               "' --data-dir '" + tempPath("data/") + "'",
+                                           "timeout 120 ");
+    if (noDisplay(unfocused)) {
+        GTEST_SKIP() << "no display or OpenGL context here: " << unfocused.output;
+    }
+    EXPECT_EQ(unfocused.status, 0) << unfocused.output;
+
+    const std::string pipe = tempPath("no-reader.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::ofstream(script) << "at 0.1 dump " << pipe << "\n";
+    const RunResult piped =
+        runProgram("--showcase --window 640x480 --fixed-step --frames 20 --script '" + script + "' --dump-scene '" +
+                       pipe + "' --screenshot '" + pipe + "' --data-dir '" + tempPath("data/") + "'",
+                   "timeout 120 ");
+    EXPECT_EQ(piped.status, 1) << piped.output;
+    EXPECT_NE(piped.output.find("AppRunner: cannot write the screenshot " + pipe), std::string::npos) << piped.output;
+    EXPECT_NE(piped.output.find("SceneDump: cannot write " + pipe), std::string::npos) << piped.output;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    std::filesystem::remove(pipe);
+    std::filesystem::remove(script);
 }
 
 TEST(LumarixProgram, ScriptTapsTheButtonAndTakesScreenshots) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -312,4 +314,45 @@ TEST_F(LevelToolTest, ImportWritesEveryLayoutItCanPlaceAndNamesWhatItCannot) {
     EXPECT_NE(run.err.find("missing.layout: \"missing\": cannot read the file"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(folder + "/Stack.umm"));
     EXPECT_EQ(tool({"import"}).status, 2);
+}
+
+// A folder, an endless device, a pipe with no writer and a sparse gigabyte named as a layout
+// or a source, and a pipe or a folder as the -o target: every command fails at once with one
+// line, and the target stays what it was.
+TEST_F(LevelToolTest, SpecialFilesFailEveryCommandAtOnceWithOneLine) {
+    const std::string layout = turtle();
+    fs::create_directory(path("folder.umm"));
+    fs::create_symlink("/dev/zero", path("zeros.umm"));
+    ASSERT_EQ(::mkfifo(path("pipe.umm").c_str(), 0644), 0);
+    { std::ofstream sparse(path("huge.umm")); }
+    fs::resize_file(path("huge.umm"), 1ull << 30);
+    for (const char* name : {"folder.umm", "zeros.umm", "pipe.umm", "huge.umm"}) {
+        const std::string input = path(name);
+        const std::vector<std::vector<std::string>> commands = {
+            {"check", input},
+            {"deal", input, "--seed", "1"},
+            {"play", input, "--seed", "1", "--count", "1"},
+            {"stats", input, "--count", "1"},
+            {"preview", input, "-o", path("out.png")},
+            {"build", input, "-o", path("out.umm")},
+        };
+        for (const auto& command : commands) {
+            const ToolRun run = tool(command);
+            EXPECT_EQ(run.status, 1) << command[0] << " " << name;
+            const std::string said = run.out + run.err;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << command[0] << " " << name << ": " << said;
+        }
+    }
+    EXPECT_FALSE(fs::exists(path("out.png")));
+    EXPECT_FALSE(fs::exists(path("out.umm")));
+    for (const char* target : {"pipe.umm", "folder.umm"}) {
+        for (const auto& command : std::vector<std::vector<std::string>>{{"build", kTurtleSource, "-o", path(target)},
+                                                                         {"preview", layout, "-o", path(target)}}) {
+            const ToolRun run = tool(command);
+            EXPECT_EQ(run.status, 1) << command[0] << " -o " << target;
+            EXPECT_NE(run.err.find("lumarix-level:"), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(path("pipe.umm")));
+    EXPECT_TRUE(fs::is_directory(path("folder.umm")));
 }

@@ -8,6 +8,7 @@
 #include "board/MLayoutText.h"
 #include "board/MStandaloneBoard.h"
 #include "common/Random.h"
+#include "engine/BoundedFile.h"
 #include "engine/JsonText.h"
 
 #include <algorithm>
@@ -23,13 +24,32 @@
 
 namespace {
 
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+// A readable layout's text: its grid may hold at most 4M cells, so no real one comes near.
+constexpr size_t kMaxSourceBytes = 16u << 20;
+
+// The file, when it is a regular file of at most maxBytes: a folder, a device or a pipe is
+// refused at once, and so is anything larger, before a byte of it is read.
+bool readFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error) {
+    return lx::BoundedFile::readText(path, maxBytes, bytes, error);
+}
+
+// A layout file's bytes; why says what stopped the reading, a file too large by the number of
+// tiles it would hold.
+bool readLayoutFile(const std::string& path, std::string& bytes, std::string& why) {
+    std::string error;
+    if (readFile(path, MLayout::kMaxFileBytes, bytes, error)) {
+        return true;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::error_code status;
+    const bool regular = std::filesystem::is_regular_file(path, status);
+    const auto size = regular ? std::filesystem::file_size(path, status) : 0;
+    if (regular && !status && size > MLayout::kMaxFileBytes) {
+        why = "holds " + std::to_string((size - MLayout::kHeaderSize) / MLayout::kRecordSize) +
+              " tiles, more than the " + std::to_string(MLayout::kMaxTiles) + " a layout may have";
+    } else {
+        why = "cannot read the file (" + error + ")";
+    }
+    return false;
 }
 
 const char* kUsage =
@@ -153,8 +173,8 @@ bool LevelTool::numberOption(const Options& options, const std::string& name, lo
 
 bool LevelTool::readLayout(const std::string& path, MLayout& layout) {
     std::string bytes;
-    if (!readFile(path, bytes)) {
-        err_ << path << ": cannot read the file\n";
+    if (std::string why; !readLayoutFile(path, bytes, why)) {
+        err_ << path << ": " << why << "\n";
         return false;
     }
     std::string error;
@@ -186,8 +206,8 @@ int LevelTool::check(const Options& options) {
         MLayout layout;
         std::vector<std::string> problems;
         std::string error;
-        if (!readFile(path, bytes)) {
-            problems.push_back("cannot read the file");
+        if (std::string why; !readLayoutFile(path, bytes, why)) {
+            problems.push_back(why);
         } else if (!layout.read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error)) {
             problems.push_back(error);
         } else {
@@ -218,10 +238,9 @@ void LevelTool::reportGood(const std::string& path, const MLayout& layout) {
 
 bool LevelTool::writeLayout(const std::string& path, const MLayout& layout) {
     std::vector<uint8_t> bytes = layout.toBytes();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        err_ << path << ": cannot write the file\n";
+    std::string why;
+    if (!lx::BoundedFile::write(path, bytes.data(), bytes.size(), why)) {
+        err_ << "lumarix-level: " << why << "\n";
         return false;
     }
     return true;
@@ -283,8 +302,8 @@ int LevelTool::build(const Options& options) {
     }
     const std::string& source = options.files[0];
     std::string text;
-    if (!readFile(source, text)) {
-        err_ << source << ": cannot read the file\n";
+    if (std::string why; !readFile(source, kMaxSourceBytes, text, why)) {
+        err_ << source << ": cannot read the file (" << why << ")\n";
         return 1;
     }
     MLayout layout;

@@ -1,5 +1,7 @@
 #include "PreviewImage.h"
 
+#include "engine/BoundedFile.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -97,9 +99,21 @@ bool PreviewImage::writePng(const std::string& path, std::string* error) const {
     image.width = static_cast<png_uint_32>(width_);
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgba_.data(), 0, nullptr) == 0) {
+    // Encoded in memory, then written only into a regular file: a pipe or a device at the name
+    // is refused instead of waited on.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba_.data(), 0, nullptr) == 0) {
         if (error) {
-            *error = std::string("cannot write ") + path + ": " + image.message;
+            *error = std::string("cannot encode ") + path + ": " + image.message;
+        }
+        return false;
+    }
+    std::vector<uint8_t> png(size);
+    std::string why;
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba_.data(), 0, nullptr) == 0 ||
+        !lx::BoundedFile::write(path, png.data(), size, why)) {
+        if (error) {
+            *error = why.empty() ? std::string("cannot encode ") + path + ": " + image.message : why;
         }
         return false;
     }

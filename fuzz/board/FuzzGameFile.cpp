@@ -1,0 +1,49 @@
+// Any bytes as a game file: the reader must not crash nor take more than the bytes allow, what
+// it accepts must write back to the same bytes, and the replay of its history on the turtle
+// (the seeds are games saved on it) must finish without leaving the board.
+#include "board/MGameFile.h"
+#include "board/MGameReplay.h"
+#include "board/MLayout.h"
+#include "board/MLayoutText.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const MLayout& turtle() {
+    static const MLayout layout = [] {
+        std::ifstream in(LUMARIX_FUZZ_TURTLE);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        MLayout compiled;
+        MLayoutTextError error;
+        if (!MLayoutText::compile(text, compiled, error)) {
+            std::abort();  // the fixture is missing or broken: nothing below would be reached
+        }
+        return compiled;
+    }();
+    return layout;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MSavedGame game;
+    std::string error;
+    if (!MGameFile::read(data, size, game, error)) {
+        return 0;
+    }
+    if (MGameFile::write(game) != std::vector<uint8_t>(data, data + size)) {
+        std::abort();  // an accepted file means one game only
+    }
+    if (game.moves.size() > game.tiles.size() / 2 || game.doneMoves > game.moves.size()) {
+        std::abort();  // a history longer than the board got through
+    }
+    if (game.tiles.size() == turtle().records.size()) {
+        (void)MGameReplay::check(turtle(), game, error);
+    }
+    return 0;
+}
