@@ -1,5 +1,7 @@
 #include "menus/MainMenuScene.h"
 
+#include <algorithm>
+
 #include "dialogs/BaseDialog.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/Director.h"
@@ -26,6 +28,9 @@ constexpr float kDragonFloor = 0.11f;
 constexpr float kGearDropSeconds = 0.25f;
 // The shop button keeps this share of the screen's height below it.
 constexpr float kLowestButtonEdge = 0.02f;
+// How far the logo, and then the play and shop buttons, shrink for a short screen.
+constexpr float kSmallestLogoScale = 0.5f;
+constexpr float kSmallestButtonScale = 0.3f;
 // The sheets of the tile sets with faces of their own, which the level selection loads.
 constexpr const char* kLargeTileSheets[] = {"tile2.plist", "tile4.plist"};
 
@@ -108,12 +113,18 @@ bool MainMenuScene::addMenu() {
     }
 
     // The shop button's bottom edge lies 1.65 button heights below the play button's centre,
-    // which hangs at 0.73 of the logo's bottom: a short screen shrinks the logo to keep it on.
+    // which hangs at 0.73 of the logo's bottom: a short screen shrinks the logo to keep it on,
+    // and one too short even for a half-sized logo (32:9) shrinks the two buttons as well.
     const float buttonHeight = playItem->getContentSize().height;
-    landscape->keepLogoBottomAbove((kLowestButtonEdge * visibleSize.height + 1.65f * buttonHeight) / 0.73f);
+    const float lowestEdge = kLowestButtonEdge * visibleSize.height;
+    landscape->keepLogoBottomAbove((lowestEdge + 1.65f * buttonHeight) / 0.73f, kSmallestLogoScale);
     const float playY = 0.73f * landscape->getLogoBottom();
+    const float buttonScale = std::clamp((playY - lowestEdge) / (1.65f * buttonHeight), kSmallestButtonScale, 1.0f);
+    for (MyMenuItem* item : {playItem, shopItem}) {
+        item->setScale(buttonScale);
+    }
     playItem->setPosition(0.5f * visibleSize.width, playY);
-    shopItem->setPosition(0.5f * visibleSize.width, playY - 1.15f * playItem->getContentSize().height);
+    shopItem->setPosition(0.5f * visibleSize.width, playY - 1.15f * buttonHeight * buttonScale);
     const lx::Size settingsSize = settingsItem->getContentSize();
     settingsItem->setPosition(visibleSize.width - settingsSize.width, visibleSize.height - 0.9f * settingsSize.height);
     const lx::Size leadersSize = leadersItem->getContentSize();
@@ -174,12 +185,19 @@ void MainMenuScene::rebuildIfReshaped() {
     }
     visibleSize = screen;
     setContentSize(screen);
+    const bool settingsDown = settingsPanel->isOpen();
     removeScreenParts();
     if (!buildForScreen()) {
         lx::log("MainMenuScene: the menu could not be built for %.0f x %.0f points", screen.width, screen.height);
         return;
     }
     keyFocus->setDefaultItem(playItem);
+    if (settingsDown) {
+        settingsPanel->showDown();
+        for (lx::Sprite* gear : {gearBack, gearFace}) {
+            gear->setRotation(kGearTurn);
+        }
+    }
     dragon->setPositionX((covered ? kDragonAway : kDragonHome) * visibleSize.width);
     mainMenu->setEnabled(!covered);
     showButtons(!covered);

@@ -89,7 +89,7 @@ private:
     bool isLeaderboardShown() const;
     // The landscape, logo and buttons are placed for the screen's shape, so a window of another
     // shape gets them built anew, at once, also under an open dialog (which refits itself): no
-    // band of the old screen is left showing. The settings panel comes back up.
+    // band of the old screen is left showing. A settings panel that was down is down again.
     void rebuildIfReshaped();
 
     lx::Size visibleSize;

@@ -206,13 +206,13 @@ void MenuLandscape::addLogo() {
     addCrown(logo);
 }
 
-void MenuLandscape::keepLogoBottomAbove(float lowest) {
+void MenuLandscape::keepLogoBottomAbove(float lowest, float smallestScale) {
     if (logoBottom >= lowest) {
         return;
     }
     const float halfHeight = 0.5f * logo->getContentSize().height;
     const float room = logo->getPositionY() - lowest;
-    logo->setScale(std::max(0.1f, room / halfHeight));
+    logo->setScale(std::max(smallestScale, room / halfHeight));
     logoBottom = logo->getBoundingBox().getMinY();
 }
 

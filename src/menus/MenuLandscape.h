@@ -28,8 +28,9 @@ public:
     // The bottom edge of the logo's bounding box: the menu's buttons hang below it.
     float getLogoBottom() const { return logoBottom; }
     // On a screen too short for the logo and the buttons below it (wider than about 2:1), the
-    // logo shrinks about its centre until its bottom edge is no lower than `lowest`.
-    void keepLogoBottomAbove(float lowest);
+    // logo shrinks about its centre until its bottom edge is no lower than `lowest`, but not
+    // below `smallestScale`.
+    void keepLogoBottomAbove(float lowest, float smallestScale);
     lx::Sprite* getSky() const { return sky; }
     lx::Sprite* getLogo() const { return logo; }
     lx::Sprite* getMountains() const { return mountains; }

@@ -142,6 +142,13 @@ void SettingsPanel::drop() {
     open = true;
 }
 
+void SettingsPanel::showDown() {
+    stopAllActions();
+    setVisible(true);
+    setPosition(getDownPosition());
+    open = true;
+}
+
 void SettingsPanel::raise() {
     stopAllActions();
     // Out of sight it is hidden: nothing of it needs drawing.

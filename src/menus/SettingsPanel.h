@@ -44,6 +44,8 @@ public:
     // Starts the drop or the way up; a move in progress is cut short.
     void drop();
     void raise();
+    // Down at once, with no drop: a panel built anew for a resized window where one was down.
+    void showDown();
 
     // Runs after a flag tap has switched and saved the language, to relabel the screen.
     std::function<void()> onLanguageChanged;

@@ -52,6 +52,7 @@ constexpr float kMovesGapMargin = 0.06f;       // of the gap the moves-left coun
 constexpr float kBarClearance = 12.0f;         // points the thermometer keeps from the header
 constexpr float kSmallestBarShare = 0.1f;      // a bar never shrinks to nothing on an absurd window
 constexpr float kBesideHintBelowShare = 0.5f;  // the bar moves beside the hint button below this scale
+constexpr const char* kBarMountName = "GameScene.barMount";
 constexpr const char* kNoLevelMessage = "The levels of this game cannot be read. Please install the game again.";
 constexpr float kNoLevelFontSize = 64.0f;
 
@@ -238,6 +239,7 @@ void GameScene::adaptToVisibleSize(const lx::Size& size) {
     header->stopAllActions();
     thermometer->stopAllActions();
     thermometer->setScale(thermometerScale());
+    showBarMounts();
     if (levelComplete) {
         header->setPosition(size.width * 0.5f, size.height + headerSize.height * 0.5f);
         thermometer->setPosition(thermometerX(false), thermometerY());
@@ -249,6 +251,7 @@ void GameScene::adaptToVisibleSize(const lx::Size& size) {
     }
     hintPanel->setPosition(hintButton->getPositionX() - hintSize.width * 0.5f,
                            hintButton->getPositionY() + hintSize.height * 0.5f);
+    hintPanel->setScale(hintPanelScale());
     if (lx::Node* message = getChildByName(kNoLevelMessageName)) {
         message->setPosition(size.width * 0.5f, size.height * 0.5f);
     }
@@ -449,6 +452,7 @@ void GameScene::createShopInterface() {
     hintPanel->setAnchorPoint(lx::Vec2(1.0f, 0.0f));
     const lx::Rect button = hintButton->getBoundingBox();
     hintPanel->setPosition(button.getMinX(), button.getMaxY());
+    hintPanel->setScale(hintPanelScale());
     hintPanel->setOpacity(0);
     addChild(hintPanel);
     const lx::Size panel = hintPanel->getContentSize();
@@ -495,11 +499,23 @@ float GameScene::hintBottom() const {
 }
 
 // Where the room above the hint button would shrink the bar below half its height (a window
-// wider than about 3:1), the bar stands beside the hint button instead, from its foot up to the
-// header: such a window leaves the board far from the right edge.
+// wider than about 3:1), the bar stands beside the hint button and the panel that opens above
+// it instead, from the button's foot up to the header: such a window leaves the board far from
+// the right edge.
 bool GameScene::isThermometerBesideHint() const {
     const float barHeight = thermometer->getContentSize().height;
     return headerBottom() - kBarClearance - hintBadgeTop() < kBesideHintBelowShare * barHeight;
+}
+
+// The panel stands on the hint button's top left corner; on a screen too short for it (32:9)
+// it shrinks towards that corner rather than reach over the header's buttons.
+float GameScene::hintPanelScale() const {
+    const float room = headerBottom() - kBarClearance - hintButton->getContentSize().height * 1.2f;
+    const float panelHeight = hintPanel->getContentSize().height;
+    if (panelHeight <= 0.0f || room >= panelHeight) {
+        return 1.0f;
+    }
+    return std::max(room, kSmallestBarShare * panelHeight) / panelHeight;
 }
 
 float GameScene::thermometerScale() const {
@@ -521,14 +537,27 @@ float GameScene::thermometerY() const {
     return std::min(highest, std::max(visibleSize.height * 0.5f, hintBadgeTop() + barHalf));
 }
 
+// The two pipes hold the bar to the screen's right edge; beside the hint button they would end
+// in the air.
+void GameScene::showBarMounts() {
+    const bool atTheEdge = !isThermometerBesideHint();
+    for (lx::Node* child : thermometer->getChildren()) {
+        if (child->getName() == kBarMountName) {
+            child->setVisible(atTheEdge);
+        }
+    }
+}
+
 float GameScene::thermometerX(bool shown) const {
     const float width = thermometer->getContentSize().width * thermometerScale();
     if (!shown) {
         return visibleSize.width + width * 0.7f;
     }
     if (isThermometerBesideHint()) {
+        // Left of where the hint panel opens, which would cover it otherwise.
         const float hintLeft = visibleSize.width - hintButton->getContentSize().width * 1.5f;
-        return hintLeft - kBarClearance - width * 0.5f;
+        const float panelWidth = hintPanel->getContentSize().width * hintPanelScale();
+        return hintLeft - panelWidth - kBarClearance - width * 0.5f;
     }
     return visibleSize.width - width * 0.7f;
 }
@@ -548,8 +577,10 @@ void GameScene::createTemparature() {
         decoration->setScale(0.5f);
         decoration->setAnchorPoint(lx::Vec2(0.5f, 1.0f));
         decoration->setPosition(size.width * 0.5f, size.height * decorationHeights[k]);
+        decoration->setName(kBarMountName);
         thermometer->addChild(decoration, -999);
     }
+    showBarMounts();
 
     lx::Sprite* tube = lx::Sprite::createWithSpriteFrameName("temp_mg0.png");
     stencilSize = tube->getContentSize();

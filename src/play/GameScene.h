@@ -74,6 +74,10 @@ public:
     float hintBottom() const;
     float headerBottom() const;
     bool isThermometerBesideHint() const;
+    // The pipes that hold the bar to the right edge show only while it stands there.
+    void showBarMounts();
+    // The hint panel's scale: whole, or smaller to stay below the header.
+    float hintPanelScale() const;
 
     // The one-second tick of the play clock.
     void onTime(float dt);
