@@ -1,12 +1,10 @@
 #include "engine/backend/soft/SoftRasterizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "engine/backend/soft/SoftFilteredCache.h"
 #include "engine/backend/soft/SoftFixedPoint.h"
 #include "engine/backend/soft/SoftSpanPainter.h"
 #include "engine/backend/soft/SoftTriangle.h"
@@ -233,19 +231,8 @@ void fillTriangleQuickly(const SoftDraw& draw, const SoftRect& clip, const SoftT
     });
 }
 
-// start + count * step, held where the stepping is far past any picture's edge.
-int64_t steppedFrom(int64_t start, int64_t step, int64_t count) {
-    constexpr double kFar = 4.0e18;
-    const double exact = static_cast<double>(start) + static_cast<double>(step) * static_cast<double>(count);
-    if (exact > kFar || exact < -kFar) {
-        return exact > 0 ? static_cast<int64_t>(kFar) : -static_cast<int64_t>(kFar);
-    }
-    return start + step * count;
-}
-
-// The sampling columns of a rectangle's pixels [x0, x1), u a plane in x alone, stepped from the
-// rectangle's first column `anchor` (so that a column samples the same wherever a draw starts).
-SoftColumns columnsOf(const SoftPlane& pu, int size, int anchor, int x0, int x1) {
+// The sampling columns of a rectangle's pixels [x0, x1), u a plane in x alone.
+SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
     SoftColumns columns;
     const auto count = static_cast<size_t>(x1 - x0);
     columns.first.resize(count);
@@ -253,9 +240,8 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int anchor, int x0, int x1)
     columns.lowest = size;
     columns.highest = -1;
     // Stepped as the turned spans are: u * size - 0.5 in 32.32 fixed point, held a texel past the edges.
+    const int64_t start = steppedPosition(pu.valueAt(x0 + 0.5, 0.5) * size - 0.5, kPositionReach);
     const int64_t step = steppedPosition(pu.dx * size, kStepReach);
-    const int64_t start =
-        steppedFrom(steppedPosition(pu.valueAt(anchor + 0.5, 0.5) * size - 0.5, kPositionReach), step, x0 - anchor);
     const int64_t lowestPosition = int64_t{-2} << 32;
     const int64_t highestPosition = int64_t{size + 1} << 32;
     for (size_t i = 0; i < count; ++i) {
@@ -282,113 +268,6 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int anchor, int x0, int x1)
 bool upright(const SoftPoint c[4]) {
     return (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) ||
            (c[0].x == c[1].x && c[2].x == c[3].x && c[1].y == c[2].y && c[3].y == c[0].y);
-}
-
-// The key of an upright picture's draw: its texels, the target and the exact corners.
-SoftFilteredCache::Key keyOf(const SoftDraw& draw, const SoftPoint c[4]) {
-    SoftFilteredCache::Key key{};
-    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
-    key[0] = static_cast<uint32_t>(draw.pictureId >> 32);
-    key[1] = static_cast<uint32_t>(draw.pictureId);
-    key[2] = draw.pictureVersion;
-    key[3] = static_cast<uint32_t>(draw.targetId >> 32);
-    key[4] = static_cast<uint32_t>(draw.targetId);
-    key[5] = static_cast<uint32_t>(draw.target->width);
-    key[6] = static_cast<uint32_t>(draw.target->height);
-    key[7] = draw.rowsRunDown ? 1u : 0u;
-    key[24] = static_cast<uint32_t>(draw.texels->width);
-    key[25] = static_cast<uint32_t>(draw.texels->height);
-    for (size_t i = 0; i < 4; ++i) {
-        key[8 + 4 * i] = bits(c[i].x);
-        key[9 + 4 * i] = bits(c[i].y);
-        key[10 + 4 * i] = bits(c[i].u);
-        key[11 + 4 * i] = bits(c[i].v);
-    }
-    return key;
-}
-
-// Pictures smaller than this are filtered straight into the pixels: keeping them would save little.
-constexpr int kLeastKeptPixels = 64 * 64;
-
-// Whether a picture laid straight on the rectangle `quad` is filtered at all: not when each pixel
-// centre sits on a texel centre, one texel to a pixel.
-bool filtered(const SoftPlane& pu, const SoftPlane& pv, const SoftTexels& texels, const SoftRect& quad) {
-    const auto onCentres = [](const SoftPlane& plane, double at, int size, bool across) {
-        const double step = (across ? plane.dx : plane.dy) * size;
-        const double value = across ? plane.valueAt(at, 0.5) : plane.valueAt(0.5, at);
-        return std::abs(std::abs(step) - 1.0) < 1e-9 && (texelPosition(value, size) & 255) == 0;
-    };
-    return !(onCentres(pu, quad.x0 + 0.5, texels.width, true) && onCentres(pv, quad.y0 + 0.5, texels.height, false));
-}
-
-// The filtered words of the picture over `area` (inside `quad`), a row of `area`'s width each.
-void filterInto(SoftSpanPainter& painter, const SoftDraw& draw, const SoftTriangle& triangle, const SoftRect& quad,
-                const SoftRect& area, uint32_t* words) {
-    const SoftTexels& texels = *draw.texels;
-    const SoftPlane& pv = triangle.plane(SoftTriangle::kV);
-    const SoftColumns columns = columnsOf(triangle.plane(SoftTriangle::kU), texels.width, quad.x0, area.x0, area.x1);
-    const auto width = static_cast<size_t>(area.x1 - area.x0);
-    for (int y = area.y0; y < area.y1; ++y) {
-        const int32_t v = texelPosition(pv.valueAt(0.5, y + 0.5), texels.height);
-        painter.filterRectangleRow(words + static_cast<size_t>(y - area.y0) * width, area.x0, area.x1, area.x0, columns,
-                                   v);
-    }
-}
-
-// The picture's filtered words over the part of `quad` inside the target, kept in the cache when
-// the frame before drew it so too and there is room; null otherwise.
-const SoftFilteredCache::Picture* keptPicture(SoftSpanPainter& painter, const SoftDraw& draw, const SoftPoint c[4],
-                                              const SoftTriangle& triangle, const SoftRect& quad) {
-    const SoftFilteredCache::Key key = keyOf(draw, c);
-    const SoftFilteredCache::Picture* kept = draw.cache->find(key);
-    if (kept != nullptr || !draw.cache->drawnLastFrame(key)) {
-        return kept;
-    }
-    SoftFilteredCache::Picture picture;
-    picture.area = SoftRect{std::max(quad.x0, 0), std::max(quad.y0, 0), std::min(quad.x1, draw.target->width),
-                            std::min(quad.y1, draw.target->height)};
-    const SoftRect& area = picture.area;
-    const size_t pixels = static_cast<size_t>(area.x1 - area.x0) * static_cast<size_t>(area.y1 - area.y0);
-    if (!draw.cache->makeRoom(pixels * sizeof(uint32_t))) {
-        return nullptr;
-    }
-    picture.words.resize(pixels);
-    filterInto(painter, draw, triangle, quad, area, picture.words.data());
-    return draw.cache->keep(key, std::move(picture));
-}
-
-// A large upright picture drawn for the renderer goes through its filtered words, kept between
-// frames or made a row at a time, so that a kept one shows the same pixels. False when it is
-// filtered straight into the pixels.
-bool paintThroughWords(const SoftDraw& draw, const SoftPoint c[4], const SoftTriangle& triangle, const SoftRect& quad,
-                       const SoftRect& drawn) {
-    const bool large =
-        static_cast<int64_t>(quad.x1 - quad.x0) * static_cast<int64_t>(quad.y1 - quad.y0) >= kLeastKeptPixels;
-    if (draw.cache == nullptr || draw.pictureId == 0 || !large ||
-        !filtered(triangle.plane(SoftTriangle::kU), triangle.plane(SoftTriangle::kV), *draw.texels, quad)) {
-        return false;
-    }
-    SoftSpanPainter painter(draw.texels, c[0].color, draw.stencil);
-    if (const SoftFilteredCache::Picture* kept = keptPicture(painter, draw, c, triangle, quad)) {
-        const SoftRect& area = kept->area;
-        const auto width = static_cast<size_t>(area.x1 - area.x0);
-        for (int y = drawn.y0; y < drawn.y1; ++y) {
-            const uint32_t* words =
-                &kept->words[static_cast<size_t>(y - area.y0) * width + static_cast<size_t>(drawn.x0 - area.x0)];
-            painter.paintFiltered(rowOf(draw, y), stencilRowOf(draw, y), drawn.x0, drawn.x1, words);
-        }
-        return true;
-    }
-    const SoftTexels& texels = *draw.texels;
-    const SoftPlane& pv = triangle.plane(SoftTriangle::kV);
-    const SoftColumns columns = columnsOf(triangle.plane(SoftTriangle::kU), texels.width, quad.x0, drawn.x0, drawn.x1);
-    std::vector<uint32_t> row(static_cast<size_t>(drawn.x1 - drawn.x0));
-    for (int y = drawn.y0; y < drawn.y1; ++y) {
-        const int32_t v = texelPosition(pv.valueAt(0.5, y + 0.5), texels.height);
-        painter.filterRectangleRow(row.data(), drawn.x0, drawn.x1, drawn.x0, columns, v);
-        painter.paintFiltered(rowOf(draw, y), stencilRowOf(draw, y), drawn.x0, drawn.x1, row.data());
-    }
-    return true;
 }
 
 // An upright rectangle in one colour with the texture laid straight on it (a sprite, a tile,
@@ -429,13 +308,7 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
         return true;
     }
     if (straight) {
-        const SoftRect quad{firstCentreFrom(std::min(xs[0], xs[1])), firstRowFrom(std::min(ys[0], ys[1])),
-                            firstCentreFrom(std::max(xs[0], xs[1])), firstRowFrom(std::max(ys[0], ys[1]))};
-        const SoftRect drawn{x0, y0, x1, y1};
-        if (paintThroughWords(draw, c, triangle, quad, drawn)) {
-            return true;
-        }
-        const SoftColumns columns = columnsOf(pu, texels->width, quad.x0, x0, x1);
+        const SoftColumns columns = columnsOf(pu, texels->width, x0, x1);
         for (int y = y0; y < y1; ++y) {
             const int32_t v = texelPosition(pv.valueAt(0.5, y + 0.5), texels->height);
             painter.paintRectangleRow(rowOf(draw, y), stencilRowOf(draw, y), x0, x1, x0, columns, v);

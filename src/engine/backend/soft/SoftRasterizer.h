@@ -11,8 +11,6 @@
 
 namespace lx {
 
-class SoftFilteredCache;
-
 // Pixels to draw into: 0xAARRGGBB words, straight alpha, rows in memory order.
 struct SoftImage {
     uint32_t* pixels = nullptr;
@@ -70,13 +68,6 @@ struct SoftDraw {
     // belongs to the shape above it on the picture, as with GL, so in memory that is the shape
     // above the edge here and below it otherwise.
     bool rowsRunDown = false;
-    // Where upright pictures drawn at the same place frame after frame keep their filtered texels
-    // (null: filtered at every draw), and what the texels are: the picture's id (0: never kept)
-    // and version, and the target's id (0: the window).
-    SoftFilteredCache* cache = nullptr;
-    uint64_t pictureId = 0;
-    uint32_t pictureVersion = 0;
-    uint64_t targetId = 0;
 };
 
 class SoftRasterizer {

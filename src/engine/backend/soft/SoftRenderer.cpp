@@ -147,7 +147,6 @@ void convertRows(const uint8_t* rgba, size_t count, uint32_t* words, bool& opaqu
 
 void SoftRenderer::releasePicture(Texture2D* texture) {
     pictures_.remove(texture);
-    filtered_.dropPicturesOf(texture->getId());
     delete recordOf(texture);
     texture->rendererData = nullptr;
 }
@@ -181,21 +180,10 @@ void SoftRenderer::windowShown() {
     windowParts_.clear();
 }
 
-void SoftRenderer::noteWindowScale(float pointsWide) {
-    const size_t capacity = SoftFilteredCache::capacityFor(surface_.width, surface_.height);
-    if (capacity != filtered_.capacity() || pointsWide != filteredPointsWide_) {
-        filtered_.clear();
-        filtered_.setCapacity(capacity);
-        filteredPointsWide_ = pointsWide;
-    }
-}
-
 void SoftRenderer::beginFrame(const FrameInfo& frame) {
     pictures_.setScreenPixelsWide(surface_.width);
     pictures_.setScreenPointsWide(frame.winSize.width);
     pictures_.beginFrame();
-    noteWindowScale(frame.winSize.width);
-    filtered_.beginFrame();
     Target window;
     window.image = surface_;
     window.pointWidth = frame.winSize.width;
@@ -388,12 +376,6 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
         return;
     }
     draw.texels = texture ? &texels : nullptr;
-    if (texture) {
-        draw.cache = &filtered_;
-        draw.pictureId = texture->getId();
-        draw.pictureVersion = texture->getVersion();
-        draw.targetId = targets_.back().texture ? targets_.back().texture->getId() : 0;
-    }
     SoftPoint corners[4];
     toPoints(v, 4, corners);
     if (!fillInPieces(draw, corners)) {
@@ -510,7 +492,6 @@ void SoftRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4
         targets_.assign(1, Target{});
     }
     SoftTextureRecord* record = recordFor(target);
-    filtered_.dropPicturesOf(target->getId());  // its pixels change
     Target pass;
     pass.image = SoftImage{record->words.data(), record->storedWidth, record->storedHeight, record->storedWidth};
     const Size points = target->getContentSize();

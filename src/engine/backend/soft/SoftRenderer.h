@@ -12,7 +12,6 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/StoredPictures.h"
-#include "engine/backend/soft/SoftFilteredCache.h"
 #include "engine/backend/soft/SoftRasterizer.h"
 
 namespace lx {
@@ -54,8 +53,6 @@ public:
     std::vector<std::string> residentTextures() const;
     // Quads of the last finished frame (a first opaque fill drawn as the clear not counted).
     int lastQuads() const { return lastQuads_; }
-    // The pictures filtered once and copied since (see SoftFilteredCache).
-    const SoftFilteredCache& filteredCache() const { return filtered_; }
 
     void beginFrame(const FrameInfo& frame) override;
     void endFrame() override;
@@ -108,12 +105,7 @@ private:
     bool fillInPieces(const SoftDraw& draw, const SoftPoint corners[4]);
     static uint32_t wordOf(const Color4B& color);
 
-    // The window's scale changed: the kept filtered pictures are of no use at the new one.
-    void noteWindowScale(float pointsWide);
-
     StoredPictures pictures_;
-    SoftFilteredCache filtered_;
-    float filteredPointsWide_ = 0.0f;  // the window's width in points the kept pictures were filtered at
     SoftImage surface_;
     bool keepLastFrame_ = false;
     bool surfaceHoldsFrame_ = false;

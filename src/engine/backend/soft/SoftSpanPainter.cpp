@@ -214,47 +214,13 @@ int SoftSpanPainter::filterDown(const uint32_t* top, const uint32_t* bottom, uin
     return emptyCount;
 }
 
-SoftSpanPainter::Rows SoftSpanPainter::rowsAt(int32_t v) const {
-    const int ya = clampedTexel(v, texels_->height);
-    const int yb = clampedTexel(v + 256, texels_->height);
-    Rows rows;
-    rows.down = ya == yb ? 0u : static_cast<uint32_t>(v) & 255u;
-    rows.top = texels_->pixels + static_cast<ptrdiff_t>(ya) * texels_->stride;
-    rows.bottom = texels_->pixels + static_cast<ptrdiff_t>(yb) * texels_->stride;
-    return rows;
-}
-
-// The same sums as filterDown and a paintFilteredRow<true> whose columns sit on texel centres,
-// rounded once, four pixels at a time.
-void SoftSpanPainter::mixRowsInto(uint32_t* row, int x0, int x1, const uint32_t* top, const uint32_t* bottom,
-                                  uint32_t down) {
-    const WideLanes weight = WideLanes{} + static_cast<uint16_t>(down);
-    const WideLanes stay = WideLanes{} + static_cast<uint16_t>(256 - down);
-    const WideLanes half = WideLanes{} + static_cast<uint16_t>(128);
-    int x = x0;
-    for (; x + 4 <= x1; x += 4) {
-        Bytes16 upper;
-        Bytes16 lower;
-        std::memcpy(&upper, top + x - x0, sizeof upper);
-        std::memcpy(&lower, bottom + x - x0, sizeof lower);
-        const WideLanes mixed =
-            __builtin_convertvector(upper, WideLanes) * stay + __builtin_convertvector(lower, WideLanes) * weight;
-        const Bytes16 bytes = __builtin_convertvector((mixed + half) >> 8, Bytes16);
-        std::memcpy(row + x, &bytes, sizeof bytes);
-    }
-    for (; x < x1; ++x) {
-        const Lanes mixed =
-            widen(top[x - x0], top[x - x0]) * splat(256 - down) + widen(bottom[x - x0], bottom[x - x0]) * splat(down);
-        row[x] = narrow(mixed)[0];
-    }
-}
-
 void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, int firstColumn,
                                         const SoftColumns& columns, int32_t v) {
-    const Rows rows = rowsAt(v);
-    const uint32_t down = rows.down;
-    const uint32_t* top = rows.top;
-    const uint32_t* bottom = rows.bottom;
+    const int ya = clampedTexel(v, texels_->height);
+    const int yb = clampedTexel(v + 256, texels_->height);
+    const uint32_t down = ya == yb ? 0u : static_cast<uint32_t>(v) & 255u;
+    const uint32_t* top = texels_->pixels + static_cast<ptrdiff_t>(ya) * texels_->stride;
+    const uint32_t* bottom = texels_->pixels + static_cast<ptrdiff_t>(yb) * texels_->stride;
     RowSampling sampling;
     sampling.top = top;
     sampling.first = columns.first.data() - firstColumn;
@@ -271,11 +237,6 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
         }
         return;
     }
-    if (columns.allSingle && columns.consecutive && opaque && white_ && stencilRow == nullptr) {
-        const int from = sampling.first[x0];
-        mixRowsInto(row, x0, x1, top + from, bottom + from, down);
-        return;
-    }
     // Where the columns go up the picture, the runs of transparent texels are passed over whole
     // and need not be filtered.
     // (Tried where the row before had any: filtering in one pass is quicker where there are none.)
@@ -289,46 +250,6 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
     } else {
         paintFilteredRow<false>(row, stencilRow, x0, x1, sampling);
     }
-}
-
-void SoftSpanPainter::filterRectangleRow(uint32_t* out, int x0, int x1, int firstColumn, const SoftColumns& columns,
-                                         int32_t v) {
-    const Rows rows = rowsAt(v);
-    filterDown(rows.top, rows.bottom, rows.down, columns, false);
-    const uint16_t* filtered = filteredRow_.data() - static_cast<ptrdiff_t>(4) * columns.lowest;
-    const int32_t* first = columns.first.data() - firstColumn;
-    const uint16_t* across = columns.across.data() - static_cast<ptrdiff_t>(4) * firstColumn;
-    for (int x = x0; x < x1; ++x) {
-        const Lanes pair = loadLanes(filtered + static_cast<ptrdiff_t>(4) * first[x]);
-        const Lanes a = __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 0, 1, 2, 3);
-        const Lanes b = __builtin_shufflevector(pair, pair, 4, 5, 6, 7, 4, 5, 6, 7);
-        const uint16_t* weight = across + static_cast<ptrdiff_t>(4) * x;
-        out[x - x0] = narrow(between(a, b, joined(weight, weight)))[0];
-    }
-}
-
-void SoftSpanPainter::paintFiltered(uint32_t* row, const uint8_t* stencilRow, int x0, int x1,
-                                    const uint32_t* filtered) const {
-    if (texels_->opaque && opaqueColour_ && white_ && stencilRow == nullptr) {
-        std::memcpy(row + x0, filtered, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
-    } else if (texels_->opaque && opaqueColour_) {
-        paintKept<true>(row, stencilRow, x0, x1, filtered);
-    } else {
-        paintKept<false>(row, stencilRow, x0, x1, filtered);
-    }
-}
-
-template <bool kOpaque>
-void SoftSpanPainter::paintKept(uint32_t* row, const uint8_t* stencilRow, int x0, int x1,
-                                const uint32_t* filtered) const {
-    const bool white = white_;
-    const Lanes inverseColour = inverseColour_;
-    const bool opaqueColour = opaqueColour_;
-    const uint32_t* words = filtered - x0;
-    forPairs(stencilRow, x0, x1, [&](int x, bool both) LUMARIX_SOFT_INLINE {
-        const Lanes texels = both ? widenAt(words + x) : widen(words[x], words[x]);
-        put<kOpaque>(row + x, tinted(texels << 8, white, inverseColour), both, opaqueColour);
-    });
 }
 
 template <bool kOpaque>

@@ -42,11 +42,6 @@ public:
     // row's texel position (8 fraction bits).
     void paintRectangleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, int firstColumn,
                            const SoftColumns& columns, int32_t v);
-    // The filtered texels (before the colour, rounded to words) of pixels [x0, x1) of such a row,
-    // into `out`.
-    void filterRectangleRow(uint32_t* out, int x0, int x1, int firstColumn, const SoftColumns& columns, int32_t v);
-    // Pixels [x0, x1) from filtered texels made by filterRectangleRow, `filtered` at pixel x0's.
-    void paintFiltered(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const uint32_t* filtered) const;
     // `count` pixels from x0 sampling along a line of texel positions.
     void paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count, const SoftSteps& steps) const;
     // Pixels [x0, x1) in the plain colour.
@@ -71,18 +66,6 @@ private:
     void paintSingleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const RowSampling& s) const;
     template <bool kOpaque>
     void paintFilteredRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const RowSampling& s) const;
-    template <bool kOpaque>
-    void paintKept(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const uint32_t* filtered) const;
-    // A row of an opaque picture drawn white, one texel to a pixel, between two texel rows:
-    // the rows mixed straight into the pixels.
-    static void mixRowsInto(uint32_t* row, int x0, int x1, const uint32_t* top, const uint32_t* bottom, uint32_t down);
-    // The row's texels and the next row's, `down` (x 256) of the way, for the columns sampled.
-    struct Rows {
-        const uint32_t* top = nullptr;
-        const uint32_t* bottom = nullptr;
-        uint32_t down = 0;
-    };
-    Rows rowsAt(int32_t v) const;
     // paint(x, both) for the pixels [x0, x1) two at a time, one at a time where only one of a
     // pair passes the stencil.
     template <typename Paint>

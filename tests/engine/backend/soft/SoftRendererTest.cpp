@@ -15,7 +15,6 @@
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
-#include "engine/backend/soft/SoftRasterizer.h"
 
 namespace lx {
 namespace {
@@ -524,121 +523,6 @@ TEST_F(SoftRendererTest, APictureShownSmallerIsKeptSmallerWithTheSameCoordinates
         endFrame();
         EXPECT_TRUE(resident("lumarix_soft_shrunk.png", surface.stored)) << surface.width;
     }
-}
-
-// A translucent ramp with soft edges: every filtered texel differs from its neighbours.
-Image softRamp(int width, int height) {
-    Image picture(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p =
-                &picture.data()[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-            p[0] = static_cast<uint8_t>(255 * x / width);
-            p[1] = static_cast<uint8_t>(255 * y / height);
-            p[2] = static_cast<uint8_t>((x * 7 + y * 3) % 256);
-            p[3] = static_cast<uint8_t>(std::min({x, y, width - 1 - x, height - 1 - y, 12}) * 255 / 12);
-        }
-    }
-    return picture;
-}
-
-// The pixel loops drawing the picture straight, as the renderer did before it kept anything:
-// the window's frame (RGBA, first row = top) over the clear colour.
-Image drawnStraight(const Image& picture, float x0, float y0, float x1, float y1, const Color4B& colour) {
-    std::vector<uint32_t> texelWords(static_cast<size_t>(picture.getWidth()) * picture.getHeight());
-    for (size_t i = 0; i < texelWords.size(); ++i) {
-        const uint8_t* p = &picture.getData()[i * 4];
-        texelWords[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    }
-    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    SoftImage image{pixels.data(), kWidth, kHeight, kWidth};
-    SoftRasterizer::clear(image, SoftRect{0, 0, kWidth, kHeight},
-                          (255u << 24) | (uint32_t{kClear.r} << 16) | (uint32_t{kClear.g} << 8) | kClear.b);
-    const SoftTexels texels{texelWords.data(), picture.getWidth(), picture.getHeight(), picture.getWidth(), false};
-    SoftDraw draw;
-    draw.target = &image;
-    draw.scissor = SoftRect{0, 0, kWidth, kHeight};
-    draw.texels = &texels;
-    draw.rowsRunDown = true;
-    const auto h = static_cast<float>(kHeight);
-    const SoftPoint corners[4] = {{x0, h - y0, 1, 0, 1, colour},
-                                  {x1, h - y0, 1, 1, 1, colour},
-                                  {x1, h - y1, 1, 1, 0, colour},
-                                  {x0, h - y1, 1, 0, 0, colour}};
-    SoftRasterizer::fillQuad(draw, corners);
-    Image frame(kWidth, kHeight);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        uint8_t* p = &frame.data()[i * 4];
-        p[0] = static_cast<uint8_t>(pixels[i] >> 16);
-        p[1] = static_cast<uint8_t>(pixels[i] >> 8);
-        p[2] = static_cast<uint8_t>(pixels[i]);
-        p[3] = 255;
-    }
-    return frame;
-}
-
-int largestDifference(const Image& a, const Image& b) {
-    int largest = 0;
-    for (size_t i = 0; i < a.getData().size() && i < b.getData().size(); ++i) {
-        largest = std::max(largest, std::abs(a.getData()[i] - b.getData()[i]));
-    }
-    return largest;
-}
-
-// A picture drawn scaled at rest frame after frame is filtered once, from its second frame, and
-// copied from then on with the very pixels of its first frame (within a step of the pixel loops
-// drawing it straight). One that drifts keeps nothing; a surface of another size empties the
-// cache, and a picture that goes takes its filtered copies along.
-TEST_F(SoftRendererTest, APictureAtRestIsFilteredOnceAndShowsTheSamePixels) {
-    const Image ramp = softRamp(97, 83);
-    Texture2D* picture = Texture2D::createWithData(ramp.getData().data(), ramp.getWidth(), ramp.getHeight());
-    picture->setContentScale(1.0f);
-    picture->retain();
-    const Color4B tint(200, 230, 140, 220);
-    std::vector<Image> frames;
-    for (size_t frame = 0; frame < 3; ++frame) {
-        beginFrame();
-        quad(picture, 13.3f, 21.7f, 301.9f, 255.2f, tint);
-        endFrame();
-        frames.push_back(frame_);
-        EXPECT_EQ(renderer_.filteredCache().pictures(), frame == 0 ? 0u : 1u) << "frame " << frame;
-    }
-    EXPECT_TRUE(frames[1].getData() == frames[0].getData());
-    EXPECT_TRUE(frames[2].getData() == frames[0].getData());
-    EXPECT_LE(largestDifference(frames[2], drawnStraight(ramp, 13.3f, 21.7f, 301.9f, 255.2f, tint)), 1);
-
-    const size_t keptBytes = renderer_.filteredCache().bytes();
-    for (int frame = 0; frame < 4; ++frame) {
-        const float drift = 0.3f * static_cast<float>(frame);
-        beginFrame();
-        quad(picture, 13.3f + drift, 21.7f, 301.9f + drift, 255.2f, tint);
-        endFrame();
-    }
-    EXPECT_EQ(renderer_.filteredCache().bytes(), keptBytes) << "a drifting picture is not kept";
-
-    for (int frame = 0; frame < 2; ++frame) {
-        beginFrame();
-        quad(picture, 13.3f, 21.7f, 301.9f, 255.2f, tint);
-        endFrame();
-    }
-    picture->release();
-    AutoreleasePool::getInstance().clear();
-    EXPECT_EQ(renderer_.filteredCache().pictures(), 0u) << "gone with its picture";
-
-    Texture2D* other = Texture2D::createWithData(ramp.getData().data(), ramp.getWidth(), ramp.getHeight());
-    other->setContentScale(1.0f);
-    for (int frame = 0; frame < 2; ++frame) {
-        beginFrame();
-        quad(other, 13.3f, 21.7f, 301.9f, 255.2f, tint);
-        endFrame();
-    }
-    ASSERT_EQ(renderer_.filteredCache().pictures(), 1u);
-    std::vector<uint32_t> larger(surface_.size() * 4);
-    renderer_.setSurface(larger.data(), kWidth * 2, kHeight * 2, kWidth * 2);
-    beginFrame();
-    endFrame();
-    EXPECT_EQ(renderer_.filteredCache().pictures(), 0u) << "another scale";
-    renderer_.setSurface(surface_.data(), kWidth, kHeight, kWidth);
 }
 
 // A frame drawn over the last one redraws only its rectangle (given from the bottom-left) and
