@@ -16,11 +16,15 @@ constexpr int kLongSwapsNeeded = 6;
 
 FramePacer::FramePacer(double interval, double start) : interval_(interval), nextStart_(start) {}
 
+bool FramePacer::isLong(double swapSeconds) const {
+    return swapSeconds >= interval_ * kWaitingSwapShare;
+}
+
 void FramePacer::watchSwap(double swapSeconds) {
     if (!measuring()) {
         return;
     }
-    longSwaps_[static_cast<size_t>(swapsSeen_)] = swapSeconds >= interval_ * kWaitingSwapShare;
+    longSwaps_[static_cast<size_t>(swapsSeen_)] = isLong(swapSeconds);
     ++swapsSeen_;
     const auto longOnes = std::count(longSwaps_.begin(), longSwaps_.end(), true);
     swapWaits_ = !measuring() && longOnes >= kLongSwapsNeeded;
@@ -30,8 +34,10 @@ void FramePacer::frameEnded(double now, bool swapped, double swapSeconds) {
     if (swapped) {
         watchSwap(swapSeconds);
     }
-    if (swapped && swapWaits_) {
-        // The swap returned at the display's refresh: the beat starts again from here.
+    if (swapped && swapWaits_ && isLong(swapSeconds)) {
+        // The swap returned at the display's refresh: the beat starts again from here. A swap
+        // that came back at once did not wait (the first swaps were slow for another reason, a
+        // starved display server say), so that frame sleeps out its tick instead.
         nextStart_ = now;
         return;
     }

@@ -29,6 +29,8 @@ private:
     static constexpr int kSwapsWatched = 8;
 
     void watchSwap(double swapSeconds);
+    // Whether a swap took long enough to have waited for the display's refresh.
+    bool isLong(double swapSeconds) const;
 
     double interval_;
     double nextStart_;

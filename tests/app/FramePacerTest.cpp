@@ -69,6 +69,22 @@ TEST(FramePacer, SwapsThatWaitForTheDisplayKeepTheBeatThemselves) {
     EXPECT_NEAR(pacer.waitBefore(now), kTick - 0.001, 1e-9) << "a frame with no swap sleeps out the tick";
 }
 
+// The first swaps were slow only because the display server was starved; once it catches up the
+// swaps come back at once, and the loop must not then run as fast as it can.
+TEST(FramePacer, SwapsThatStopWaitingNoLongerLetFramesRush) {
+    lx::FramePacer pacer(kTick);
+    double now = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        now += pacer.waitBefore(now);
+        pacer.frameEnded(now += 0.03, true, 0.028);
+    }
+    ASSERT_TRUE(pacer.swapWaitsForDisplay());
+    const std::vector<double> starts = frameStarts(pacer, 60, 0.002, true, 0.0005);
+    for (size_t i = 1; i < starts.size(); ++i) {
+        EXPECT_NEAR(starts[i] - starts[i - 1], kTick, 1e-9) << "frame " << i;
+    }
+}
+
 TEST(FramePacer, ASingleSlowSwapIsNotTakenForVerticalSync) {
     lx::FramePacer pacer(kTick);
     const std::vector<double> starts = frameStarts(pacer, 7, 0.003, true, 0.0005);
