@@ -1,5 +1,6 @@
 // Any bytes as a game file: the reader must not crash nor take more than the bytes allow, what
-// it accepts must write back to the same bytes, and the replay of its history on the turtle
+// it accepts must write back to the same bytes (a file of the first version: to bytes that read
+// back as the same game), and the replay of its history on the turtle
 // (the seeds are games saved on it) must finish without leaving the board.
 #include "board/MGameFile.h"
 #include "board/MGameReplay.h"
@@ -36,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!MGameFile::read(data, size, game, error)) {
         return 0;
     }
-    if (MGameFile::write(game) != std::vector<uint8_t>(data, data + size)) {
+    const std::vector<uint8_t> written = MGameFile::write(game);
+    if (data[4] == MGameFile::kVersion && written != std::vector<uint8_t>(data, data + size)) {
         std::abort();  // an accepted file means one game only
+    }
+    MSavedGame again;
+    if (!MGameFile::read(written.data(), written.size(), again, error) || !(again == game)) {
+        std::abort();  // what is written is read back as it was
     }
     if (game.moves.size() > game.tiles.size() / 2 || game.doneMoves > game.moves.size()) {
         std::abort();  // a history longer than the board got through

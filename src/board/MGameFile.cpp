@@ -4,6 +4,7 @@
 #include "common/ByteWriter.h"
 #include "common/Fnv1a.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -45,6 +46,33 @@ bool readFaces(ByteReader& in, size_t tileCount, size_t expected, std::vector<MT
         face.face = static_cast<int8_t>(picture);
     }
     return true;
+}
+
+// The path of a layout file as the game names one: a file ending in ".umm", with no zero byte
+// that would cut it short where the system opens it.
+bool isLayoutPath(const std::string& path) {
+    const std::string_view ending = LevelId::kLayoutEnding;
+    return path.size() > ending.size() && path.ends_with(ending) && path.find('\0') == std::string::npos;
+}
+
+// The level: a layout file's path (from the second version on), or a shipped level's complexity
+// and index. The digest of a layout file's level is its layout's, read later.
+bool readLevel(ByteReader& in, uint16_t version, MSavedGame& game, std::string& path) {
+    uint16_t pathBytes = 0;
+    if (version != MGameFile::kFirstVersion &&
+        (!in.u16(pathBytes) || pathBytes > MGameFile::kMaxPathBytes || !in.text(path, pathBytes))) {
+        return false;
+    }
+    int32_t complexity = 0;
+    int32_t index = 0;
+    if (!in.i32(complexity) || !in.i32(index)) {
+        return false;
+    }
+    if (path.empty()) {
+        game.level = LevelId::shipped(complexity, index);
+        return true;
+    }
+    return isLayoutPath(path) && complexity == 0 && index == 0;
 }
 
 bool readTiles(ByteReader& in, MSavedGame& game) {
@@ -126,8 +154,10 @@ std::vector<uint8_t> MGameFile::write(const MSavedGame& game) {
         out.u8(static_cast<uint8_t>(c));
     }
     out.u16(kVersion);
-    out.i32(game.complexity);
-    out.i32(game.level);
+    out.u16(static_cast<uint16_t>(game.level.path().size()));
+    out.text(game.level.path());
+    out.i32(game.level.complexity());
+    out.i32(game.level.index());
     out.i32(game.elapsed);
     out.u32(game.layoutTiles);
     out.u64(game.layoutDigest);
@@ -169,16 +199,23 @@ bool MGameFile::read(const uint8_t* data, size_t size, MSavedGame& game, std::st
         error = "it is not a game file";
         return false;
     }
-    if (version != kVersion) {
+    if (version != kVersion && version != kFirstVersion) {
         error = "it is of another version";
         return false;
     }
     MSavedGame read;
-    if (!in.i32(read.complexity) || !in.i32(read.level) || !in.i32(read.elapsed) || !in.u32(read.layoutTiles) ||
-        !in.u64(read.layoutDigest) || read.elapsed < 0 || !readTiles(in, read) || !readMoves(in, read) ||
-        in.left() != 0) {
+    std::string layoutPath;
+    if (!readLevel(in, version, read, layoutPath)) {
+        error = "its level is not named as a level or a layout file";
+        return false;
+    }
+    if (!in.i32(read.elapsed) || !in.u32(read.layoutTiles) || !in.u64(read.layoutDigest) || read.elapsed < 0 ||
+        !readTiles(in, read) || !readMoves(in, read) || in.left() != 0) {
         error = "its contents are cut short or out of range";
         return false;
+    }
+    if (!layoutPath.empty()) {
+        read.level = LevelId::layoutFile(std::move(layoutPath), read.layoutDigest);
     }
     if (!historyFitsTheTiles(read)) {
         error = "its history does not fit its tiles";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/MMove.h"
+#include "common/LevelId.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +18,12 @@ struct MSavedTile {
     bool operator==(const MSavedTile&) const = default;
 };
 
-// A game in progress, everything needed to come back to it as it was left: the level, the play
-// clock, the layout it was dealt on (tile count and digest of the layout file), every tile's
-// face and state, and the undo history.
+// A game in progress, everything needed to come back to it as it was left: the level (a shipped
+// one, or a layout file of the player's own by its path and layout digest), the play clock, the
+// layout it was dealt on (tile count and digest of the layout file), every tile's face and state,
+// and the undo history.
 struct MSavedGame {
-    int complexity = 0;
-    int level = 0;
+    LevelId level;    // of a layout file, its digest is layoutDigest
     int elapsed = 0;  // seconds on the play clock
     uint32_t layoutTiles = 0;
     uint64_t layoutDigest = 0;

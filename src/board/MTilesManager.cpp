@@ -97,16 +97,30 @@ void MTilesManager::initMatchID() {
 }
 
 bool MTilesManager::readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest) {
+    if (!lx::FileUtils::getInstance()->isFileExist(levelName + ".umm")) {
+        lx::log("MTilesManager: FILE DOESNT EXISIT! (%s.umm)", levelName.c_str());
+        return false;
+    }
+    std::string why;
+    if (!readLayoutQuietly(levelName, layout, digest, why)) {
+        lx::log("MTilesManager: %s", why.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MTilesManager::readLayoutQuietly(const std::string& levelName, MLayout& layout, uint64_t* digest,
+                                      std::string& why) {
     std::string file = levelName + ".umm";
     lx::FileUtils* files = lx::FileUtils::getInstance();
     if (!files->isFileExist(file)) {
-        lx::log("MTilesManager: FILE DOESNT EXISIT! (%s)", file.c_str());
+        why = "the layout " + file + " is not there";
         return false;
     }
     std::vector<uint8_t> bytes = files->getDataFromFile(file, MLayout::kMaxFileBytes);
     std::string error;
     if (!layout.load(bytes.data(), bytes.size(), &error)) {
-        lx::log("MTilesManager: %s is not a usable layout: %s", file.c_str(), error.c_str());
+        why = file + " is not a usable layout: " + error;
         return false;
     }
     if (digest != nullptr) {
@@ -190,7 +204,10 @@ void MTilesManager::saveInto(MSavedGame& game) const {
 bool MTilesManager::layoutFits(const std::string& levelName, const MSavedGame& saved, std::string& why) {
     MLayout layout;
     uint64_t digest = 0;
-    if (!readLayout(levelName, layout, &digest) || !fits(layout, digest, saved)) {
+    if (!readLayoutQuietly(levelName, layout, &digest, why)) {
+        return false;
+    }
+    if (!fits(layout, digest, saved)) {
         why = "the layout of " + levelName + " has changed since";
         return false;
     }

@@ -49,8 +49,9 @@ public:
     // between games.
     bool resumeGame(const std::string& levelName, lx::Node* boardNode, std::function<void()> callback,
                     const MSavedGame& saved);
-    // Whether the saved game can be played on levelName's layout: the one it was dealt on (tile
-    // count and digest) and a history the rules can reach there. False, with the reason, if not.
+    // Whether the saved game can be played on levelName's layout: there, readable, the one it was
+    // dealt on (tile count and digest) and a history the rules can reach there. False, with the
+    // reason and nothing logged, if not.
     static bool layoutFits(const std::string& levelName, const MSavedGame& saved, std::string& why);
     // The board part of the game in progress (layout, tiles, history) written into game, whose
     // storage is reused.
@@ -152,8 +153,11 @@ public:
 private:
     MTilesManager();
 
-    // digest, when given, receives MGameFile::digest of the file.
+    // digest, when given, receives MGameFile::digest of the file. A layout missing or damaged
+    // is logged.
     static bool readLayout(const std::string& levelName, MLayout& layout, uint64_t* digest = nullptr);
+    // As readLayout, but what went wrong goes into why instead of the log.
+    static bool readLayoutQuietly(const std::string& levelName, MLayout& layout, uint64_t* digest, std::string& why);
     void hideRemoved(MTile* tile);
     // The start a new and a resumed game share: the game's board, callback and layout facts,
     // fresh match ids and the tiles of layout (not yet dealt or placed).

@@ -60,6 +60,16 @@ bool ByteReader::boolean(bool& value) {
     return true;
 }
 
+bool ByteReader::text(std::string& value, size_t count) {
+    if (left() < count) {
+        at_ = size_;
+        return false;
+    }
+    value.assign(reinterpret_cast<const char*>(data_ + at_), count);
+    at_ += count;
+    return true;
+}
+
 bool ByteReader::match(const char* expected, size_t count) {
     if (left() < count || std::memcmp(data_ + at_, expected, count) != 0) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Reads little-endian numbers from a byte buffer it does not own. A read that finds too few bytes
 // answers false, leaves its target alone and leaves the reader at the end, so every later read
@@ -22,6 +23,8 @@ public:
     bool u64(uint64_t& value);
     // Any byte but 0 is true.
     bool boolean(bool& value);
+    // The next count bytes as they are, into value.
+    bool text(std::string& value, size_t count);
     // Whether the next count bytes are exactly expected; they are read only when they are.
     bool match(const char* expected, size_t count);
 

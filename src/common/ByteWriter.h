@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // Appends numbers to a byte buffer, little-endian, as the game's own files store them.
@@ -17,6 +18,8 @@ public:
     void u64(uint64_t value) { little(value, 8); }
     // One byte: 1 or 0.
     void boolean(bool value) { u8(value ? 1 : 0); }
+    // The bytes of value as they are, uncounted.
+    void text(std::string_view value) { out_.insert(out_.end(), value.begin(), value.end()); }
 
 private:
     void little(uint64_t value, int width);

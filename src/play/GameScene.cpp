@@ -179,31 +179,27 @@ lx::Scene* GameScene::createResumedScene() {
     if (!saved) {
         return nullptr;
     }
-    GameInfo* info = store();
-    if (saved->level < 0 || saved->level >= info->getLevelCount(saved->complexity)) {
+    const LevelId& level = saved->level;
+    if (level.isShipped() && (level.index() < 0 || level.index() >= store()->getLevelCount(level.complexity()))) {
         file.discard("its level is not in this game");
         return nullptr;
     }
-    LevelId savedLevel = LevelId::shipped(saved->complexity, saved->level);
-    const std::string name = savedLevel.layoutName();
-    if (std::string why; !MTilesManager::layoutFits(name, *saved, why)) {
+    if (std::string why; !MTilesManager::layoutFits(level.layoutName(), *saved, why)) {
         file.discard(why);
         return nullptr;
     }
     StoredAppearance::apply();
-    return createScene(PlaySetup::resuming(std::move(savedLevel), std::move(*saved)));
+    LevelId resumedLevel = level;
+    return createScene(PlaySetup::resuming(std::move(resumedLevel), std::move(*saved)));
 }
 
 void GameScene::saveGame(bool now) {
     MTilesManager* manager = MTilesManager::getInstance();
-    // A layout file of the player's own has no place in the level lists to come back to.
-    if (!boardStarted || levelComplete || !level.isShipped() || manager->getBoard() != board ||
-        manager->isEndPending()) {
+    if (!boardStarted || levelComplete || manager->getBoard() != board || manager->isEndPending()) {
         return;
     }
     manager->saveInto(savedGame);
-    savedGame.complexity = level.complexity();
-    savedGame.level = level.index();
+    savedGame.level = level;
     savedGame.elapsed = elapsed;
     if (now) {
         gameFile.save(savedGame);

@@ -17,15 +17,7 @@ bool readEntry(ByteReader& in, OwnLayoutResult& entry) {
     if (!in.u16(nameSize) || nameSize == 0 || nameSize > OwnLayoutResults::kMaxNameBytes) {
         return false;
     }
-    entry.file.clear();
-    for (uint16_t i = 0; i < nameSize; ++i) {
-        uint8_t c = 0;
-        if (!in.u8(c)) {
-            return false;
-        }
-        entry.file.push_back(static_cast<char>(c));
-    }
-    return in.u64(entry.digest) && in.u32(entry.bestTime) && in.u8(entry.stars) &&
+    return in.text(entry.file, nameSize) && in.u64(entry.digest) && in.u32(entry.bestTime) && in.u8(entry.stars) &&
            entry.stars <= OwnLayoutResults::kMaxStars;
 }
 
@@ -75,9 +67,7 @@ std::vector<uint8_t> OwnLayoutResults::toBytes() const {
     out.u32(static_cast<uint32_t>(entries_.size()));
     for (const OwnLayoutResult& entry : entries_) {
         out.u16(static_cast<uint16_t>(entry.file.size()));
-        for (char c : entry.file) {
-            out.u8(static_cast<uint8_t>(c));
-        }
+        out.text(entry.file);
         out.u64(entry.digest);
         out.u32(entry.bestTime);
         out.u8(entry.stars);

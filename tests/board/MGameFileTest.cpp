@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace {
 
 // Four tiles; the first pair is taken after a reshuffle, the second was taken and undone.
 MSavedGame sampleGame() {
     MSavedGame game;
-    game.complexity = 2;
-    game.level = 7;
+    game.level = LevelId::shipped(2, 7);
     game.elapsed = 95;
     game.layoutTiles = 6;
     game.layoutDigest = 0x0123456789abcdefull;
@@ -21,6 +22,14 @@ MSavedGame sampleGame() {
     MMove undone{2, 3, {}, {}};
     game.moves = {first, undone};
     game.doneMoves = 1;
+    return game;
+}
+
+constexpr const char* kOwnLayout = "/home/player/.local/share/lumarix/layouts/Dragon (2).umm";
+
+MSavedGame ownLayoutGame() {
+    MSavedGame game = sampleGame();
+    game.level = LevelId::layoutFile(kOwnLayout, game.layoutDigest);
     return game;
 }
 
@@ -40,22 +49,44 @@ void resign(std::vector<uint8_t>& bytes) {
     }
 }
 
+// The sample as the first version wrote it: no path, the shipped level right after the version.
+std::vector<uint8_t> firstVersionOf(const MSavedGame& game) {
+    std::vector<uint8_t> bytes = MGameFile::write(game);
+    bytes[4] = 1;
+    bytes.erase(bytes.begin() + 6, bytes.begin() + 8);
+    resign(bytes);
+    return bytes;
+}
+
 // Offsets into the sample's bytes.
 constexpr size_t kVersionAt = 4;
-constexpr size_t kElapsedAt = 14;
-constexpr size_t kTileCountAt = 30;
-constexpr size_t kFirstTileAt = 34;
+constexpr size_t kPathAt = 6;
+constexpr size_t kComplexityAt = 8;
+constexpr size_t kElapsedAt = 16;
+constexpr size_t kTileCountAt = 32;
+constexpr size_t kFirstTileAt = 36;
 constexpr size_t kMovesAt = kFirstTileAt + size_t{6} * 4;
 
 }  // namespace
 
-TEST(MGameFile, AGameWithHistoryComesBackWhole) {
-    const MSavedGame game = sampleGame();
-    const std::vector<uint8_t> bytes = MGameFile::write(game);
+TEST(MGameFile, AGameWithHistoryComesBackWholeOnAShippedLevelOrALayoutFile) {
+    for (const MSavedGame& game : {sampleGame(), ownLayoutGame()}) {
+        const std::vector<uint8_t> bytes = MGameFile::write(game);
+        MSavedGame back;
+        std::string error;
+        ASSERT_TRUE(MGameFile::read(bytes.data(), bytes.size(), back, error)) << error;
+        EXPECT_EQ(back, game) << game.level.describe();
+    }
+}
+
+// Games kept before layout files could be resumed are all on shipped levels, and still come back.
+TEST(MGameFile, AFileOfTheFirstVersionIsReadAsAShippedLevelsGame) {
+    const std::vector<uint8_t> bytes = firstVersionOf(sampleGame());
     MSavedGame back;
     std::string error;
     ASSERT_TRUE(MGameFile::read(bytes.data(), bytes.size(), back, error)) << error;
-    EXPECT_EQ(back, game);
+    EXPECT_EQ(back, sampleGame());
+    EXPECT_EQ(MGameFile::write(back)[kVersionAt], MGameFile::kVersion) << "it is kept again in the new version";
 }
 
 TEST(MGameFile, DamagedOrStrangeFilesAreRefusedWithAReason) {
@@ -70,7 +101,36 @@ TEST(MGameFile, DamagedOrStrangeFilesAreRefusedWithAReason) {
         {"cut short", [](auto& b) { b.resize(b.size() - 9); }, false, "checksum"},
         {"one byte changed", [](auto& b) { b[kFirstTileAt + 1] ^= 0x01; }, false, "checksum"},
         {"another kind of file", [](auto& b) { b[0] = 'X'; }, true, "not a game file"},
-        {"another version", [](auto& b) { b[kVersionAt] = 2; }, true, "another version"},
+        {"a later version", [](auto& b) { b[kVersionAt] = 3; }, true, "another version"},
+        {"version 0", [](auto& b) { b[kVersionAt] = 0; }, true, "another version"},
+        {"a path running past the file", [](auto& b) { b[kPathAt + 1] = 0x0f; }, true, "not named"},
+        {"a path longer than any the system opens",
+         [](auto& b) {
+             MSavedGame game = ownLayoutGame();
+             game.level = LevelId::layoutFile("/" + std::string(MGameFile::kMaxPathBytes, 'a') + ".umm", 0);
+             b = MGameFile::write(game);
+         },
+         false, "not named"},
+        {"a layout file that is not a .umm",
+         [](auto& b) {
+             MSavedGame game = ownLayoutGame();
+             game.level = LevelId::layoutFile("/home/player/notes.txt", 0);
+             b = MGameFile::write(game);
+         },
+         false, "not named"},
+        {"a path cut short by a zero byte",
+         [](auto& b) {
+             MSavedGame game = ownLayoutGame();
+             game.level = LevelId::layoutFile(std::string("/etc/passwd\0.umm", 16), 0);
+             b = MGameFile::write(game);
+         },
+         false, "not named"},
+        {"a layout file and a shipped level at once",
+         [](auto& b) {
+             b = MGameFile::write(ownLayoutGame());
+             b[kComplexityAt + std::string_view(kOwnLayout).size()] = 1;
+         },
+         true, "not named"},
         {"a negative clock", [](auto& b) { b[kElapsedAt + 3] = 0x80; }, true, "out of range"},
         {"tile count unlike the layout's", [](auto& b) { b[kTileCountAt] = 5; }, true, "out of range"},
         {"a match id past the last group", [](auto& b) { b[kFirstTileAt + 1] = 36; }, true, "out of range"},
@@ -118,6 +178,7 @@ TEST(MGameFile, DamagedOrStrangeFilesAreRefusedWithAReason) {
 // longest history the rules allow fills the reader's limit exactly, and is read.
 TEST(MGameFile, TheLongestHistoryOfTheLargestLayoutIsReadAndNothingLonger) {
     MSavedGame game;
+    game.level = LevelId::layoutFile("/" + std::string(MGameFile::kMaxPathBytes - 5, 'a') + ".umm", 0);
     game.layoutTiles = MLayout::kMaxTiles;
     game.tiles.assign(MLayout::kMaxTiles, MSavedTile{true, false, 0, 0, 0});
     for (size_t k = 0; k < MLayout::kMaxTiles / 2; ++k) {
@@ -130,6 +191,7 @@ TEST(MGameFile, TheLongestHistoryOfTheLargestLayoutIsReadAndNothingLonger) {
     }
     game.doneMoves = game.moves.size();
     std::vector<uint8_t> bytes = MGameFile::write(game);
+    game.level = LevelId::layoutFile(game.level.path(), game.layoutDigest);
     EXPECT_EQ(bytes.size(), MGameFile::kMaxBytes);
     MSavedGame back;
     std::string error;

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 TEST(ByteReader, ReadsBackWhatTheWriterStoredLittleEndian) {
@@ -20,8 +21,9 @@ TEST(ByteReader, ReadsBackWhatTheWriterStoredLittleEndian) {
     out.u64(0x0102030405060708ull);
     out.boolean(true);
     out.boolean(false);
-    const std::vector<uint8_t> expected = {0xFE, 0x80, 0x7F, 0xEF, 0xBE, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00,
-                                           0x80, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x01, 0x00};
+    out.text(std::string("a\0b", 3));  // bytes as they are, a zero among them
+    const std::vector<uint8_t> expected = {0xFE, 0x80, 0x7F, 0xEF, 0xBE, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00, 0x80,
+                                           0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x01, 0x00, 'a',  0x00, 'b'};
     EXPECT_EQ(bytes, expected);
 
     ByteReader in(bytes.data(), bytes.size());
@@ -34,8 +36,9 @@ TEST(ByteReader, ReadsBackWhatTheWriterStoredLittleEndian) {
     uint64_t u64 = 0;
     bool yes = false;
     bool no = true;
+    std::string text;
     ASSERT_TRUE(in.u8(u8) && in.i8(low) && in.i8(high) && in.u16(u16) && in.u32(u32) && in.i32(i32) && in.u64(u64) &&
-                in.boolean(yes) && in.boolean(no));
+                in.boolean(yes) && in.boolean(no) && in.text(text, 3));
     EXPECT_EQ(u8, 0xFE);
     EXPECT_EQ(low, -128);
     EXPECT_EQ(high, 127);
@@ -45,6 +48,7 @@ TEST(ByteReader, ReadsBackWhatTheWriterStoredLittleEndian) {
     EXPECT_EQ(u64, 0x0102030405060708ull);
     EXPECT_TRUE(yes);
     EXPECT_FALSE(no);
+    EXPECT_EQ(text, std::string("a\0b", 3));
     EXPECT_EQ(in.left(), 0u);
 }
 
@@ -60,6 +64,11 @@ TEST(ByteReader, AReadCutShortLeavesItsTargetAndEndsTheReading) {
     uint8_t small = 9;
     EXPECT_FALSE(in.u8(small));
     EXPECT_EQ(small, 9);
+    ByteReader text(bytes, sizeof bytes);
+    std::string kept = "kept";
+    EXPECT_FALSE(text.text(kept, 4));
+    EXPECT_EQ(kept, "kept");
+    EXPECT_EQ(text.left(), 0u);
 }
 
 TEST(ByteReader, MatchReadsTheExpectedBytesOnly) {

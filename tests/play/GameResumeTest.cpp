@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -125,7 +126,7 @@ TEST(GameResume, ADamagedOrStaleGameFileIsIgnoredWithOneLineAndRemoved) {
     MSavedGame otherLayout = game;
     otherLayout.layoutDigest ^= 1;
     MSavedGame goneLevel = game;
-    goneLevel.level = 999;
+    goneLevel.level = LevelId::shipped(0, 999);
     // Edited files whose checksum was made right again, as the reader sees them only by the rules.
     MStandaloneBoard board;
     MLayout shape;
@@ -187,15 +188,142 @@ TEST(GameResume, ADamagedOrStaleGameFileIsIgnoredWithOneLineAndRemoved) {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// A layout file of the player's own, outside the data folder so that it outlives a run.
+class OwnLayoutFile {
+public:
+    OwnLayoutFile()
+        : folder(fs::path(::testing::TempDir()) / ("lumarix_own_layout_" + std::to_string(::getpid()))),
+          path(folder / "Dragon.umm") {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(LUMARIX_TEST_ASSETS_DIR "levels/level_2_5.umm", path);
+    }
+    ~OwnLayoutFile() { fs::remove_all(folder); }
+    OwnLayoutFile(const OwnLayoutFile&) = delete;
+    OwnLayoutFile& operator=(const OwnLayoutFile&) = delete;
+
+    const fs::path folder;
+    const fs::path path;
+};
+
+std::vector<uint8_t> progressFileOf(PlayWorld& world) {
+    return readAll(world.world.data / (std::string(GameInfo::kFileStem) + GameInfo::kFileEnding));
+}
+
+}  // namespace
+
+// A pair taken on one's own layout, then the program killed (the file as the pair left it), or
+// the pair taken back and the program quit by Ctrl+Q: the next start brings back that layout,
+// board and history, and leaves the progress file as it was.
+TEST(GameResume, AGameOnAnOwnLayoutComesBackOnThatLayoutKilledOrQuit) {
+    const OwnLayoutFile layout;
+    struct Left {
+        const char* what;
+        std::vector<uint8_t> file;
+        MSavedGame board;
+    };
+    Left killed{"killed after a pair", {}, {}};
+    Left quit{"quit after taking it back", {}, {}};
+    {
+        PlayWorld world(testName(), {.levelFile = layout.path.string()});
+        GameScene* game = world.game();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(MTilesManager::getInstance()->getTiles().size(), 120u);
+        EXPECT_EQ(game->getLevel().path(), layout.path.string());
+        world.takePair(*PlayWorld::nextPair());
+        world.harness().advance(2.0f);
+        GameFileWriter::shared().finish();
+        killed.file = readAll(gameFileOf(world));
+        killed.board = boardNow(game);
+        game->undoCallback(nullptr);
+        world.harness().advance(1.0f);
+        quit.board = boardNow(game);
+        world.harness().key(lx::KeyCode::Q, {.ctrl = true});
+        quit.file = readAll(gameFileOf(world));
+    }
+    for (const Left* left : {&killed, &quit}) {
+        ASSERT_FALSE(left->file.empty()) << left->what;
+        PlayWorld world(testName(), {.gameFile = left->file});
+        const std::vector<uint8_t> progress = progressFileOf(world);
+        GameScene* game = world.game();
+        ASSERT_NE(game, nullptr) << left->what << ": the splash leads back into the layout";
+        EXPECT_TRUE(game->isGamePaused()) << left->what;
+        EXPECT_EQ(game->getLevel(), LevelId::layoutFile(layout.path.string(), left->board.layoutDigest)) << left->what;
+        const MSavedGame back = boardNow(game);
+        EXPECT_EQ(back.tiles, left->board.tiles) << left->what << ": the layout's tiles with their faces";
+        EXPECT_EQ(back.moves, left->board.moves) << left->what;
+        EXPECT_EQ(back.doneMoves, left->board.doneMoves) << left->what;
+        EXPECT_EQ(GameInfo::getInstance()->gameComplexity, 0) << left->what << ": the stored level stays";
+        game->pauseBackToGameCallback();
+        world.harness().advance(1.0f);
+        EXPECT_EQ(progressFileOf(world), progress) << left->what << ": the progress file is not written";
+    }
+}
+
+// The game file names a layout file that was removed, changed or damaged since: one line, the
+// file goes, the progress file is not touched and the game goes on through the menu.
+TEST(GameResume, AGameOnAnOwnLayoutGoneOrChangedIsRefusedWithOneLine) {
+    const OwnLayoutFile layout;
+    std::vector<uint8_t> file;
+    {
+        PlayWorld world(testName(), {.levelFile = layout.path.string()});
+        ASSERT_NE(world.game(), nullptr);
+        world.takePair(*PlayWorld::nextPair());
+        world.harness().advance(1.0f);
+        GameFileWriter::shared().finish();
+        file = readAll(gameFileOf(world));
+    }
+    ASSERT_FALSE(file.empty());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* reason;
+    } cases[] = {
+        {"removed", [&] { fs::remove(layout.path); }, "is not there"},
+        {"another layout under its name",
+         [&] {
+             fs::copy_file(LUMARIX_TEST_ASSETS_DIR "levels/level_2_4.umm", layout.path,
+                           fs::copy_options::overwrite_existing);
+         },
+         "has changed since"},
+        {"damaged", [&] { std::ofstream(layout.path, std::ios::binary) << "not a layout"; }, "not a usable layout"},
+        {"a folder in its place",
+         [&] {
+             fs::remove(layout.path);
+             fs::create_directory(layout.path);
+         },
+         "is not there"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(layout.path);
+        fs::copy_file(LUMARIX_TEST_ASSETS_DIR "levels/level_2_5.umm", layout.path);
+        c.change();
+        PlayWorld world(testName(), {.hints = 4, .gameFile = file});
+        EXPECT_EQ(logCount(world, "GameResume: the saved game in"), 1u) << c.what;
+        EXPECT_EQ(logCount(world, "GameResume:"), 1u) << c.what << ": one line and no more";
+        EXPECT_TRUE(world.harness().logContains(c.reason)) << c.what;
+        EXPECT_EQ(logCount(world, "MTilesManager:"), 0u) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(gameFileOf(world))) << c.what;
+        GameScene* fresh = world.game();
+        ASSERT_NE(fresh, nullptr) << c.what << ": the game goes on through the menu";
+        EXPECT_TRUE(fresh->getLevel().isShipped()) << c.what;
+        EXPECT_EQ(GameInfo::getInstance()->hints, 4) << c.what << ": the progress stays as it was";
+    }
+}
+
+namespace {
+
 // Step n of a saving loop: every part of the game says n, so half a file would show as parts
 // that disagree.
 MSavedGame stepGame(int n) {
     MSavedGame game;
-    game.complexity = n % 3;
-    game.level = n;
     game.elapsed = n;
     game.layoutTiles = 144;
     game.layoutDigest = static_cast<uint64_t>(n) * 0x9e3779b97f4a7c15ull;
+    game.level = n % 2 == 0 ? LevelId::shipped(n % 3, n)
+                            : LevelId::layoutFile("/step/" + std::to_string(n) + ".umm", game.layoutDigest);
     game.tiles.assign(144, MSavedTile{false, false, n % 36, n % 36, n % 4});
     game.doneMoves = static_cast<size_t>(n % 60);
     for (int k = 0; k < static_cast<int>(game.doneMoves); ++k) {

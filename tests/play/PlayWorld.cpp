@@ -46,11 +46,12 @@ PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::str
             .write(reinterpret_cast<const char*>(start.gameFile->data()),
                    static_cast<std::streamsize>(start.gameFile->size()));
     }
+    app.setStartLevel(start.levelFile);
     if (!harness().launch(app)) {
         return;
     }
-    // A game left in the middle comes back straight from the splash.
-    if (start.gameFile && waitForNewGame(nullptr) != nullptr) {
+    // A game left in the middle comes back straight from the splash; a layout file is played at once.
+    if ((start.gameFile || !start.levelFile.empty()) && waitForNewGame(nullptr) != nullptr) {
         return;
     }
     if (waitForMainMenu() != nullptr) {

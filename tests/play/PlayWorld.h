@@ -32,6 +32,8 @@ public:
         int level = 0;
         // Bytes of a game file left by an earlier run, put in place before the launch.
         std::optional<std::vector<uint8_t>> gameFile = std::nullopt;
+        // A layout file to start on at once, as `--level FILE.umm` does; empty: through the menus.
+        std::string levelFile = {};
         lx::Size frame{2048, 1536};  // window pixels
     };
     using TilePair = std::pair<MTile*, MTile*>;

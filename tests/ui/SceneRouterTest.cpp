@@ -70,8 +70,7 @@ TEST_F(SceneRouterTest, EachWayFadesToItsMakersSceneOrStaysWithoutOne) {
 // The play screen is made from what the caller handed over, whatever the store holds.
 TEST_F(SceneRouterTest, ThePlayMakerReceivesTheSetUpAsHandedOver) {
     MSavedGame game;
-    game.complexity = 2;
-    game.level = 7;
+    game.level = LevelId::shipped(2, 7);
     game.elapsed = 95;
     const PlaySetup setups[] = {
         PlaySetup::of(LevelId::shipped(2, 7)),
