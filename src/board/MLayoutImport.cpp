@@ -3,6 +3,7 @@
 #include "board/MGnomeMap.h"
 #include "board/MKmahjonggLayout.h"
 #include "board/MLayoutPace.h"
+#include "board/MStandaloneBoard.h"
 #include "common/Random.h"
 
 #include <cctype>
@@ -32,9 +33,12 @@ MImportedLayout refused(const std::string& name, int line, const std::string& re
     return entry;
 }
 
-// The checks every layout of ours passes, then the paced target time.
+// The checks every layout of ours passes and a deal that begins, then the paced target time.
 void finishEntry(MImportedLayout& entry) {
     std::vector<std::string> problems = entry.layout.problems();
+    if (problems.empty() && !MLayoutImport::deals(entry.layout)) {
+        problems.emplace_back(MLayoutImport::kCannotDeal);
+    }
     if (!problems.empty()) {
         entry.ok = false;
         entry.error = {0, 0, problems.front()};
@@ -130,4 +134,10 @@ std::string MLayoutImport::fileStem(const std::string& name) {
     size_t begin = stem.find_first_not_of(' ');
     stem = begin == std::string::npos ? std::string() : stem.substr(begin);
     return stem.empty() ? "layout" : stem;
+}
+
+bool MLayoutImport::deals(const MLayout& layout) {
+    MStandaloneBoard board;
+    Random random(1);
+    return !board.deal(layout, random).gaveUp;
 }

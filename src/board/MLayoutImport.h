@@ -7,7 +7,7 @@
 #include <vector>
 
 // One layout found in a foreign file: the name it goes by, its layout with a paced target
-// time, or the reason it could not be placed (line 0: the file as a whole).
+// time, or the reason it could not be placed or dealt (line 0: the file as a whole).
 struct MImportedLayout {
     std::string name;
     MLayout layout;
@@ -32,6 +32,10 @@ public:
     // that could leave the folder or hide the file ("/", "\\", a leading ".", control
     // characters) replaced by "_"; never empty, at most kMaxFileStem bytes.
     static std::string fileStem(const std::string& name);
+    // Whether the layout's tiles offer two free tiles at once, so that a deal can begin: a layout
+    // can pass every check and still never do.
+    static bool deals(const MLayout& layout);
 
     static constexpr size_t kMaxFileStem = 64;
+    static constexpr const char* kCannotDeal = "the tiles cannot be dealt (they never offer two free tiles at once)";
 };

@@ -62,15 +62,6 @@ const char* kUsage =
     "  preview FILE.umm -o FILE.png [--scale S] draw the layout's miniature\n"
     "  import FILE... [-o DIR]                 KMahjongg .layout and GNOME Mahjongg .map files to .umm\n";
 
-// A layout that passes every check but whose tiles never offer two free at once.
-bool dealsOnce(const MLayout& layout) {
-    MStandaloneBoard board;
-    Random random(1);
-    return !board.deal(layout, random).gaveUp;
-}
-
-const char* kCannotDeal = "the tiles cannot be dealt (they never offer two free tiles at once)";
-
 // Plays the dealt pairs on the play copy, then asks whether the left-overs can still be taken.
 bool leftoversClearable(MStandaloneBoard& board, const MDealResult& result) {
     std::vector<int> leftovers;
@@ -213,8 +204,8 @@ int LevelTool::check(const Options& options) {
         } else {
             problems = layout.problems();
         }
-        if (problems.empty() && !dealsOnce(layout)) {
-            problems.push_back(kCannotDeal);
+        if (problems.empty() && !MLayoutImport::deals(layout)) {
+            problems.emplace_back(MLayoutImport::kCannotDeal);
         }
         if (problems.empty()) {
             reportGood(path, layout);
@@ -261,11 +252,7 @@ int LevelTool::importLayouts(const Options& options) {
     int status = 0;
     std::set<std::string> written;  // two layouts of one name in one run keep apart
     for (const std::string& path : options.files) {
-        for (MImportedLayout& entry : MLayoutImport::importFile(path)) {
-            if (entry.ok && !dealsOnce(entry.layout)) {
-                entry.ok = false;
-                entry.error = {0, 0, kCannotDeal};
-            }
+        for (const MImportedLayout& entry : MLayoutImport::importFile(path)) {
             if (!entry.ok) {
                 err_ << path;
                 if (entry.error.line > 0) {
