@@ -99,7 +99,8 @@ void BaseDialog::hideEnd() {
     const std::function<void()> callback = std::move(hiddenCallback);
     hiddenCallback = nullptr;
     removeAllChildren();
-    holder = board = leftRope = rightRope = nullptr;
+    holder = nullptr;
+    board = leftRope = rightRope = nullptr;
     keyFocus = nullptr;
     if (callback) {
         callback();

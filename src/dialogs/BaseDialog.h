@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/AudioEngine.h"
+#include "engine/CachedLayer.h"
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -58,7 +59,7 @@ protected:
 
     lx::Size size;
     // Carries the board and ropes; the node that moves and swings.
-    lx::Sprite* holder = nullptr;
+    lx::CachedLayer* holder = nullptr;
     lx::Sprite* board = nullptr;
     lx::Sprite* leftRope = nullptr;
     lx::Sprite* rightRope = nullptr;

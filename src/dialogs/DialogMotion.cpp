@@ -57,17 +57,18 @@ void DialogMotion::reachAboveScreen(const lx::Node* holder, lx::Sprite* leftRope
     }
 }
 
-void DialogMotion::refit(lx::Node* holder, lx::Node* board, const lx::Size& screen) {
+void DialogMotion::refit(lx::CachedLayer* holder, lx::Node* board, const lx::Size& screen) {
     holder->stopActionByTag(kDropInTag);
     holder->setContentSize(screen);
     holder->setPosition(screen.width * 0.5f, screen.height);
     board->setScale(1.0f);
     board->setPosition(screen.width * 0.5f, screen.height * 0.5f);
     fitToScreen(board, screen);
+    holder->setCaching(true);
 }
 
-lx::Sprite* DialogMotion::createHolder(const lx::Size& screen) {
-    lx::Sprite* holder = lx::Sprite::create();
+lx::CachedLayer* DialogMotion::createHolder(const lx::Size& screen) {
+    lx::CachedLayer* holder = lx::CachedLayer::create();
     holder->setAnchorPoint(lx::Vec2(0.5f, 1.0f));
     holder->setContentSize(screen);
     holder->setRotationX(1.0f);
@@ -75,7 +76,7 @@ lx::Sprite* DialogMotion::createHolder(const lx::Size& screen) {
     return holder;
 }
 
-void DialogMotion::open(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+void DialogMotion::open(lx::CachedLayer* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
                         const std::function<void()>& swingEnded) {
     dropIn(holder, screen);
     stretchRopeOnLanding(leftRope);
@@ -83,18 +84,20 @@ void DialogMotion::open(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRop
     swingIn(holder, swingEnded);
 }
 
-void DialogMotion::close(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+void DialogMotion::close(lx::CachedLayer* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
                          const std::function<void()>& flownOut) {
     flyOut(holder, screen, flownOut);
     stretchRopeOnLeaving(leftRope);
     stretchRopeOnLeaving(rightRope);
 }
 
-void DialogMotion::dropIn(lx::Node* holder, const lx::Size& screen) {
+void DialogMotion::dropIn(lx::CachedLayer* holder, const lx::Size& screen) {
     const float x = screen.width * 0.5f;
+    // Until it rests, the bounce shows more of the ropes than the holder's rectangle holds.
     lx::Action* drop =
         lx::Sequence::create(lx::MoveTo::create(0.1f, lx::Vec2(x, screen.height * 1.5f)),
-                             lx::EaseElasticOut::create(lx::MoveTo::create(0.8f, lx::Vec2(x, screen.height))));
+                             lx::EaseElasticOut::create(lx::MoveTo::create(0.8f, lx::Vec2(x, screen.height))),
+                             lx::CallFunc::create([holder] { holder->setCaching(true); }));
     drop->setTag(kDropInTag);
     holder->runAction(drop);
 }
@@ -129,9 +132,11 @@ void DialogMotion::stretchRope(lx::Node* rope, float delay, float firstStep) {
     rope->runAction(lx::Sequence::createWithArray(steps));
 }
 
-void DialogMotion::flyOut(lx::Node* holder, const lx::Size& screen, const std::function<void()>& flownOut) {
+void DialogMotion::flyOut(lx::CachedLayer* holder, const lx::Size& screen, const std::function<void()>& flownOut) {
     // A drop-in still under way would add its own motion to the flight out.
     holder->stopActionByTag(kDropInTag);
+    // The ropes stretch as it leaves: its picture would be drawn anew every frame.
+    holder->setCaching(false);
     holder->runAction(lx::Sequence::create(lx::MoveTo::create(0.5f, outOfViewPosition(holder, screen)),
                                            lx::CallFunc::create(flownOut)));
 }

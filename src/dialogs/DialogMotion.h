@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/CachedLayer.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -29,19 +30,21 @@ public:
                                  const lx::Size& screen);
     // The screen changed shape while the board hangs on it: the holder takes the new size and
     // rests at its top edge, the board at its middle, fitted again.
-    static void refit(lx::Node* holder, lx::Node* board, const lx::Size& screen);
+    static void refit(lx::CachedLayer* holder, lx::Node* board, const lx::Size& screen);
 
     // The screen-sized node that carries a board: hung from its top middle, leaning 1° about
-    // the x axis, waiting just above the screen.
-    static lx::Sprite* createHolder(const lx::Size& screen);
+    // the x axis, waiting just above the screen. Once it has dropped in, its board is drawn into
+    // a picture of its own and swings as that one picture, drawn again only when something on
+    // it changes; from the fly-out on, it is drawn piece by piece again.
+    static lx::CachedLayer* createHolder(const lx::Size& screen);
     // The whole opening: drop-in, both ropes' stretch, the damped swing, then `swingEnded`.
-    static void open(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+    static void open(lx::CachedLayer* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
                      const std::function<void()>& swingEnded);
     // The whole closing: both ropes' stretch and the flight up, then `flownOut`.
-    static void close(lx::Node* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
+    static void close(lx::CachedLayer* holder, lx::Node* leftRope, lx::Node* rightRope, const lx::Size& screen,
                       const std::function<void()>& flownOut);
     // Holder (anchor at its top middle) from above the screen down to its top edge at the screen's top.
-    static void dropIn(lx::Node* holder, const lx::Size& screen);
+    static void dropIn(lx::CachedLayer* holder, const lx::Size& screen);
     // The damped swing after the drop-in, then `swingEnded` (which starts the endless swing).
     static void swingIn(lx::Node* holder, const std::function<void()>& swingEnded);
     // The endless gentle swing.
@@ -49,7 +52,7 @@ public:
     // A rope's stretch as the board lands (after `delay`) or leaves (stretching over `firstStep`).
     static void stretchRope(lx::Node* rope, float delay, float firstStep);
     // Holder back above the screen in 0.5 s, then `flownOut`; the swing goes on meanwhile.
-    static void flyOut(lx::Node* holder, const lx::Size& screen, const std::function<void()>& flownOut);
+    static void flyOut(lx::CachedLayer* holder, const lx::Size& screen, const std::function<void()>& flownOut);
     // Where the holder waits above the screen.
     static lx::Vec2 outOfViewPosition(const lx::Node* holder, const lx::Size& screen);
 

@@ -130,7 +130,8 @@ void PauseDialog::hide() {
 
 void PauseDialog::hideEnd() {
     removeAllChildren();
-    holder = board = leftRope = rightRope = nullptr;
+    holder = nullptr;
+    board = leftRope = rightRope = nullptr;
     menu = nullptr;
     backItem = nullptr;
 }

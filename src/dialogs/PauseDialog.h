@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/CachedLayer.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -41,7 +42,7 @@ public:
 
 protected:
     lx::Size size;
-    lx::Sprite* holder = nullptr;
+    lx::CachedLayer* holder = nullptr;
     // Carries the two board ends, the ropes and the buttons.
     lx::Sprite* board = nullptr;
     lx::Sprite* leftRope = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CachedLayer.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -173,6 +174,33 @@ Scene* scaledPicturesAroundSmallChanges() {
     return scene;
 }
 
+// A board drawn from its own picture, swinging in 3D and pausing, over a picture moving beside
+// it; on the board a spot moves for a while and then stands, so the picture is drawn anew and
+// then kept.
+Scene* swingingCachedBoard() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(25, 25, 60, 255)));
+    Sprite* behind = spotSprite(250, 1200, 300);
+    behind->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(20, -400))));
+    scene->addChild(behind);
+    CachedLayer* board = CachedLayer::create();
+    board->setContentSize(Size(1200, 1000));
+    board->setAnchorPoint(Vec2(0.5f, 1.0f));
+    board->setPosition(Vec2(1224, 1336));
+    board->setCaching(true);
+    Sprite* plank = Sprite::createWithTexture(noise(333, 217));
+    plank->setPosition(Vec2(600, 500));
+    plank->setScale(2.3f);
+    board->addChild(plank);
+    Sprite* moving = spotSprite(400, 500, 260);
+    moving->runAction(MoveBy::create(0.4f, Vec2(300, 40)));
+    board->addChild(moving);
+    board->runAction(RepeatForever::create(Sequence::create(
+        RotateTo::create(0.3f, Vec3(-4, 0, 0)), DelayTime::create(0.3f), RotateTo::create(0.3f, Vec3(4, 0, 0)))));
+    scene->addChild(board);
+    return scene;
+}
+
 struct SceneCase {
     const char* name;
     Scene* (*make)();
@@ -182,6 +210,7 @@ const SceneCase kScenes[] = {
     {"clips and tilt", clipsAndTilt},
     {"off-screen then fade", offScreenThenFade},
     {"scaled pictures around small changes", scaledPicturesAroundSmallChanges},
+    {"swinging cached board", swingingCachedBoard},
 };
 
 struct Shown {

@@ -1,0 +1,115 @@
+// A layer drawn from its own picture: the picture is made again only when what its children
+// draw changes, and a layer at rest shows the very pixels its children would draw themselves.
+#include "engine/CachedLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/LayerColor.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/backend/headless/TestHarness.h"
+#include "engine/backend/soft/SoftRenderer.h"
+
+namespace lx {
+namespace {
+
+constexpr int kWidth = 512;
+constexpr int kHeight = 384;
+
+// Opaque noise: a texel read one place off shows.
+Texture2D* noise(int width, int height) {
+    Image picture(width, height);
+    uint32_t state = 7717;
+    for (size_t i = 0; i < picture.data().size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        picture.data()[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(state >> 24);
+    }
+    return Texture2D::createWithImage(picture);
+}
+
+class CachedLayerTest : public ::testing::Test {
+protected:
+    CachedLayerTest()
+        : harness_(TestHarness::Options().frame(kWidth, kHeight)), surface_(static_cast<size_t>(kWidth) * kHeight) {
+        renderer_.setSurface(surface_.data(), kWidth, kHeight, kWidth);
+        renderer_.setKeepsLastFrame(true);
+        harness_.director().setRenderer(&renderer_);
+        harness_.director().setDrawEveryFrame(false);
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(30, 60, 20, 255)));
+        layer_ = CachedLayer::create();
+        layer_->setContentSize(harness_.director().getWinSize());
+        // Four window pixels to a point: whole points land on whole pixels.
+        picture_ = Sprite::createWithTexture(noise(120, 90));
+        picture_->setPosition(Vec2(800, 600));
+        picture_->setScale(4.0f);
+        layer_->addChild(picture_);
+        hidden_ = Sprite::createWithTexture(noise(10, 10));
+        hidden_->setVisible(false);
+        layer_->addChild(hidden_);
+        scene->addChild(layer_);
+        harness_.runScene(scene);
+    }
+    ~CachedLayerTest() override { harness_.director().setRenderer(nullptr); }
+
+    Image frameAfterStep() {
+        harness_.step();
+        return renderer_.readFrame();
+    }
+
+    TestHarness harness_;
+    std::vector<uint32_t> surface_;
+    SoftRenderer renderer_;
+    CachedLayer* layer_ = nullptr;
+    Sprite* picture_ = nullptr;
+    Sprite* hidden_ = nullptr;
+};
+
+TEST_F(CachedLayerTest, AtRestItShowsWhatItsChildrenDrawThemselves) {
+    const Image direct = frameAfterStep();
+    layer_->setCaching(true);
+    const Image cached = frameAfterStep();
+    ASSERT_NE(layer_->getPicture(), nullptr);
+    EXPECT_EQ(layer_->getPicture()->getPixelsWide(), kWidth) << "one picture pixel to a window pixel";
+    EXPECT_TRUE(cached.getData() == direct.getData());
+}
+
+TEST_F(CachedLayerTest, ThePictureIsDrawnAgainOnlyWhenWhatTheChildrenDrawChanges) {
+    layer_->setCaching(true);
+    frameAfterStep();
+    ASSERT_EQ(layer_->getRedraws(), 1u);
+    // Frames with nothing new, a move of the layer itself and a change to a hidden child.
+    frameAfterStep();
+    layer_->setPosition(Vec2(40, -20));
+    layer_->setRotationX(3.0f);
+    frameAfterStep();
+    hidden_->setPosition(Vec2(500, 500));
+    frameAfterStep();
+    EXPECT_EQ(layer_->getRedraws(), 1u);
+
+    picture_->setPositionX(picture_->getPositionX() + 60.0f);
+    frameAfterStep();
+    EXPECT_EQ(layer_->getRedraws(), 2u);
+    layer_->setPosition(Vec2::ZERO);
+    layer_->setRotationX(0.0f);
+    const Image cached = frameAfterStep();
+    layer_->setCaching(false);
+    EXPECT_EQ(layer_->getPicture(), nullptr) << "its picture goes when it stops caching";
+    EXPECT_TRUE(frameAfterStep().getData() == cached.getData()) << "the picture shows the child where it moved";
+}
+
+TEST_F(CachedLayerTest, DrawingEveryFrameWholeDrawsTheChildrenThemselves) {
+    harness_.director().setDrawEveryFrame(true);
+    layer_->setCaching(true);
+    frameAfterStep();
+    EXPECT_EQ(layer_->getPicture(), nullptr);
+    EXPECT_EQ(layer_->getRedraws(), 0u);
+}
+
+}  // namespace
+}  // namespace lx
