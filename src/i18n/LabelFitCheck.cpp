@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/Label.h"
@@ -37,6 +38,14 @@ void checkLabel(const lx::Label& label, std::vector<std::string>& misfits) {
     }
     if (label.isTextCut()) {
         misfits.push_back(describe(label, "is cut even at the smallest size it may take"));
+    }
+    for (float scale : LabelFitCheck::kArtScales) {
+        if (const int closed = LabelFitCheck::closedCounters(label, scale); closed > 0) {
+            char what[96];
+            std::snprintf(what, sizeof what, "has %d letter holes its outline fills at %.1f pixels a point", closed,
+                          scale);
+            misfits.push_back(describe(label, what));
+        }
     }
     const auto* picture = dynamic_cast<const lx::Sprite*>(label.getParent());
     if (picture == nullptr || picture->getContentSize().width <= 0.0f) {
@@ -88,8 +97,12 @@ int floodHole(const lx::TextImage& ink, std::vector<int>& marks, int x, int y, i
     return static_cast<int>(pixels.size());
 }
 
-// The counters of `ink` (holes reached from no edge of the bitmap) that `outlined` covers whole.
-int countClosed(const lx::TextImage& ink, const lx::TextImage& outlined) {
+}  // namespace
+
+int LabelFitCheck::filledHoles(const lx::TextImage& ink, const lx::TextImage& outlined) {
+    if (ink.width != outlined.width || ink.height != outlined.height) {
+        return 0;
+    }
     const int w = ink.width;
     const int h = ink.height;
     std::vector<int> marks(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -128,6 +141,8 @@ int countClosed(const lx::TextImage& ink, const lx::TextImage& outlined) {
     return closed;
 }
 
+namespace {
+
 void walk(const lx::Node* node, std::vector<std::string>& misfits) {
     if (const auto* label = dynamic_cast<const lx::Label*>(node)) {
         checkLabel(*label, misfits);
@@ -151,10 +166,10 @@ int LabelFitCheck::closedCounters(const lx::Label& label, float pixelsPerPoint) 
     lettersOnly.outlineColor.a = 0;
     const lx::TextImage letters = lx::TextRasterizer::rasterize(label.getString(), lettersOnly);
     const lx::TextImage outlined = lx::TextRasterizer::rasterize(label.getString(), style);
-    if (!letters.ok || !outlined.ok || letters.width != outlined.width || letters.height != outlined.height) {
+    if (!letters.ok || !outlined.ok) {
         return 0;
     }
-    return countClosed(letters, outlined);
+    return filledHoles(letters, outlined);
 }
 
 std::vector<std::string> LabelFitCheck::findMisfits(const lx::Node* root) {

@@ -7,15 +7,15 @@
 
 namespace lx {
 class Label;
-}
+struct TextImage;
+}  // namespace lx
 
 // Finds the texts that do not fit their place, for the review tools and the tests that go
 // through every language: a label whose text is cut (it could not shrink enough for its box
 // or its maximum width), and a label whose text is wider than the picture it is drawn on (a
-// button's frame, a marker, a bubble, a board) or reaches out of it at a side. It also measures
-// how many letter counters (the hole of an o, an e, an R) a label's outline fills, so that a
-// word reads as a dark plate; findMisfits does not count that yet, since with today's outline
-// widths nearly every outlined label of the game fills some (the e's eye first).
+// button's frame, a marker, a bubble, a board) or reaches out of it at a side, and a label
+// whose outline fills a letter's counter (the hole of an o, an e, an R) at either art scale, so
+// that the word reads as a dark plate.
 class LabelFitCheck {
 public:
     // Points a text may overhang its picture, for the glyphs' side bearings.
@@ -29,4 +29,7 @@ public:
     // How many counters of the label's text its outline fills at the given scale: holes of the
     // text drawn without its outline in which the outline leaves no pixel clear.
     static int closedCounters(const lx::Label& label, float pixelsPerPoint);
+    // The holes of `letters` (regions short of ink that no edge of the bitmap reaches, a few
+    // pixels and more) that `outlined`, the same text drawn with its outline, covers whole.
+    static int filledHoles(const lx::TextImage& letters, const lx::TextImage& outlined);
 };

@@ -1,5 +1,5 @@
 // Every text of every screen that carries texts fits its place in every language: nothing is
-// cut, nothing reaches out of the picture it is drawn on.
+// cut, nothing reaches out of the picture it is drawn on, no outline fills a letter's hole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "board/MTilesManager.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/text/TextRasterizer.h"
 #include "i18n/I18n.h"
 #include "i18n/LabelFitCheck.h"
 
@@ -59,7 +60,47 @@ TEST(LabelFitCheckTest, FindsACutTextAndATextWiderThanItsPlate) {
     EXPECT_NE(misfits[1].find("Unbreakablewordthatgoesonandon"), std::string::npos);
 }
 
-// A counter is closed once the outline grows across the whole hole, at either art scale.
+// A bitmap drawn in characters: '#' ink, '+' outline, '.' clear.
+lx::TextImage drawnAs(const std::vector<std::string>& rows, bool withOutline) {
+    lx::TextImage image;
+    image.ok = true;
+    image.height = static_cast<int>(rows.size());
+    image.width = static_cast<int>(rows[0].size());
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            const bool covered = c == '#' || (withOutline && c == '+');
+            image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] = covered ? 255 : 0;
+        }
+    }
+    return image;
+}
+
+// The check counts a hole as closed only when the outline leaves none of it clear, and takes
+// the anti-aliasing specks between touching strokes for no hole.
+TEST(LabelFitCheckTest, AHoleIsClosedWhenTheOutlineCoversAllOfIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        int closed;
+    };
+    const Case cases[] = {
+        {"covered whole", {".......", ".#####.", ".#+++#.", ".#+++#.", ".#####.", "......."}, 1},
+        {"one pixel clear", {".......", ".#####.", ".#++.#.", ".#+++#.", ".#####.", "......."}, 0},
+        {"a speck of two pixels", {"......", ".####.", ".#++#.", ".####.", "......"}, 0},
+        {"open to the edge", {".......", ".#####.", ".#+++#.", ".#+++..", ".#####.", "......."}, 0},
+        {"two letters",
+         {"..........", ".###..###.", ".#+#..#+#.", ".#+#..#+#.", ".#+#..#+#.", ".###..###.", ".........."},
+         2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LabelFitCheck::filledHoles(drawnAs(c.rows, false), drawnAs(c.rows, true)), c.closed) << c.what;
+    }
+}
+
+// The game's outline keeps out of the letters' holes: even one far wider than the strokes
+// leaves each counter open, at either art scale.
 TEST(LabelFitCheckTest, CountsTheLetterHolesAnOutlineFills) {
     GameTestWorld world;
     I18n* i18n = I18n::getInstance();
@@ -73,8 +114,8 @@ TEST(LabelFitCheckTest, CountsTheLetterHolesAnOutlineFills) {
     const Case cases[] = {
         {"o", 200, 0, 0},    // no outline, nothing to fill
         {"o", 200, 6, 0},    // a thin outline leaves the hole open
-        {"o", 200, 60, 1},   // a thick one fills it
-        {"oo", 200, 60, 2},  // each letter's own
+        {"o", 200, 60, 0},   // a thick one, far wider than the hole, too
+        {"oB", 200, 60, 0},  // every hole of every letter
         {"l", 200, 60, 0},   // a letter without a hole
     };
     for (const Case& c : cases) {

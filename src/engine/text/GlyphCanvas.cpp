@@ -122,6 +122,69 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
+// Takes the outline out of the letters' own holes (the inside of an o, an e, a 口): the
+// pixels short of ink that no edge of the bitmap reaches through other such pixels. A wide
+// outline grown into them would close them and turn the word into a dark plate; left clear
+// they show what is behind the text, as the letters do without an outline.
+struct Run {
+    int row;
+    int first;
+    int last;
+};
+
+int rootOf(std::vector<int>& parent, int run) {
+    while (parent[run] != run) {
+        parent[run] = parent[parent[run]];
+        run = parent[run];
+    }
+    return run;
+}
+
+void clearHoles(const std::vector<uint8_t>& fill, std::vector<uint8_t>& outline, int width, int height) {
+    constexpr uint8_t kInk = 128;
+    // Runs of a row short of ink, joined where they touch the run above: far fewer steps than a
+    // flood pixel by pixel. Run 0 stands for the outside, which every run at an edge joins.
+    std::vector<Run> runs = {{-1, 0, -1}};
+    std::vector<int> parent = {0};
+    int previousRow = 1;  // the first run of the row above
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &fill[static_cast<size_t>(y) * width];
+        const int rowStart = static_cast<int>(runs.size());
+        int above = previousRow;
+        for (int x = 0; x < width;) {
+            if (row[x] >= kInk) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < width && row[x] < kInk) {
+                ++x;
+            }
+            const int index = static_cast<int>(runs.size());
+            runs.push_back({y, first, x - 1});
+            const bool atEdge = y == 0 || y == height - 1 || first == 0 || x == width;
+            parent.push_back(atEdge ? 0 : index);
+            // The runs above that overlap [first, x - 1].
+            while (above < rowStart && runs[above].last < first) {
+                ++above;
+            }
+            for (int other = above; other < rowStart && runs[other].first <= x - 1; ++other) {
+                const int a = rootOf(parent, index);
+                const int b = rootOf(parent, other);
+                parent[std::max(a, b)] = std::min(a, b);
+            }
+        }
+        previousRow = rowStart;
+    }
+    for (int index = 1; index < static_cast<int>(runs.size()); ++index) {
+        if (rootOf(parent, index) != 0) {
+            const Run& hole = runs[index];
+            std::fill_n(outline.begin() + static_cast<std::ptrdiff_t>(hole.row) * width + hole.first,
+                        hole.last - hole.first + 1, 0);
+        }
+    }
+}
+
 }  // namespace
 
 GlyphCanvas::GlyphCanvas(int width, int height, float outlinePixels)
@@ -216,8 +279,11 @@ void GlyphCanvas::blur(std::vector<uint8_t>& plane, int width, int height, float
 
 std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
     const size_t count = fill_.size();
-    const std::vector<uint8_t> outline =
-        outlinePixels_ > 0.0f ? dilate(fill_, width_, height_, outlinePixels_) : std::vector<uint8_t>{};
+    std::vector<uint8_t> outline;
+    if (outlinePixels_ > 0.0f) {
+        outline = dilate(fill_, width_, height_, outlinePixels_);
+        clearHoles(fill_, outline, width_, height_);
+    }
     std::vector<uint8_t> shadow;
     if (layers.shadow) {
         shadow.assign(count, 0);

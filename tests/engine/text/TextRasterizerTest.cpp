@@ -231,9 +231,47 @@ TEST(TextRasterizer, OutlineAndShadowEnlargeTheBitmapAndDrawUnderTheFill) {
     EXPECT_GT(shadowInk.second - shadowInk.first, inkColumns(base).second - inkColumns(base).first + 2);
 }
 
+// The pixels that are not the white fill and that no edge of the image reaches through other
+// such pixels: the letters' holes.
+std::vector<bool> enclosedByFill(const TextImage& image) {
+    const auto fill = [&](size_t at) { return image.rgba[at * 4 + 3] == 255 && image.rgba[at * 4] > 250; };
+    std::vector<bool> reached(static_cast<size_t>(image.width) * image.height, false);
+    std::vector<size_t> stack;
+    const auto reach = [&](int x, int y) {
+        const size_t at = static_cast<size_t>(y) * image.width + x;
+        if (x >= 0 && y >= 0 && x < image.width && y < image.height && !reached[at] && !fill(at)) {
+            reached[at] = true;
+            stack.push_back(at);
+        }
+    };
+    for (int x = 0; x < image.width; ++x) {
+        reach(x, 0);
+        reach(x, image.height - 1);
+    }
+    for (int y = 0; y < image.height; ++y) {
+        reach(0, y);
+        reach(image.width - 1, y);
+    }
+    while (!stack.empty()) {
+        const int x = static_cast<int>(stack.back() % image.width);
+        const int y = static_cast<int>(stack.back() / image.width);
+        stack.pop_back();
+        reach(x - 1, y);
+        reach(x + 1, y);
+        reach(x, y - 1);
+        reach(x, y + 1);
+    }
+    std::vector<bool> enclosed(reached.size());
+    for (size_t i = 0; i < reached.size(); ++i) {
+        enclosed[i] = !reached[i] && !fill(i);
+    }
+    return enclosed;
+}
+
 TEST(TextRasterizer, WideOutlineIsARoundRimAroundTheWholeText) {
     // The end-of-level praise: a 25-pixel outline on a bold font, where a stroker's borders fold
-    // over themselves at tight curves and leave dents and blobs.
+    // over themselves at tight curves and leave dents and blobs. The letters' holes (P, e) are
+    // left clear: grown into them the outline would close them and make the word a dark plate.
     TextStyle style = styleWith(kLatin, 90);
     style.fontPath = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
     style.color = {255, 255, 255, 255};
@@ -242,6 +280,15 @@ TEST(TextRasterizer, WideOutlineIsARoundRimAroundTheWholeText) {
     const TextImage image = TextRasterizer::rasterize("Perfect!", style);
     ASSERT_TRUE(image.ok);
     const auto red = [&](int x, int y) { return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; };
+    const std::vector<bool> holes = enclosedByFill(image);
+    int clearInHoles = 0;
+    int outlineInHoles = 0;
+    for (size_t i = 0; i < holes.size(); ++i) {
+        clearInHoles += holes[i] && image.rgba[i * 4 + 3] == 0;
+        outlineInHoles += holes[i] && image.rgba[i * 4 + 3] > 128 && image.rgba[i * 4] < 128;
+    }
+    EXPECT_GT(clearInHoles, 0);
+    EXPECT_EQ(outlineInHoles, 0);
     constexpr int kInside = 23;  // a pixel and a half short of the radius: always fully covered
     constexpr int kOutside = 27;
     int gaps = 0;
@@ -260,7 +307,8 @@ TEST(TextRasterizer, WideOutlineIsARoundRimAroundTheWholeText) {
                     }
                 }
             }
-            gaps += nearest <= kInside * kInside && alphaAt(image, x, y) < 250;
+            const bool hole = holes[static_cast<size_t>(y) * image.width + x];
+            gaps += nearest <= kInside * kInside && alphaAt(image, x, y) < 250 && !hole;
             strays += nearest > kOutside * kOutside && alphaAt(image, x, y) > 0;
         }
         y += 2;  // every third row is plenty and keeps the test quick
