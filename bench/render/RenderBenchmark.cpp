@@ -125,18 +125,12 @@ void BM_FrameCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCpu)->Unit(benchmark::kMillisecond);
 
-// Takes the draw requests and does nothing with them.
+// Takes the draw lists and does nothing with them.
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(const FrameInfo&) override {}
-    void endFrame() override {}
-    void drawQuad(Texture2D*, const Vertex*) override {}
-    void drawTriangles(const Vertex*, int) override {}
-    void beginClip(float, bool) override {}
-    void beginClippedContent() override {}
-    void endClip() override {}
-    void beginRenderTarget(Texture2D*, bool, const Color4B&) override {}
-    void endRenderTarget() override {}
+    void draw(const DrawList&, const std::vector<RedrawRect>&) override {}
+    void upload(Texture2D*) override {}
+    void releasePicture(Texture2D*) override {}
 };
 
 // The same frame into a renderer that does nothing: the engine's update and scene walk alone,

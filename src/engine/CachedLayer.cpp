@@ -4,7 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/DrawContext.h"
-#include "engine/DrawDigest.h"
+#include "engine/DrawList.h"
 #include "engine/Renderer.h"
 #include "engine/View.h"
 
@@ -24,7 +24,7 @@ void CachedLayer::visit(DrawContext& context, const Mat4& parentTransform, bool 
     if (!isVisible()) {
         return;
     }
-    if (!caching_ || Director::getInstance()->drawsEveryFrame() || !refreshPicture(context.renderer())) {
+    if (!caching_ || Director::getInstance()->drawsEveryFrame() || !refreshPicture()) {
         Node::visit(context, parentTransform, parentDirty);
         return;
     }
@@ -35,12 +35,13 @@ void CachedLayer::visit(DrawContext& context, const Mat4& parentTransform, bool 
                      Color4B(255, 255, 255, getDisplayedOpacity()));
 }
 
-bool CachedLayer::refreshPicture(Renderer& renderer) {
+bool CachedLayer::refreshPicture() {
     const Size size = getContentSize();
     Director* director = Director::getInstance();
     const Size window = director->getWinSize();
     const View* view = director->getView();
-    if (view == nullptr || size.width <= 0.0f || size.height <= 0.0f || window.width <= 0.0f) {
+    Renderer* renderer = director->getRenderer();
+    if (view == nullptr || renderer == nullptr || size.width <= 0.0f || size.height <= 0.0f || window.width <= 0.0f) {
         return false;
     }
     // Window pixels per point, across: the picture is drawn back at one of its pixels to one of the window's.
@@ -58,22 +59,18 @@ bool CachedLayer::refreshPicture(Renderer& renderer) {
         picture_->setContentScale(static_cast<float>(wide) / size.width);
         pictureValid_ = false;
     }
-    DrawDigest digest;
+    DrawList pass(picture_.get(), true, Color4B::TRANSPARENT);
     {
-        DrawContext digestContext(digest, size);
-        visitContent(digestContext);
+        DrawContext passContext(pass, size);
+        visitContent(passContext);
     }
-    if (pictureValid_ && digest.value() == pictureDigest_) {
+    const uint64_t digest = pass.digest();
+    if (pictureValid_ && digest == pictureDigest_) {
         return true;
     }
-    renderer.beginRenderTarget(picture_.get(), true, Color4B::TRANSPARENT);
-    {
-        DrawContext pictureContext(renderer, size);
-        visitContent(pictureContext);
-    }
-    renderer.endRenderTarget();
+    renderer->draw(pass, {});
     picture_->noteContentChanged();
-    pictureDigest_ = digest.value();
+    pictureDigest_ = digest;
     pictureValid_ = true;
     ++redraws_;
     return true;

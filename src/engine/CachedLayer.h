@@ -1,8 +1,8 @@
 #pragma once
 // A node whose children are drawn into a picture of their own, at the window's resolution,
 // and shown from there as one quad with the node's transform. While it caches, what the
-// children draw is checked every frame against what the picture holds (a DrawDigest of their
-// commands) and drawn into it again only when it changed: a board that swings, leans or moves
+// children draw is checked every frame against what the picture holds (the digest of their
+// draw list) and drawn into it again only when it changed: a board that swings, leans or moves
 // as a whole costs one quad a frame instead of its every sprite, label and clip.
 //
 // The picture covers the node's content rectangle; whatever a child draws outside it is not
@@ -15,8 +15,6 @@
 #include "engine/Texture2D.h"
 
 namespace lx {
-
-class Renderer;
 
 class CachedLayer : public Node {
 public:
@@ -35,7 +33,7 @@ public:
 private:
     // Draws the children into the picture when what they draw changed; false when there is no
     // picture to show (no window, an empty rectangle).
-    bool refreshPicture(Renderer& renderer);
+    bool refreshPicture();
     // The children (and the node's own drawing) with the content rectangle's corner at the origin.
     void visitContent(DrawContext& context);
 

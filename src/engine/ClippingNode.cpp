@@ -1,7 +1,7 @@
 #include "engine/ClippingNode.h"
 
 #include "engine/DrawContext.h"
-#include "engine/Renderer.h"
+#include "engine/DrawList.h"
 
 namespace lx {
 
@@ -90,14 +90,14 @@ void ClippingNode::visit(DrawContext& context, const Mat4& parentTransform, bool
         return;
     }
     Mat4 transform = parentTransform * getNodeToParentTransform();
-    Renderer& renderer = context.renderer();
-    renderer.beginClip(alphaThreshold_, inverted_);
+    DrawList& list = context.list();
+    list.beginClip(alphaThreshold_, inverted_);
     stencil_->visit(context, transform, true);
-    renderer.beginClippedContent();
+    list.beginClippedContent();
     visitChildren(context, transform, true);
     draw(context, transform);
     visitChildren(context, transform, false);
-    renderer.endClip();
+    list.endClip();
 }
 
 }  // namespace lx

@@ -56,7 +56,7 @@ void Director::reset() {
     AutoreleasePool::getInstance().clear();
     d->view_ = nullptr;
     d->renderer_ = nullptr;
-    d->recorder_->setOutput(nullptr);
+    d->recorder_->forgetLastFrame();
     d->contentScaleFactor_ = 1.0f;
     d->animationInterval_ = 1.0f / 60.0f;
     d->animating_ = true;
@@ -73,6 +73,7 @@ void Director::reset() {
 
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
+    recorder_->forgetLastFrame();
     sceneChanged_ = true;
 }
 
@@ -212,7 +213,7 @@ void Director::mainLoop(float dt) {
             // The new scene stands and has drawn everything it shows: the pictures of the scene
             // before are freed (and read again should a later screen show them).
             dropTexturesAfterDraw_ = false;
-            renderer_->dropUndrawnFileTextures();
+            renderer_->dropUndrawnFilePictures();
         }
     }
     ++totalFrames_;
@@ -253,21 +254,19 @@ void Director::drawScene() {
     frame.winSize = getWinSize();
     frame.frameSize = view_ ? view_->getFrameSize() : frame.winSize;
     frame.clearColor = clearColor_;
-    Renderer* target = renderer_;
+    frameList_.restart(frame);
+    if (runningScene_) {
+        DrawContext context(frameList_, frame.winSize);
+        runningScene_->visit(context, Mat4::IDENTITY, true);
+    }
+    renderer_->prepare(frameList_, dropTexturesAfterDraw_);
     if (drawEveryFrame_) {
         recorder_->forgetLastFrame();
         wholeFrame_ = frame;
+        renderer_->draw(frameList_, {});
     } else {
-        recorder_->setOutput(renderer_);
-        recorder_->setNewSceneComing(dropTexturesAfterDraw_);
-        target = recorder_.get();
+        recorder_->present(frameList_, *renderer_);
     }
-    target->beginFrame(frame);
-    if (runningScene_) {
-        DrawContext context(*target, frame.winSize);
-        runningScene_->visit(context, Mat4::IDENTITY, true);
-    }
-    target->endFrame();
 }
 
 const FrameInfo& Director::lastFrameInfo() const {

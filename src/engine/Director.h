@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/DrawList.h"
 #include "engine/Geometry.h"
 #include "engine/RefPtr.h"
-#include "engine/Renderer.h"
 #include "engine/View.h"
 
 namespace lx {
@@ -136,6 +136,7 @@ private:
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<FrameRecorder> recorder_;
     FrameInfo wholeFrame_;
+    DrawList frameList_;  // the frame being drawn
     std::vector<std::function<void()>> inputQueue_;
     std::map<int, VisibleSizeListener> sizeListeners_;
     int nextSizeListener_ = 1;

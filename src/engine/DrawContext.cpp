@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/DrawList.h"
 
 namespace lx {
 
-DrawContext::DrawContext(Renderer& renderer, const Size& targetSize)
-    : renderer_(renderer), targetSize_(targetSize), eyeZ_(eyeDistanceFor(targetSize)) {}
+DrawContext::DrawContext(DrawList& list, const Size& targetSize)
+    : list_(list), targetSize_(targetSize), eyeZ_(eyeDistanceFor(targetSize)) {}
 
 float DrawContext::eyeDistanceFor(const Size& targetSize) {
     // The phone engine's default camera distance for a 60° field of view.
@@ -74,7 +74,7 @@ void DrawContext::drawRectUV(Texture2D* texture, const Mat4& transform, const Re
         v[i].v = uv[i].y;
         v[i].color = color;
     }
-    renderer_.drawQuad(texture, v);
+    list_.addQuad(texture, v);
 }
 
 void DrawContext::drawTriangles(const Mat4& transform, const Vec2* points, int count, const Color4B& color) {
@@ -91,7 +91,7 @@ void DrawContext::drawTriangles(const Mat4& transform, const Vec2* points, int c
         }
         v.color = color;
     }
-    renderer_.drawTriangles(vertices.data(), count);
+    list_.addTriangles(vertices.data(), count);
 }
 
 }  // namespace lx

@@ -1,13 +1,13 @@
 #pragma once
-// State of one draw pass: the renderer, the target size and the camera. Nodes emit their
-// geometry through it so every vertex gets the same perspective projection.
+// State of one draw pass: the draw list it fills, the target size and the camera. Nodes emit
+// their geometry through it so every vertex gets the same perspective projection.
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Mat4.h"
 
 namespace lx {
 
-class Renderer;
+class DrawList;
 class Texture2D;
 struct Vertex;
 
@@ -15,9 +15,9 @@ class DrawContext {
 public:
     // The camera looks down -z from (w/2, h/2, h / 1.1566) at the target: flat content maps
     // 1:1 to target points, content lifted or tilted out of the plane is in perspective.
-    DrawContext(Renderer& renderer, const Size& targetSize);
+    DrawContext(DrawList& list, const Size& targetSize);
 
-    Renderer& renderer() { return renderer_; }
+    DrawList& list() { return list_; }
     const Size& targetSize() const { return targetSize_; }
     float eyeDistance() const { return eyeZ_; }
 
@@ -39,7 +39,7 @@ public:
     static Vertex projectPoint(const Vec3& world, const Size& targetSize);
 
 private:
-    Renderer& renderer_;
+    DrawList& list_;
     Size targetSize_;
     float eyeZ_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/DrawContext.h"
-#include "engine/Renderer.h"
+#include "engine/DrawList.h"
 
 namespace lx {
 
@@ -142,7 +142,7 @@ void DrawNode::draw(DrawContext& context, const Mat4& transform) {
             Color4B(static_cast<uint8_t>(cp.color.r * tint.r / 255), static_cast<uint8_t>(cp.color.g * tint.g / 255),
                     static_cast<uint8_t>(cp.color.b * tint.b / 255), static_cast<uint8_t>(cp.color.a * opacity / 255));
     }
-    context.renderer().drawTriangles(vertices.data(), static_cast<int>(vertices.size()));
+    context.list().addTriangles(vertices.data(), static_cast<int>(vertices.size()));
 }
 
 }  // namespace lx

@@ -12,9 +12,7 @@ namespace lx {
 
 RenderTexture::RenderTexture() = default;
 
-RenderTexture::~RenderTexture() {
-    delete context_;
-}
+RenderTexture::~RenderTexture() = default;
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* node = new RenderTexture();
@@ -41,28 +39,28 @@ bool RenderTexture::initWithSize(int width, int height) {
 }
 
 void RenderTexture::begin() {
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    if (!renderer || context_)
-        return;
-    renderer->beginRenderTarget(texture_.get(), false, Color4B::TRANSPARENT);
-    context_ = new DrawContext(*renderer, texture_->getContentSize());
+    startPass(false, Color4B::TRANSPARENT);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    if (!renderer || context_)
-        return;
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    renderer->beginRenderTarget(texture_.get(), true, Color4B(byte(r), byte(g), byte(b), byte(a)));
-    context_ = new DrawContext(*renderer, texture_->getContentSize());
+    startPass(true, Color4B(byte(r), byte(g), byte(b), byte(a)));
+}
+
+void RenderTexture::startPass(bool clear, const Color4B& clearColor) {
+    if (!Director::getInstance()->getRenderer() || context_)
+        return;
+    pass_ = std::make_unique<DrawList>(texture_.get(), clear, clearColor);
+    context_ = std::make_unique<DrawContext>(*pass_, texture_->getContentSize());
 }
 
 void RenderTexture::end() {
     if (!context_)
         return;
-    context_->renderer().endRenderTarget();
-    delete context_;
-    context_ = nullptr;
+    if (Renderer* renderer = Director::getInstance()->getRenderer())
+        renderer->draw(*pass_, {});
+    context_.reset();
+    pass_.reset();
     // New pixels in the texture: whatever shows it must be drawn again.
     texture_->noteContentChanged();
 }

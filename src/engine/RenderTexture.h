@@ -1,13 +1,18 @@
 #pragma once
 // Draws node trees into an off-screen texture. The texture is stored upside down (first row
-// = bottom), so a sprite showing it is mirrored on y. Headless, the pixels are made by the
-// recording renderer's small rasteriser; with GL they live on the GPU.
+// = bottom), so a sprite showing it is mirrored on y. Headless, the pixels are made by the CPU
+// renderer and left in the texture; with GL they live on the GPU.
+#include <memory>
+
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 
 namespace lx {
+
+class DrawContext;
+class DrawList;
 
 class RenderTexture : public Node {
 public:
@@ -16,7 +21,7 @@ public:
     bool initWithSize(int width, int height);
 
     // Between begin() and end(), visit() nodes (their world transforms are taken as positions
-    // in the texture). Drawing happens at once through the director's renderer.
+    // in the texture). What they draw is drawn at end(), through the director's renderer.
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     void end();
@@ -35,9 +40,12 @@ public:
     ~RenderTexture() override;
 
 protected:
+    void startPass(bool clear, const Color4B& clearColor);
+
     RefPtr<Texture2D> texture_;
     Sprite* sprite_ = nullptr;
-    DrawContext* context_ = nullptr;
+    std::unique_ptr<DrawList> pass_;
+    std::unique_ptr<DrawContext> context_;
 };
 
 }  // namespace lx

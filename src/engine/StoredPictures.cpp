@@ -118,37 +118,6 @@ bool StoredPictures::stream(Texture2D* texture, const StoredPicture& record, con
     return read;
 }
 
-std::vector<Texture2D*> StoredPictures::undrawnFilePictures() const {
-    std::vector<Texture2D*> undrawn;
-    for (Texture2D* texture : stored_) {
-        if (texture->isFileBacked() && recordOf(texture)->lastFrame != frame_) {
-            undrawn.push_back(texture);
-        }
-    }
-    return undrawn;
-}
-
-std::vector<Texture2D*> StoredPictures::toFreeBefore(const std::vector<Texture2D*>& textures, bool newScene) const {
-    const auto readsAFile = [](const Texture2D* texture) {
-        return texture->isFileBacked() && !texture->rendererData && !texture->hasPixels();
-    };
-    std::vector<Texture2D*> freed;
-    if (!newScene || std::none_of(textures.begin(), textures.end(), readsAFile)) {
-        return freed;
-    }
-    const std::unordered_set<Texture2D*> drawn(textures.begin(), textures.end());
-    for (Texture2D* texture : stored_) {
-        if (texture->isFileBacked() && drawn.count(texture) == 0) {
-            freed.push_back(texture);
-        }
-    }
-    return freed;
-}
-
-bool StoredPictures::waitsInMemory(const Texture2D* texture) {
-    return texture->hasPixels() && !texture->isFileBacked() && !texture->isRenderTarget();
-}
-
 std::string StoredPictures::residentLine(const Texture2D* texture, int width, int height) {
     const std::string& path = texture->getPath();
     const std::string name = !path.empty()               ? path.substr(path.rfind('/') + 1)

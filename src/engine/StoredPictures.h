@@ -4,7 +4,7 @@
 // is never shown large is kept at the pixels the screen can show of it, with the file's size and
 // coordinates), how their pixels reach the store (from the file a band of rows at a time, shrunk
 // on the way, so that neither the picture nor its shrunk copy is ever whole in memory beside the
-// stored one), and which pictures to free as scenes come and go.
+// stored one). Which of them to free as scenes come and go, the Renderer decides.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +21,6 @@ class Texture2D;
 struct StoredPicture {
     Renderer* owner = nullptr;  // frees the record (Renderer::releasePicture)
     unsigned version = 0;       // the picture's version when stored
-    unsigned lastFrame = 0;     // the frame that last drew it
     int storedWidth = 0;        // fewer pixels than the picture's when shrunk
     int storedHeight = 0;
     unsigned screenScaleEpoch = 0;  // the screen scale its stored size was chosen for
@@ -46,9 +45,6 @@ public:
     std::vector<Texture2D*> all() const { return {stored_.begin(), stored_.end()}; }
     const std::unordered_set<Texture2D*>& stored() const { return stored_; }
 
-    void beginFrame() { ++frame_; }
-    void noteDrawn(StoredPicture& record) const { record.lastFrame = frame_; }
-
     // The pixels a picture of its own is kept at on this screen (Texture2D::setLargestDrawScale).
     void storedSize(const Texture2D* texture, int& width, int& height) const;
     // Chooses the stored size now, for the screen as it is.
@@ -64,20 +60,12 @@ public:
     // so the picture draws blank, as one never read does.
     static bool stream(Texture2D* texture, const StoredPicture& record, const Rows& rows);
 
-    // The pictures from files the last frame did not draw (Renderer::dropUndrawnFileTextures).
-    std::vector<Texture2D*> undrawnFilePictures() const;
-    // The pictures from files to free before a frame that draws `textures` (Renderer::willDraw).
-    std::vector<Texture2D*> toFreeBefore(const std::vector<Texture2D*>& textures, bool newScene) const;
-    // A picture made in memory that waits to be stored: stored first, before any file is read.
-    static bool waitsInMemory(const Texture2D* texture);
-
     // A line of residentTextures(): the picture's name, stored size and bytes.
     static std::string residentLine(const Texture2D* texture, int width, int height);
     static std::string residentLine(const std::string& name, int width, int height);
 
 private:
     std::unordered_set<Texture2D*> stored_;
-    unsigned frame_ = 0;
     int pixelsWide_ = 0;
     float pointsWide_ = 0.0f;
     unsigned screenScaleEpoch_ = 1;  // changes with the screen's pixels per point

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShownPixels.h"
+#include "TestPainter.h"
 #include "TestScene.h"
 #include "engine/Director.h"
 #include "engine/FrameRecorder.h"
@@ -67,10 +68,10 @@ protected:
         frame.winSize = Size(kWidth, kHeight);
         frame.frameSize = Size(kWidth, kHeight);
         frame.clearColor = kClear;
-        renderer_.beginFrame(frame);
+        painter_.beginFrame(frame);
     }
     void endFrame() {
-        renderer_.endFrame();
+        painter_.endFrame();
         frame_ = renderer_.readFrame();
     }
 
@@ -82,7 +83,7 @@ protected:
                              {x1, y0, 1, 1, bottom, color},
                              {x1, y1, 1, 1, top, color},
                              {x0, y1, 1, 0, top, color}};
-        renderer_.drawQuad(texture, v);
+        painter_.drawQuad(texture, v);
     }
 
     // Colour at a target point (origin bottom-left).
@@ -93,6 +94,7 @@ protected:
 
     SdlWindow window_;
     GlRenderer renderer_;
+    TestPainter painter_{renderer_};
     Image frame_;
 };
 
@@ -119,7 +121,7 @@ TEST_F(GlRendererTest, TrianglesFillOnlyTheirOwnArea) {
                          {110, 10, 1, 0, 0, green}, {190, 10, 1, 0, 0, green}, {190, 90, 1, 0, 0, green},
                          {300, 10, 1, 0, 0, green}};
     beginFrame();
-    renderer_.drawTriangles(v, 7);
+    painter_.drawTriangles(v, 7);
     endFrame();
     EXPECT_EQ(renderer_.lastDrawCalls(), 1);
     EXPECT_EQ(at(70, 30), (Rgb{0, 255, 0}));
@@ -185,7 +187,7 @@ TEST_F(GlRendererTest, AtlasReusesTheSpaceOfDeadPictures) {
         Texture2D* label = Texture2D::createWithData(pixels.data(), 300, 60);
         beginFrame();
         quad(label, 0, 0, 300, 60, kWhite);
-        renderer_.endFrame();
+        painter_.endFrame();
         AutoreleasePool::getInstance().clear();
     }
     EXPECT_EQ(renderer_.atlasPages(), 1u);
@@ -194,17 +196,17 @@ TEST_F(GlRendererTest, AtlasReusesTheSpaceOfDeadPictures) {
 TEST_F(GlRendererTest, ClipsToTheStencilsAlphaAboveTheThreshold) {
     Texture2D* stencil = halfTexture();
     beginFrame();
-    renderer_.beginClip(0.5f, false);
+    painter_.beginClip(0.5f, false);
     quad(stencil, 100, 10, 200, 90, kWhite);
-    renderer_.beginClippedContent();
+    painter_.beginClippedContent();
     quad(nullptr, 80, 0, 220, 100, Color4B(0, 255, 0, 255));
-    renderer_.endClip();
+    painter_.endClip();
     // Inverted: the content shows everywhere but the stencil's square.
-    renderer_.beginClip(1.0f, true);
+    painter_.beginClip(1.0f, true);
     quad(nullptr, 300, 10, 350, 60, kWhite);
-    renderer_.beginClippedContent();
+    painter_.beginClippedContent();
     quad(nullptr, 280, 0, 380, 80, Color4B(255, 0, 0, 255));
-    renderer_.endClip();
+    painter_.endClip();
     quad(nullptr, 0, 200, 20, 220, Color4B(0, 0, 255, 255));  // after the clips: unclipped again
     endFrame();
     EXPECT_EQ(at(150, 70), (Rgb{0, 255, 0}));   // opaque half of the stencil
@@ -217,16 +219,16 @@ TEST_F(GlRendererTest, ClipsToTheStencilsAlphaAboveTheThreshold) {
 
 TEST_F(GlRendererTest, NestedClipsShowOnlyWhereBothStencilsAre) {
     beginFrame();
-    renderer_.beginClip(1.0f, false);
+    painter_.beginClip(1.0f, false);
     quad(nullptr, 0, 0, 200, 300, kWhite);  // left half
-    renderer_.beginClippedContent();
-    renderer_.beginClip(1.0f, false);
+    painter_.beginClippedContent();
+    painter_.beginClip(1.0f, false);
     quad(nullptr, 0, 0, 400, 150, kWhite);  // bottom half
-    renderer_.beginClippedContent();
+    painter_.beginClippedContent();
     quad(nullptr, 0, 0, 400, 300, Color4B(0, 255, 0, 255));
-    renderer_.endClip();
+    painter_.endClip();
     quad(nullptr, 0, 250, 400, 300, Color4B(255, 0, 0, 255));  // back in the outer clip
-    renderer_.endClip();
+    painter_.endClip();
     endFrame();
     EXPECT_EQ(at(100, 75), (Rgb{0, 255, 0}));
     EXPECT_EQ(at(300, 75), (Rgb{10, 20, 30}));
@@ -242,18 +244,18 @@ TEST_F(GlRendererTest, EachClipStartsFromAnEmptyStencilInEveryTarget) {
     target->setContentScale(1.0f);
     // A plain stencil from x0 to x1, then content from 0 to contentX1, all 100 points high.
     const auto clipped = [this](float x0, float x1, float contentX1, const Color4B& color) {
-        renderer_.beginClip(1.0f, false);
+        painter_.beginClip(1.0f, false);
         quad(nullptr, x0, 0, x1, 100, kWhite);
-        renderer_.beginClippedContent();
+        painter_.beginClippedContent();
         quad(nullptr, 0, 0, contentX1, 100, color);
-        renderer_.endClip();
+        painter_.endClip();
     };
     for (int frame = 0; frame < 2; ++frame) {
         beginFrame();
         clipped(0, 100, 100, Color4B(0, 255, 0, 255));
-        renderer_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+        painter_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
         clipped(0, 50, 100, Color4B(0, 0, 255, 255));
-        renderer_.endRenderTarget();
+        painter_.endRenderTarget();
         clipped(200, 300, 300, Color4B(255, 0, 0, 255));
         quad(target, 0, 150, 100, 250, kWhite, true);
         endFrame();
@@ -269,10 +271,10 @@ TEST_F(GlRendererTest, RenderTargetIsStoredUpsideDownAndShowsUprightWhenMirrored
     Texture2D* target = Texture2D::createRenderTarget(100, 100);
     target->setContentScale(1.0f);
     // Drawn between frames, as a render texture filled from an update does.
-    renderer_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+    painter_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
     quad(nullptr, 0, 50, 100, 100, Color4B(255, 0, 0, 255));
     quad(nullptr, 0, 0, 100, 50, Color4B(0, 0, 255, 255));
-    renderer_.endRenderTarget();
+    painter_.endRenderTarget();
     beginFrame();
     quad(target, 250, 50, 350, 150, kWhite, true);
     quad(target, 100, 150, 200, 250, kWhite, false);
@@ -290,7 +292,7 @@ TEST_F(GlRendererTest, PerspectiveDivideIsUndone) {
                          {200, 100, 2, 1, 1, green},
                          {200, 200, 0.5f, 1, 0, green},
                          {100, 200, 0.5f, 0, 0, green}};
-    renderer_.drawQuad(nullptr, v);
+    painter_.drawQuad(nullptr, v);
     endFrame();
     EXPECT_EQ(at(150, 150), (Rgb{0, 255, 0}));
     EXPECT_EQ(at(105, 105), (Rgb{0, 255, 0}));
@@ -333,7 +335,7 @@ TEST_F(GlRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
 
         beginFrame();  // a frame that draws neither, then the new scene's clean-up
         endFrame();
-        renderer_.dropUndrawnFileTextures();
+        renderer_.dropUndrawnFilePictures();
         EXPECT_EQ(picture->rendererData, nullptr) << c.file;
         EXPECT_NE(made->rendererData, nullptr) << c.file << ": a picture made in memory stays";
         if (c.side > 100) {
@@ -353,24 +355,23 @@ TEST_F(GlRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
 TEST_F(GlRendererTest, AnOpaqueFillFirstShowsAsDrawn) {
     Texture2D* half = halfTexture();
     const Color4B fill(90, 160, 40, 255);
-    auto draw = [&](Renderer& target) {
+    auto draw = [&](bool fillFirst) {
         FrameInfo info;
         info.winSize = Size(kWidth, kHeight);
         info.frameSize = Size(kWidth, kHeight);
-        info.clearColor = kClear;
-        target.beginFrame(info);
-        quadTo(target, nullptr, 0, 0, kWidth, kHeight, fill);
-        quadTo(target, half, 20, 20, 220, 220, Color4B(255, 0, 0, 160));
-        quadTo(target, nullptr, 100, 50, 300, 150, Color4B(0, 0, 255, 100));
-        target.endFrame();
+        info.clearColor = fillFirst ? kClear : fill;
+        painter_.beginFrame(info);
+        if (fillFirst) {
+            quadTo(painter_, nullptr, 0, 0, kWidth, kHeight, fill);
+        }
+        quadTo(painter_, half, 20, 20, 220, 220, Color4B(255, 0, 0, 160));
+        quadTo(painter_, nullptr, 100, 50, 300, 150, Color4B(0, 0, 255, 100));
+        painter_.endFrame();
         return renderer_.readFrame();
     };
-    const Image drawn = draw(renderer_);
-    FrameRecorder recorder;
-    recorder.setOutput(&renderer_);
-    const Image cleared = draw(recorder);
+    const Image cleared = draw(true);
     EXPECT_EQ(renderer_.lastQuads(), 2) << "the fill went as the clear";
-    EXPECT_EQ(drawn.getData(), cleared.getData());
+    EXPECT_EQ(draw(false).getData(), cleared.getData());
 }
 
 // How a frame kept for the next one reaches the screen: drawn into the window's back buffer and
@@ -399,7 +400,6 @@ protected:
         if (window_.isGles() != c.gles) {
             GTEST_SKIP() << "no such context here";
         }
-        recorder_.setOutput(&renderer_);
         half_ = halfTexture();
     }
     void TearDown() override {
@@ -416,7 +416,7 @@ protected:
     // A frame over a backdrop: a square moving under a still one, presented and read back both
     // as a screenshot reads it and from the screen.
     Shown show(float movingX, float fade) {
-        drawMovingSquare(recorder_, half_, size_, kClear, movingX, static_cast<uint8_t>(255 * fade), -1.0f);
+        drawMovingSquare(recorded_, half_, size_, kClear, movingX, static_cast<uint8_t>(255 * fade), -1.0f);
         Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame(), recorder_.lastFrameSent()};
         if (shown.sent) {
             window_.present();
@@ -426,6 +426,7 @@ protected:
     }
 
     FrameRecorder recorder_;
+    TestPainter recorded_{renderer_, &recorder_};
     Texture2D* half_ = nullptr;
     Size size_{kWidth, kHeight};
     // EGL, once loaded, stays for the rest of the run as GLX does: unloaded, its driver's
@@ -541,12 +542,12 @@ TEST_F(GlRendererTest, ANewScenesFramesFreeTheOldPicturesBeforeTheyReadANewOne) 
     ASSERT_NE(oldSheet->rendererData, nullptr);
 
     Texture2D* label = halfTexture();
-    renderer_.willDraw({label, newSheet}, false);
+    renderer_.prepare(listOf({label, newSheet}), false);
     EXPECT_FALSE(label->hasPixels()) << "a picture made in memory goes up first";
     EXPECT_NE(oldSheet->rendererData, nullptr) << "no new scene: nothing is freed";
-    renderer_.willDraw({label}, true);
+    renderer_.prepare(listOf({label}), true);
     EXPECT_NE(oldSheet->rendererData, nullptr) << "a frame that reads no file frees nothing";
-    renderer_.willDraw({label, newSheet}, true);
+    renderer_.prepare(listOf({label, newSheet}), true);
     EXPECT_EQ(oldSheet->rendererData, nullptr) << "freed before the new scene's sheet is read";
     EXPECT_EQ(newSheet->rendererData, nullptr) << "a file is read when drawn";
 
@@ -589,7 +590,7 @@ TEST_F(GlRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() - 20));
     beginFrame();
     endFrame();
-    renderer_.dropUndrawnFileTextures();
+    renderer_.dropUndrawnFilePictures();
     LogCapture log;
     beginFrame();
     quad(streamed, 0, -100, 600, 300, kWhite);  // its first rows at the window's top
@@ -618,7 +619,7 @@ TEST_F(GlRendererTest, APictureShownSmallerIsKeptSmallerWithTheSameCoordinates) 
         frame.winSize = Size(pointsWide, pointsWide * kHeight / kWidth);
         frame.frameSize = Size(kWidth, kHeight);
         frame.clearColor = kClear;
-        renderer_.beginFrame(frame);
+        painter_.beginFrame(frame);
         quad(picture, 0, 0, 600, 400, kWhite);
         endFrame();
     };

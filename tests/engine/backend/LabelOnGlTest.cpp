@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DrawContext.h"
+#include "engine/DrawList.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/Ref.h"
@@ -52,10 +53,10 @@ TEST(LabelOnGl, TextWithLineBreaksDrawsEveryLineWithOrWithoutABox) {
         frame.winSize = Size(kWidth, kHeight);
         frame.frameSize = Size(kWidth, kHeight);
         frame.clearColor = Color4B(10, 20, 30, 255);
-        renderer.beginFrame(frame);
-        DrawContext context(renderer, Size(kWidth, kHeight));
+        DrawList list(frame);
+        DrawContext context(list, Size(kWidth, kHeight));
         label->draw(context, Mat4::translation(40, 60, 0));
-        renderer.endFrame();
+        renderer.draw(list, {});
         EXPECT_EQ(brightBands(renderer.readFrame()), 2) << "box width " << box.width;
     }
     AutoreleasePool::getInstance().clear();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "TestPainter.h"
 #include "engine/Texture2D.h"
 
 namespace lx {
@@ -17,13 +17,13 @@ Texture2D* halfTexture() {
     return texture;
 }
 
-void quadTo(Renderer& renderer, Texture2D* texture, float x0, float y0, float x1, float y1, const Color4B& color) {
+void quadTo(TestPainter& renderer, Texture2D* texture, float x0, float y0, float x1, float y1, const Color4B& color) {
     const Vertex v[4] = {
         {x0, y0, 1, 0, 1, color}, {x1, y0, 1, 1, 1, color}, {x1, y1, 1, 1, 0, color}, {x0, y1, 1, 0, 0, color}};
     renderer.drawQuad(texture, v);
 }
 
-void drawMovingSquare(Renderer& renderer, Texture2D* half, const Size& size, const Color4B& clear, float movingX,
+void drawMovingSquare(TestPainter& renderer, Texture2D* half, const Size& size, const Color4B& clear, float movingX,
                       uint8_t alpha, float farX) {
     FrameInfo info;
     info.winSize = size;

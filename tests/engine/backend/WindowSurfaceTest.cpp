@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ShownPixels.h"
+#include "TestPainter.h"
 #include "TestScene.h"
 #include "engine/FrameRecorder.h"
 #include "engine/Image.h"
@@ -80,7 +81,6 @@ protected:
         refresh();
         ASSERT_NE(surface_.pixels(), nullptr) << "the window has no surface";
         renderer_.setKeepsLastFrame(true);
-        recorder_.setOutput(&renderer_);
         half_ = halfTexture();
     }
     void TearDown() override {
@@ -108,7 +108,7 @@ protected:
     // and read back as a screenshot reads it and from the screen.
     Shown show(float movingX, float farX = -1.0f) {
         refresh();
-        drawMovingSquare(recorder_, half_, size_, kClear, movingX, 160, farX);
+        drawMovingSquare(recorded_, half_, size_, kClear, movingX, 160, farX);
         Shown shown{renderer_.readFrame(), Image(), recorder_.lastFrame(), renderer_.windowPartsDrawn().size()};
         if (recorder_.lastFrameSent()) {
             SdlView::present(surface_, renderer_);
@@ -121,6 +121,7 @@ protected:
     SdlWindowSurface surface_;
     SoftRenderer renderer_;
     FrameRecorder recorder_;
+    TestPainter recorded_{renderer_, &recorder_};
     Texture2D* half_ = nullptr;
     Size size_{kWidth, kHeight};
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPainter.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -205,15 +206,31 @@ TEST(Redraw, TheHarnessCatchesAPictureThatChangedWithNoChangeNoted) {
 // A backend that keeps its last frame and remembers what it was asked to redraw.
 class KeepingRenderer : public lx::RecordingRenderer {
 public:
-    bool keepsLastFrame() const override { return true; }
-    int redrawPartsPerFrame() const override { return partsTaken; }
-    void beginFrame(const lx::FrameInfo& frame) override {
-        info = frame;
-        parts.push_back(frame);
-        lx::RecordingRenderer::beginFrame(frame);
+    int redrawParts() const override { return partsTaken; }
+    void draw(const lx::DrawList& list, const std::vector<lx::RedrawRect>& redrawn) override {
+        lx::RecordingRenderer::draw(list, redrawn);
+        quadsDrawn = 0;
+        clear = list.startColor();
+        for (size_t i = list.firstDrawn(); i < list.commands().size(); ++i) {
+            const lx::DrawCommand& command = list.commands()[i];
+            const auto touched = [&](const lx::RedrawRect& part) {
+                return lx::DrawList::touches(command, list.pointsOf(part));
+            };
+            quadsDrawn += command.kind == lx::DrawCommand::Kind::Quad &&
+                          (redrawn.empty() || std::any_of(redrawn.begin(), redrawn.end(), touched));
+        }
+        if (redrawn.empty()) {
+            parts.push_back(lx::FrameInfo{});
+        }
+        for (const lx::RedrawRect& part : redrawn) {
+            parts.push_back(lx::FrameInfo{{}, {}, {}, part.x, part.y, part.width, part.height});
+        }
+        info = parts.back();
     }
-    lx::FrameInfo info;
-    std::vector<lx::FrameInfo> parts;  // every frame begun, in order
+    lx::FrameInfo info;                // the last part drawn
+    std::vector<lx::FrameInfo> parts;  // every part drawn (or the whole window), in order
+    size_t quadsDrawn = 0;             // of the last frame, in its parts
+    lx::Color4B clear;                 // the last frame's
     int partsTaken = 1;
 };
 
@@ -221,7 +238,7 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
-void box(lx::Renderer& renderer, const Box& b) {
+void box(lx::TestPainter& renderer, const Box& b) {
     const lx::Color4B c(10, 20, 30, 255);
     const lx::Vertex v[4] = {
         {b.x0, b.y0, 1, 0, 0, c}, {b.x1, b.y0, 1, 0, 0, c}, {b.x1, b.y1, 1, 0, 0, c}, {b.x0, b.y1, 1, 0, 0, c}};
@@ -267,21 +284,21 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
     for (const Case& k : cases) {
         KeepingRenderer output;
         lx::FrameRecorder recorder;
-        recorder.setOutput(&output);
+        lx::TestPainter painter(output, &recorder);
         for (const Frame* f : {&k.before, &k.after}) {
             lx::FrameInfo info;
             info.winSize = lx::Size(f->width, 1536);
             info.frameSize = lx::Size(f->width, 1536);
-            recorder.beginFrame(info);
+            painter.beginFrame(info);
             for (size_t i = 0; i < f->boxes.size(); ++i) {
                 if (i + 1 == f->boxes.size()) {
-                    recorder.beginClip(f->threshold, false);
-                    recorder.beginClippedContent();
+                    painter.beginClip(f->threshold, false);
+                    painter.beginClippedContent();
                 }
-                box(recorder, f->boxes[i]);
+                box(painter, f->boxes[i]);
             }
-            recorder.endClip();
-            recorder.endFrame();
+            painter.endClip();
+            painter.endFrame();
         }
         ASSERT_EQ(recorder.lastFrameSent(), k.sent) << k.what;
         if (!k.sent) {
@@ -293,7 +310,7 @@ TEST(Redraw, ARecordedFrameRedrawsTheOldAndNewPlaceOfWhatChanged) {
             EXPECT_EQ(output.info.redrawY, static_cast<int>(k.redrawn.y0) - 2) << k.what;
             EXPECT_EQ(output.info.redrawWidth, static_cast<int>(k.redrawn.x1 - k.redrawn.x0) + 4) << k.what;
             EXPECT_EQ(output.info.redrawHeight, static_cast<int>(k.redrawn.y1 - k.redrawn.y0) + 4) << k.what;
-            EXPECT_EQ(output.screenQuads().size(), k.quadsDrawnAgain) << k.what << ": only what touches the change";
+            EXPECT_EQ(output.quadsDrawn, k.quadsDrawnAgain) << k.what << ": only what touches the change";
         }
     }
 }
@@ -321,17 +338,17 @@ TEST(Redraw, ChangesFarApartAreRedrawnAsPartsOfTheirOwn) {
         KeepingRenderer output;
         output.partsTaken = k.partsTaken;
         lx::FrameRecorder recorder;
-        recorder.setOutput(&output);
+        lx::TestPainter painter(output, &recorder);
         for (const bool after : {false, true}) {
             lx::FrameInfo info;
             info.winSize = lx::Size(2048, 1536);
             info.frameSize = lx::Size(2048, 1536);
-            recorder.beginFrame(info);
-            box(recorder, {0, 0, 2048, 1536});  // a backdrop under everything
+            painter.beginFrame(info);
+            box(painter, {0, 0, 2048, 1536});  // a backdrop under everything
             for (const Box& b : k.boxes) {
-                box(recorder, after ? moved(b) : b);
+                box(painter, after ? moved(b) : b);
             }
-            recorder.endFrame();
+            painter.endFrame();
         }
         ASSERT_EQ(output.parts.size(), 1 + k.parts) << k.what << ": the whole frame, then the parts";
         int covered = 0;
@@ -360,10 +377,10 @@ TEST(Redraw, ChangesFarApartAreRedrawnAsPartsOfTheirOwn) {
 struct Recorded {
     KeepingRenderer output;
     lx::FrameRecorder recorder;
+    lx::TestPainter painter{output, &recorder};
     lx::FrameInfo info;
 
     explicit Recorded(float pixelsPerPoint = 1) {
-        recorder.setOutput(&output);
         info.winSize = lx::Size(2048, 1536);
         info.frameSize = info.winSize * pixelsPerPoint;
     }
@@ -376,7 +393,7 @@ struct Placed {
     uint8_t red = 10;
 };
 
-void placed(lx::Renderer& renderer, const Placed& p) {
+void placed(lx::TestPainter& renderer, const Placed& p) {
     const lx::Color4B c(p.red, 20, 30, 255);
     const lx::Vertex v[4] = {{p.x, p.y, p.bottomW, 0, 1, c},
                              {p.x + 100, p.y, p.bottomW, 1, 1, c},
@@ -416,13 +433,13 @@ TEST(Redraw, DriftsSmallerThanAQuarterPixelWaitUntilTheyAddUp) {
         std::vector<lx::FrameInfo> lastSent;
         for (size_t i = 0; i < frames.size(); ++i) {
             r.output.parts.clear();
-            r.recorder.beginFrame(r.info);
-            placed(r.recorder, frames[i]);
+            r.painter.beginFrame(r.info);
+            placed(r.painter, frames[i]);
             if (k.otherStep != 0) {
                 const float x = 1500 + k.otherStep * static_cast<float>(i);
-                box(r.recorder, {x, 1000, x + 100, 1100});
+                box(r.painter, {x, 1000, x + 100, 1100});
             }
-            r.recorder.endFrame();
+            r.painter.endFrame();
             if (i > 0) {
                 EXPECT_EQ(r.recorder.lastFrameSent(), k.sent[i - 1]) << k.what << ", frame " << i;
             }
@@ -460,16 +477,16 @@ TEST(Redraw, AnOpaqueColourOverTheWholeWindowFirstIsTheClear) {
     };
     for (const Case& k : cases) {
         Recorded r;
-        r.recorder.beginFrame(r.info);
+        r.painter.beginFrame(r.info);
         const Box& b = k.box;
         const lx::Vertex v[4] = {{b.x0, b.y0, 1, 0, 1, k.color},
                                  {b.x1, b.y0, 1, 1, 1, k.color},
                                  {b.x1, b.y1, k.topW, 1, 0, k.color},
                                  {b.x0, b.y1, k.topW, 0, 0, k.color}};
-        r.recorder.drawQuad(k.textured ? lx::Texture2D::placeholder() : nullptr, v);
-        box(r.recorder, {500, 500, 600, 600});
-        r.recorder.endFrame();
-        EXPECT_EQ(r.output.screenQuads().size(), k.cleared ? 1u : 2u) << k.what;
-        EXPECT_EQ(r.output.info.clearColor == k.color, k.cleared) << k.what;
+        r.painter.drawQuad(k.textured ? lx::Texture2D::placeholder() : nullptr, v);
+        box(r.painter, {500, 500, 600, 600});
+        r.painter.endFrame();
+        EXPECT_EQ(r.output.quadsDrawn, k.cleared ? 1u : 2u) << k.what;
+        EXPECT_EQ(r.output.clear == k.color, k.cleared) << k.what;
     }
 }

@@ -90,44 +90,17 @@ void TestHarness::step(float dt) {
     checkChangesWereNoted();
 }
 
-namespace {
-
-bool sameVertex(const Vertex& a, const Vertex& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.u == b.u && a.v == b.v && a.color == b.color;
-}
-
-bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
-    return a.kind == b.kind && a.texture == b.texture && a.clipDepth == b.clipDepth && a.stencil == b.stencil &&
-           a.alphaThreshold == b.alphaThreshold && a.inverted == b.inverted &&
-           std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), sameVertex);
-}
-
-// What a frame shows on the screen: off-screen passes leave their mark through their textures.
-std::vector<DrawCommand> screenCommands(const std::vector<DrawCommand>& commands) {
-    std::vector<DrawCommand> screen;
-    for (const DrawCommand& command : commands) {
-        const bool offScreen = command.targetDepth > 0 || command.kind == DrawCommand::Kind::BeginTarget ||
-                               command.kind == DrawCommand::Kind::EndTarget;
-        if (!offScreen)
-            screen.push_back(command);
-    }
-    return screen;
-}
-
-}  // namespace
-
 void TestHarness::checkChangesWereNoted() {
     const Director* d = Director::getInstance();
     if (!d->lastFrameDrawn() || renderer_.framesDrawn() == previousFrameNumber_)
         return;
-    std::vector<DrawCommand> frame = screenCommands(renderer_.commands());
+    const std::vector<DrawCommand>& frame = renderer_.commands();
     const bool comparable = previousFrameNumber_ > 0 && previousFrameNumber_ + 1 == renderer_.framesDrawn();
-    if (comparable && !d->lastFrameChanged() &&
-        !std::equal(frame.begin(), frame.end(), previousFrame_.begin(), previousFrame_.end(), sameCommand)) {
+    if (comparable && !d->lastFrameChanged() && frame != previousFrame_) {
         if (unnotedChanges_++ == 0)
             log("TestHarness: the picture changed with no change noted (frame %u)", renderer_.framesDrawn());
     }
-    previousFrame_ = std::move(frame);
+    previousFrame_ = frame;
     previousFrameNumber_ = renderer_.framesDrawn();
 }
 

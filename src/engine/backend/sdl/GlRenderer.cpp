@@ -298,7 +298,6 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
         // Uploading bound another texture; the applier must bind the batch's own again.
         boundTexture_ = 0;
     }
-    pictures_.noteDrawn(*record);
     if (record->slot.page < 0) {
         return TextureView{record->texture};
     }
@@ -306,23 +305,6 @@ GlRenderer::TextureView GlRenderer::textureFor(Texture2D* texture) {
     const auto pageHeight = static_cast<float>(atlas_.pageHeight());
     return TextureView{atlas_.pageTexture(record->slot.page), record->slot.width / pageWidth,
                        record->slot.height / pageHeight, record->slot.x / pageWidth, record->slot.y / pageHeight};
-}
-
-void GlRenderer::dropUndrawnFileTextures() {
-    for (Texture2D* texture : pictures_.undrawnFilePictures()) {
-        releasePicture(texture);
-    }
-}
-
-void GlRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
-    for (Texture2D* texture : pictures_.toFreeBefore(textures, newScene)) {
-        releasePicture(texture);
-    }
-    for (Texture2D* texture : textures) {
-        if (StoredPictures::waitsInMemory(texture)) {
-            textureFor(texture);
-        }
-    }
 }
 
 std::vector<std::string> GlRenderer::residentTextures() const {
@@ -348,7 +330,22 @@ void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const 
     }
 }
 
-void GlRenderer::beginFrame(const FrameInfo& frame) {
+void GlRenderer::draw(const DrawList& list, const std::vector<RedrawRect>& /*parts*/) {
+    if (list.target()) {
+        beginRenderTarget(list.target(), list.clearsTarget(), list.frame().clearColor);
+    } else {
+        beginFrame(list);
+    }
+    list.paint(*this, list.firstDrawn(), nullptr);
+    if (list.target()) {
+        endRenderTarget();
+    } else {
+        endFrame();
+    }
+}
+
+void GlRenderer::beginFrame(const DrawList& list) {
+    const FrameInfo& frame = list.frame();
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);
     pictures_.setScreenPointsWide(frame.winSize.width);
@@ -358,12 +355,10 @@ void GlRenderer::beginFrame(const FrameInfo& frame) {
     stencilPass_ = false;
     quads_ = 0;
     batch_.resetCounters();
-    inFrame_ = true;
-    pictures_.beginFrame();
     bindTarget(targets_.back());
     setCommonState();
-    gl_.ClearColor(frame.clearColor.r / 255.0f, frame.clearColor.g / 255.0f, frame.clearColor.b / 255.0f,
-                   frame.clearColor.a / 255.0f);
+    const Color4B clear = list.startColor();
+    gl_.ClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -384,7 +379,6 @@ void GlRenderer::setCommonState() {
 
 void GlRenderer::endFrame() {
     batch_.flush();
-    inFrame_ = false;
     lastDrawCalls_ = batch_.drawCalls();
     lastQuads_ = quads_;
 }
@@ -495,14 +489,12 @@ void GlRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4B&
     if (!target) {
         return;
     }
-    if (!inFrame_ && targets_.size() <= 1) {
-        // Off-screen drawing between frames (a render texture filled from an update): the
-        // screen's entry only restores the default framebuffer afterwards.
-        targets_.assign(1, Target{0, drawableWidth_, drawableHeight_, 1.0f, 1.0f});
-        clips_.assign(1, {});
-        stencilDirty_.assign(1, 0xFF);  // the screen's stencil is not known here
-        setCommonState();
-    }
+    // Off-screen passes come between frames: the screen's entry only restores the default
+    // framebuffer afterwards.
+    targets_.assign(1, Target{0, drawableWidth_, drawableHeight_, 1.0f, 1.0f});
+    clips_.assign(1, {});
+    stencilDirty_.assign(1, 0xFF);  // the screen's stencil is not known here
+    setCommonState();
     textureFor(target);
     GlTextureRecord* record = recordOf(target);
     if (!record) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "engine/StoredPictures.h"
 #include "engine/backend/sdl/GlApi.h"
 #include "engine/backend/sdl/GlBatch.h"
 #include "engine/backend/sdl/GlProgram.h"
@@ -31,18 +30,10 @@ public:
     // The drawable's size in pixels: the screen's viewport.
     void setDrawableSize(int width, int height);
 
-    void beginFrame(const FrameInfo& frame) override;
-    void endFrame() override;
-    void drawQuad(Texture2D* texture, const Vertex v[4]) override;
-    void drawTriangles(const Vertex* vertices, int count) override;
-    void beginClip(float alphaThreshold, bool inverted) override;
-    void beginClippedContent() override;
-    void endClip() override;
-    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
-    void endRenderTarget() override;
+    // Draws whole frames: the parts to redraw are not asked for.
+    void draw(const DrawList& list, const std::vector<RedrawRect>& parts) override;
+    void upload(Texture2D* texture) override { textureFor(texture); }
     void releasePicture(Texture2D* texture) override;
-    void dropUndrawnFileTextures() override;
-    void willDraw(const std::vector<Texture2D*>& textures, bool newScene) override;
 
     // The screen as last drawn (call after endFrame, before the buffers swap); first row = top.
     Image readFrame();
@@ -55,6 +46,8 @@ public:
     int lastQuads() const { return lastQuads_; }
 
 private:
+    friend class DrawList;  // paints with the calls below
+
     struct Target {
         GLuint framebuffer = 0;
         int pixelWidth = 0;
@@ -72,6 +65,15 @@ private:
         GLuint name = 0;
         float scaleU = 1.0f, scaleV = 1.0f, offsetU = 0.0f, offsetV = 0.0f;
     };
+    void beginFrame(const DrawList& list);
+    void endFrame();
+    void drawQuad(Texture2D* texture, const Vertex v[4]);
+    void drawTriangles(const Vertex* vertices, int count);
+    void beginClip(float alphaThreshold, bool inverted);
+    void beginClippedContent();
+    void endClip();
+    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor);
+    void endRenderTarget();
     TextureView textureFor(Texture2D* texture);
     void uploadOwn(Texture2D* texture, GlTextureRecord& record);
     void bindTarget(const Target& target);
@@ -105,7 +107,6 @@ private:
     std::vector<std::vector<Clip>> clips_;  // per target: the nested clips, innermost last
     std::vector<GLuint> stencilDirty_;      // per target: stencil bits that may be set since its last clear
     bool stencilPass_ = false;
-    bool inFrame_ = false;
     // What is bound now, so batches set only what differs from the last one.
     struct ProgramUniforms {
         bool valid = false;
@@ -120,7 +121,6 @@ private:
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
     std::vector<GlVertex> scratch_;
-    StoredPictures pictures_;  // every texture with a GL record
 };
 
 }  // namespace lx

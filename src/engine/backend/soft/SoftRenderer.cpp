@@ -45,18 +45,6 @@ SoftRect wholeOf(const SoftImage& image) {
     return SoftRect{0, 0, image.width, image.height};
 }
 
-// An untextured quad of one opaque colour, upright, covering the whole target.
-bool fillsWhole(const Vertex v[4], float width, float height) {
-    for (int i = 1; i < 4; ++i) {
-        if (v[i].color != v[0].color) {
-            return false;
-        }
-    }
-    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
-    return v[0].color.a == 255 && upright && std::min(v[0].x, v[1].x) <= 0.0f && std::min(v[0].y, v[2].y) <= 0.0f &&
-           std::max(v[0].x, v[1].x) >= width && std::max(v[0].y, v[2].y) >= height;
-}
-
 // How finely a quad in perspective is cut. Drawn flat, a piece's texture coordinates stray from
 // the true ones by about (w's share of change across the piece) x (texels across it) / 4; an n x n
 // grid divides both by n. The pieces keep it near a hundredth of a texel.
@@ -180,22 +168,43 @@ void SoftRenderer::windowShown() {
     windowParts_.clear();
 }
 
-void SoftRenderer::beginFrame(const FrameInfo& frame) {
+void SoftRenderer::draw(const DrawList& list, const std::vector<RedrawRect>& parts) {
+    if (list.target()) {
+        beginRenderTarget(list.target(), list.clearsTarget(), list.frame().clearColor);
+        list.paint(*this, 0, nullptr);
+        endRenderTarget();
+        return;
+    }
+    if (parts.empty() || redrawParts() <= 0) {
+        beginFrame(list, nullptr);
+        list.paint(*this, list.firstDrawn(), nullptr);
+        endFrame();
+        return;
+    }
+    for (const RedrawRect& part : parts) {
+        beginFrame(list, &part);
+        const Rect area = list.pointsOf(part);
+        list.paint(*this, list.firstDrawn(), &area);
+        endFrame();
+    }
+}
+
+void SoftRenderer::beginFrame(const DrawList& list, const RedrawRect* part) {
+    const FrameInfo& frame = list.frame();
     pictures_.setScreenPixelsWide(surface_.width);
     pictures_.setScreenPointsWide(frame.winSize.width);
-    pictures_.beginFrame();
     Target window;
     window.image = surface_;
     window.pointWidth = frame.winSize.width;
     window.pointHeight = frame.winSize.height;
     window.topRowFirst = true;
     window.scissor = wholeOf(surface_);
-    if (keepsLastFrame() && frame.isPartial()) {
+    if (part) {
         // Only the changed part is cleared and drawn; the rest of the last frame stays. The
         // rectangle comes from the bottom-left corner, the surface's rows from the top.
-        const SoftRect part{frame.redrawX, surface_.height - frame.redrawY - frame.redrawHeight,
-                            frame.redrawX + frame.redrawWidth, surface_.height - frame.redrawY};
-        window.scissor = intersection(window.scissor, part);
+        const SoftRect rows{part->x, surface_.height - part->y - part->height, part->x + part->width,
+                            surface_.height - part->y};
+        window.scissor = intersection(window.scissor, rows);
         if (!isEmpty(window.scissor)) {
             windowParts_.push_back(WindowPart{window.scissor.x0, window.scissor.y0,
                                               window.scissor.x1 - window.scissor.x0,
@@ -207,33 +216,14 @@ void SoftRenderer::beginFrame(const FrameInfo& frame) {
     targets_.assign(1, window);
     stencilPass_ = false;
     quads_ = 0;
-    inFrame_ = true;
-    clearPending_ = true;
-    clearWord_ = wordOf(frame.clearColor);
+    if (window.image.pixels) {
+        SoftRasterizer::clear(window.image, window.scissor, wordOf(list.startColor()));
+    }
 }
 
 void SoftRenderer::endFrame() {
-    if (clearPending_) {
-        clearPending(nullptr);
-    }
-    inFrame_ = false;
     surfaceHoldsFrame_ = surface_.pixels != nullptr;
     lastQuads_ = quads_;
-}
-
-bool SoftRenderer::clearPending(const Vertex* fill) {
-    clearPending_ = false;
-    Target& window = targets_.front();
-    if (!window.image.pixels) {
-        return false;
-    }
-    if (fill && window.clips.empty() && fillsWhole(fill, window.pointWidth, window.pointHeight)) {
-        // The fill's pixels are the clear's: the window is shaded once.
-        SoftRasterizer::clear(window.image, window.scissor, wordOf(fill[0].color));
-        return true;
-    }
-    SoftRasterizer::clear(window.image, window.scissor, clearWord_);
-    return false;
 }
 
 SoftTextureRecord* SoftRenderer::recordFor(Texture2D* texture) {
@@ -254,7 +244,6 @@ SoftTextureRecord* SoftRenderer::recordFor(Texture2D* texture) {
             texture->releaseCpuPixels();
         }
     }
-    pictures_.noteDrawn(*record);
     return record;
 }
 
@@ -360,9 +349,6 @@ void SoftRenderer::noteStencilWritten(const SoftPoint* points, int count, const 
 }
 
 void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
-    if (clearPending_ && targets_.size() == 1 && clearPending(texture ? nullptr : v)) {
-        return;
-    }
     SoftTexels texels;
     if (texture) {
         const SoftTextureRecord* record = recordFor(texture);
@@ -419,9 +405,6 @@ void SoftRenderer::drawTriangles(const Vertex* vertices, int count) {
     count -= count % 3;
     if (count < 3) {
         return;
-    }
-    if (clearPending_ && targets_.size() == 1) {
-        clearPending(nullptr);
     }
     SoftDraw draw;
     SoftStencil stencil;
@@ -486,11 +469,8 @@ void SoftRenderer::beginRenderTarget(Texture2D* target, bool clear, const Color4
     if (!target) {
         return;
     }
-    if (!inFrame_ && targets_.size() <= 1) {
-        // Off-screen drawing between frames (a render texture filled from an update): nothing
-        // goes to the window until its next frame.
-        targets_.assign(1, Target{});
-    }
+    // Off-screen passes come between frames: nothing goes to the window until its next frame.
+    targets_.assign(1, Target{});
     SoftTextureRecord* record = recordFor(target);
     Target pass;
     pass.image = SoftImage{record->words.data(), record->storedWidth, record->storedHeight, record->storedWidth};
@@ -512,23 +492,6 @@ void SoftRenderer::endRenderTarget() {
     }
     targets_.pop_back();
     stencilPass_ = false;
-}
-
-void SoftRenderer::dropUndrawnFileTextures() {
-    for (Texture2D* texture : pictures_.undrawnFilePictures()) {
-        releasePicture(texture);
-    }
-}
-
-void SoftRenderer::willDraw(const std::vector<Texture2D*>& textures, bool newScene) {
-    for (Texture2D* texture : pictures_.toFreeBefore(textures, newScene)) {
-        releasePicture(texture);
-    }
-    for (Texture2D* texture : textures) {
-        if (StoredPictures::waitsInMemory(texture)) {
-            recordFor(texture);
-        }
-    }
 }
 
 Image SoftRenderer::readFrame() const {

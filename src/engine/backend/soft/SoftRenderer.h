@@ -11,7 +11,6 @@
 
 #include "engine/Image.h"
 #include "engine/Renderer.h"
-#include "engine/StoredPictures.h"
 #include "engine/backend/soft/SoftRasterizer.h"
 
 namespace lx {
@@ -30,8 +29,7 @@ public:
     void setSurface(uint32_t* pixels, int width, int height, int stride);
     // False: every frame is drawn whole (tests, drawing every frame).
     void setKeepsLastFrame(bool keep) { keepLastFrame_ = keep; }
-    bool keepsLastFrame() const override { return keepLastFrame_ && surfaceHoldsFrame_; }
-    int redrawPartsPerFrame() const override { return keepLastFrame_ ? 4 : 1; }
+    int redrawParts() const override { return keepLastFrame_ && surfaceHoldsFrame_ ? 4 : 0; }
 
     // What was drawn into the window since it was last shown: its whole, or these parts of it.
     struct WindowPart {
@@ -54,18 +52,9 @@ public:
     // Quads of the last finished frame (a first opaque fill drawn as the clear not counted).
     int lastQuads() const { return lastQuads_; }
 
-    void beginFrame(const FrameInfo& frame) override;
-    void endFrame() override;
-    void drawQuad(Texture2D* texture, const Vertex v[4]) override;
-    void drawTriangles(const Vertex* vertices, int count) override;
-    void beginClip(float alphaThreshold, bool inverted) override;
-    void beginClippedContent() override;
-    void endClip() override;
-    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor) override;
-    void endRenderTarget() override;
+    void draw(const DrawList& list, const std::vector<RedrawRect>& parts) override;
+    void upload(Texture2D* texture) override { recordFor(texture); }
     void releasePicture(Texture2D* texture) override;
-    void dropUndrawnFileTextures() override;
-    void willDraw(const std::vector<Texture2D*>& textures, bool newScene) override;
 
     static constexpr int kStencilLevels = 8;
 
@@ -76,6 +65,8 @@ public:
     };
 
 private:
+    friend class DrawList;  // paints with the calls below
+
     struct Clip {
         bool inverted = false;
         float alphaThreshold = 1.0f;
@@ -91,12 +82,20 @@ private:
         std::vector<Clip> clips;
     };
 
+    // The window, whole or only in `part`, cleared to the list's start colour.
+    void beginFrame(const DrawList& list, const RedrawRect* part);
+    void endFrame();
+    void drawQuad(Texture2D* texture, const Vertex v[4]);
+    void drawTriangles(const Vertex* vertices, int count);
+    void beginClip(float alphaThreshold, bool inverted);
+    void beginClippedContent();
+    void endClip();
+    void beginRenderTarget(Texture2D* target, bool clear, const Color4B& clearColor);
+    void endRenderTarget();
+
     SoftTextureRecord* recordFor(Texture2D* texture);
     void store(Texture2D* texture, SoftTextureRecord& record);
     Stencil& stencilOf(Target& target);
-    // Readies the window for a draw: the frame's clear, unless `fill` (an opaque quad over it
-    // all, drawn first) replaces it; true when the fill was drawn so.
-    bool clearPending(const Vertex* fill);
     // The draw's target, scissor and stencil; false when nothing it draws can show.
     bool prepareDraw(SoftDraw& draw, SoftStencil& stencil, SoftRect& written);
     void toPoints(const Vertex* in, int count, SoftPoint* out) const;
@@ -105,7 +104,6 @@ private:
     bool fillInPieces(const SoftDraw& draw, const SoftPoint corners[4]);
     static uint32_t wordOf(const Color4B& color);
 
-    StoredPictures pictures_;
     SoftImage surface_;
     bool keepLastFrame_ = false;
     bool surfaceHoldsFrame_ = false;
@@ -114,9 +112,6 @@ private:
     Stencil screenStencil_;
     std::vector<Target> targets_;  // [0] is the window
     bool stencilPass_ = false;
-    bool inFrame_ = false;
-    bool clearPending_ = false;
-    uint32_t clearWord_ = 0;
     int quads_ = 0;
     int lastQuads_ = 0;
     std::vector<SoftPoint> scratch_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPainter.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -39,10 +40,10 @@ public:
         frame.winSize = Size(pointsWide, pointsWide * kHeight / kWidth);
         frame.frameSize = Size(kWidth, kHeight);
         frame.clearColor = kClear;
-        renderer_.beginFrame(frame);
+        painter_.beginFrame(frame);
     }
     void endFrame() {
-        renderer_.endFrame();
+        painter_.endFrame();
         frame_ = renderer_.readFrame();
     }
 
@@ -54,15 +55,15 @@ public:
                              {x1, y0, 1, 1, bottom, color},
                              {x1, y1, 1, 1, top, color},
                              {x0, y1, 1, 0, top, color}};
-        renderer_.drawQuad(texture, v);
+        painter_.drawQuad(texture, v);
     }
     // A plain stencil from x0 to x1, then content from 0 to 400, all 100 points high.
     void clipped(float x0, float x1, const Color4B& color, bool inverted = false) {
-        renderer_.beginClip(1.0f, inverted);
+        painter_.beginClip(1.0f, inverted);
         quad(nullptr, x0, 0, x1, 100, kWhite);
-        renderer_.beginClippedContent();
+        painter_.beginClippedContent();
         quad(nullptr, 0, 0, 400, 100, color);
-        renderer_.endClip();
+        painter_.endClip();
     }
 
     // Colour at a window point (origin bottom-left).
@@ -96,6 +97,7 @@ public:
 
     std::vector<uint32_t> surface_ = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
     SoftRenderer renderer_;
+    TestPainter painter_{renderer_};
     Image frame_;
 };
 
@@ -160,14 +162,14 @@ const DrawingCase kDrawings[] = {
          const Vertex v[7] = {{10, 10, 1, 0, 0, kGreen},  {90, 10, 1, 0, 0, kGreen},  {90, 90, 1, 0, 0, kGreen},
                               {110, 10, 1, 0, 0, kGreen}, {190, 10, 1, 0, 0, kGreen}, {190, 90, 1, 0, 0, kGreen},
                               {300, 10, 1, 0, 0, kGreen}};
-         t.renderer_.drawTriangles(v, 7);
+         t.painter_.drawTriangles(v, 7);
      },
      {{70, 30, {0, 255, 0}}, {30, 70, kBack}, {170, 30, {0, 255, 0}}, {130, 70, kBack}, {295, 12, kBack}}},
     {"triangles tilted in 3D cover what they cover flat",
      [](SoftRendererTest& t) {
          const Vertex v[3] = {
              {20, 120, 1.4f, 0, 0, kGreen}, {180, 120, 0.7f, 0, 0, kGreen}, {100, 280, 1.0f, 0, 0, kGreen}};
-         t.renderer_.drawTriangles(v, 3);
+         t.painter_.drawTriangles(v, 3);
      },
      {{100, 150, {0, 255, 0}}, {100, 270, {0, 255, 0}}, {30, 200, kBack}, {170, 200, kBack}}},
     {"perspective divide undone",
@@ -176,21 +178,21 @@ const DrawingCase kDrawings[] = {
                               {200, 100, 2, 1, 1, kGreen},
                               {200, 200, 0.5f, 1, 0, kGreen},
                               {100, 200, 0.5f, 0, 0, kGreen}};
-         t.renderer_.drawQuad(nullptr, v);
+         t.painter_.drawQuad(nullptr, v);
      },
      {{150, 150, {0, 255, 0}}, {105, 105, {0, 255, 0}}, {95, 150, kBack}}},
     {"clip to the stencil's alpha above the threshold, inverted clip, then unclipped",
      [](SoftRendererTest& t) {
-         t.renderer_.beginClip(0.5f, false);
+         t.painter_.beginClip(0.5f, false);
          t.quad(SoftRendererTest::halfTexture(), 100, 10, 200, 90, kWhite);
-         t.renderer_.beginClippedContent();
+         t.painter_.beginClippedContent();
          t.quad(nullptr, 80, 0, 220, 100, kGreen);
-         t.renderer_.endClip();
-         t.renderer_.beginClip(1.0f, true);
+         t.painter_.endClip();
+         t.painter_.beginClip(1.0f, true);
          t.quad(nullptr, 300, 10, 350, 60, kWhite);
-         t.renderer_.beginClippedContent();
+         t.painter_.beginClippedContent();
          t.quad(nullptr, 280, 0, 380, 80, kRed);
-         t.renderer_.endClip();
+         t.painter_.endClip();
          t.quad(nullptr, 0, 200, 20, 220, kBlue);
      },
      {{150, 70, {0, 255, 0}},
@@ -201,25 +203,25 @@ const DrawingCase kDrawings[] = {
       {10, 210, {0, 0, 255}}}},
     {"nested clips show only where both stencils are",
      [](SoftRendererTest& t) {
-         t.renderer_.beginClip(1.0f, false);
+         t.painter_.beginClip(1.0f, false);
          t.quad(nullptr, 0, 0, 200, 300, kWhite);
-         t.renderer_.beginClippedContent();
-         t.renderer_.beginClip(1.0f, false);
+         t.painter_.beginClippedContent();
+         t.painter_.beginClip(1.0f, false);
          t.quad(nullptr, 0, 0, 400, 150, kWhite);
-         t.renderer_.beginClippedContent();
+         t.painter_.beginClippedContent();
          t.quad(nullptr, 0, 0, 400, 300, kGreen);
-         t.renderer_.endClip();
+         t.painter_.endClip();
          t.quad(nullptr, 0, 250, 400, 300, kRed);  // back in the outer clip
-         t.renderer_.endClip();
+         t.painter_.endClip();
      },
      {{100, 75, {0, 255, 0}}, {300, 75, kBack}, {100, 200, kBack}, {100, 275, {255, 0, 0}}, {300, 275, kBack}}},
     {"an inverted clip inside a plain one",
      [](SoftRendererTest& t) {
-         t.renderer_.beginClip(1.0f, false);
+         t.painter_.beginClip(1.0f, false);
          t.quad(nullptr, 0, 0, 200, 300, kWhite);
-         t.renderer_.beginClippedContent();
+         t.painter_.beginClippedContent();
          t.clipped(100, 300, kGreen, true);
-         t.renderer_.endClip();
+         t.painter_.endClip();
      },
      {{50, 50, {0, 255, 0}}, {150, 50, kBack}, {250, 50, kBack}, {350, 50, kBack}}},
     // Half a pixel to a point: the level edges lie on pixel centres, y 10.5 and 20.5 up from
@@ -229,7 +231,7 @@ const DrawingCase kDrawings[] = {
          t.quad(nullptr, 20, 21, 80, 41, kGreen);
          const Vertex v[6] = {{120, 21, 1, 0, 0, kRed}, {180, 21, 1, 0, 0, kRed}, {180, 41, 1, 0, 0, kRed},
                               {180, 41, 1, 0, 0, kRed}, {120, 41, 1, 0, 0, kRed}, {120, 21, 1, 0, 0, kRed}};
-         t.renderer_.drawTriangles(v, 6);
+         t.painter_.drawTriangles(v, 6);
      },
      {{20, 9, kBack},
       {20, 10, {0, 255, 0}},
@@ -274,7 +276,7 @@ TEST_F(SoftRendererTest, APictureInPerspectiveShowsAsDividedAtEveryPixel) {
                          {327.5f, 260, 1.6f, 1, 0, tint},
                          {100, 260, 1.6f, 0, 0, tint}};
     beginFrame();
-    renderer_.drawQuad(texture, v);
+    painter_.drawQuad(texture, v);
     endFrame();
 
     std::vector<uint32_t> divided(surface_.size(), 0xff0a141eu);
@@ -310,13 +312,13 @@ TEST_F(SoftRendererTest, ClipsNestedTooDeepAreDrawnUnclipped) {
     LogCapture log;
     beginFrame();
     for (int level = 0; level < 9; ++level) {
-        renderer_.beginClip(1.0f, false);
+        painter_.beginClip(1.0f, false);
         quad(nullptr, 0, 0, 200, 300, kWhite);
-        renderer_.beginClippedContent();
+        painter_.beginClippedContent();
     }
     quad(nullptr, 0, 0, 400, 300, kGreen);
     for (int level = 0; level < 9; ++level) {
-        renderer_.endClip();
+        painter_.endClip();
     }
     endFrame();
     EXPECT_EQ(at(100, 150), (Rgb{0, 255, 0}));
@@ -333,9 +335,9 @@ TEST_F(SoftRendererTest, EachClipStartsFromAnEmptyStencilInEveryTarget) {
     for (int frame = 0; frame < 2; ++frame) {
         beginFrame();
         clipped(0, 100, kGreen);
-        renderer_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+        painter_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
         clipped(0, 50, kBlue);
-        renderer_.endRenderTarget();
+        painter_.endRenderTarget();
         clipped(200, 300, kRed);
         quad(target, 0, 150, 100, 250, kWhite, true);
         endFrame();
@@ -351,10 +353,10 @@ TEST_F(SoftRendererTest, RenderTargetIsStoredUpsideDownAndShowsUprightWhenMirror
     Texture2D* target = Texture2D::createRenderTarget(100, 100);
     target->setContentScale(1.0f);
     // Drawn between frames, as a render texture filled from an update does.
-    renderer_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+    painter_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
     quad(nullptr, 0, 50, 100, 100, kRed);
     quad(nullptr, 0, 0, 100, 50, kBlue);
-    renderer_.endRenderTarget();
+    painter_.endRenderTarget();
     EXPECT_FALSE(target->hasPixels()) << "its pixels are the renderer's";
     beginFrame();
     quad(target, 250, 50, 350, 150, kWhite, true);
@@ -376,7 +378,7 @@ TEST_F(SoftRendererTest, AnOpaqueFillFirstIsTheClear) {
         info.winSize = Size(kWidth, kHeight);
         info.frameSize = Size(kWidth, kHeight);
         info.clearColor = fillFirst ? kClear : fill;
-        renderer_.beginFrame(info);
+        painter_.beginFrame(info);
         if (fillFirst) {
             quad(nullptr, 0, 0, kWidth, kHeight, fill);
         }
@@ -413,7 +415,7 @@ TEST_F(SoftRendererTest, FilePicturesLoadWhenDrawnAndLeaveWhenUndrawn) {
 
     beginFrame();  // a frame that draws neither, then the new scene's clean-up
     endFrame();
-    renderer_.dropUndrawnFileTextures();
+    renderer_.dropUndrawnFilePictures();
     EXPECT_EQ(picture->rendererData, nullptr);
     EXPECT_FALSE(resident("lumarix_soft_red.png"));
     EXPECT_NE(made->rendererData, nullptr) << "a picture made in memory stays";
@@ -433,12 +435,12 @@ TEST_F(SoftRendererTest, ANewScenesFramesFreeTheOldPicturesBeforeTheyReadANewOne
     ASSERT_NE(oldSheet->rendererData, nullptr);
 
     Texture2D* label = halfTexture();
-    renderer_.willDraw({label, newSheet}, false);
+    renderer_.prepare(listOf({label, newSheet}), false);
     EXPECT_FALSE(label->hasPixels()) << "a picture made in memory is stored first";
     EXPECT_NE(oldSheet->rendererData, nullptr) << "no new scene: nothing is freed";
-    renderer_.willDraw({label}, true);
+    renderer_.prepare(listOf({label}), true);
     EXPECT_NE(oldSheet->rendererData, nullptr) << "a frame that reads no file frees nothing";
-    renderer_.willDraw({label, newSheet}, true);
+    renderer_.prepare(listOf({label, newSheet}), true);
     EXPECT_EQ(oldSheet->rendererData, nullptr) << "freed before the new scene's sheet is read";
     EXPECT_EQ(newSheet->rendererData, nullptr) << "a file is read when drawn";
 
@@ -473,7 +475,7 @@ TEST_F(SoftRendererTest, AFilePictureStreamedInBandsShowsTheFilesPixels) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size() - 20));
     beginFrame();
     endFrame();
-    renderer_.dropUndrawnFileTextures();
+    renderer_.dropUndrawnFilePictures();
     LogCapture log;
     beginFrame();
     quad(streamed, 0, 0, 400, 300, kWhite);
@@ -530,13 +532,12 @@ TEST_F(SoftRendererTest, APictureShownSmallerIsKeptSmallerWithTheSameCoordinates
 // or lost holds no frame to draw over.
 TEST_F(SoftRendererTest, APartialFrameDrawsOnlyItsRectangleOverTheLastFrame) {
     renderer_.setKeepsLastFrame(true);
-    EXPECT_FALSE(renderer_.keepsLastFrame()) << "nothing drawn yet";
+    EXPECT_EQ(renderer_.redrawParts(), 0) << "nothing drawn yet";
     beginFrame();
     quad(nullptr, 0, 0, 400, 300, kRed);
     endFrame();
     EXPECT_TRUE(renderer_.windowDrawnWhole());
-    ASSERT_TRUE(renderer_.keepsLastFrame());
-    EXPECT_EQ(renderer_.redrawPartsPerFrame(), 4);
+    ASSERT_EQ(renderer_.redrawParts(), 4);
     renderer_.windowShown();
 
     struct Part {
@@ -552,13 +553,10 @@ TEST_F(SoftRendererTest, APartialFrameDrawsOnlyItsRectangleOverTheLastFrame) {
         info.winSize = Size(kWidth, kHeight);
         info.frameSize = Size(kWidth, kHeight);
         info.clearColor = kClear;
-        info.redrawX = part.x;
-        info.redrawY = part.y;
-        info.redrawWidth = part.width;
-        info.redrawHeight = part.height;
-        renderer_.beginFrame(info);
+        painter_.beginFrame(info);
         quad(nullptr, 0, 0, 400, 300, kGreen);
-        endFrame();
+        painter_.endFrame({RedrawRect{part.x, part.y, part.width, part.height}});
+        frame_ = renderer_.readFrame();
         EXPECT_FALSE(renderer_.windowDrawnWhole()) << part.x;
         const std::vector<SoftRenderer::WindowPart>& shown = renderer_.windowPartsDrawn();
         ASSERT_EQ(shown.size(), part.shown.width > 0 ? 1u : 0u) << part.x;
@@ -577,12 +575,12 @@ TEST_F(SoftRendererTest, APartialFrameDrawsOnlyItsRectangleOverTheLastFrame) {
     EXPECT_EQ(at(200, 150), (Rgb{255, 0, 0}));
 
     renderer_.surfaceLost();
-    EXPECT_FALSE(renderer_.keepsLastFrame());
+    EXPECT_EQ(renderer_.redrawParts(), 0);
     beginFrame();
     endFrame();
     std::vector<uint32_t> other(surface_.size());
     renderer_.setSurface(other.data(), kWidth, kHeight, kWidth);
-    EXPECT_FALSE(renderer_.keepsLastFrame()) << "a new surface";
+    EXPECT_EQ(renderer_.redrawParts(), 0) << "a new surface";
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/Texture2D.h"
+
+namespace lx {
+
+namespace {
+
+Rect boundsOf(const Vertex* vertices, int count) {
+    float minX = vertices[0].x;
+    float maxX = minX;
+    float minY = vertices[0].y;
+    float maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// FNV-1a over 64-bit words.
+class Digest {
+public:
+    void mix(uint64_t word) {
+        for (int i = 0; i < 8; ++i, word >>= 8) {
+            hash_ = (hash_ ^ (word & 0xFF)) * 1099511628211ull;
+        }
+    }
+    void mix(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        mix(uint64_t{bits});
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;  // FNV-1a's offset basis
+};
+
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& other) const {
+    return kind == other.kind && textureId == other.textureId && textureVersion == other.textureVersion &&
+           alphaThreshold == other.alphaThreshold && inverted == other.inverted && vertices == other.vertices;
+}
+
+DrawList::DrawList(Texture2D* target, bool clear, const Color4B& clearColor) : target_(target), clearTarget_(clear) {
+    frame_.winSize = target ? target->getContentSize() : Size();
+    frame_.clearColor = clearColor;
+}
+
+void DrawList::restart(const FrameInfo& frame) {
+    frame_ = frame;
+    commands_.clear();
+    clipDepth_ = 0;
+    stencilPhase_ = false;
+}
+
+void DrawList::add(DrawCommand command, const Vertex* vertices, int count) {
+    command.clipDepth = clipDepth_;
+    command.stencil = clipDepth_ > 0 && stencilPhase_;
+    if (count > 0) {
+        command.vertices.assign(vertices, vertices + count);
+        command.extent = boundsOf(vertices, count);
+    }
+    commands_.push_back(std::move(command));
+}
+
+void DrawList::addQuad(Texture2D* texture, const Vertex v[4]) {
+    DrawCommand command;
+    command.texture = texture;
+    command.textureId = texture ? texture->getId() : 0;
+    command.textureVersion = texture ? texture->getVersion() : 0;
+    add(std::move(command), v, 4);
+}
+
+void DrawList::addTriangles(const Vertex* vertices, int count) {
+    count -= count % 3;
+    if (count < 3) {
+        return;
+    }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Triangles;
+    add(std::move(command), vertices, count);
+}
+
+void DrawList::beginClip(float alphaThreshold, bool inverted) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::BeginClip;
+    command.alphaThreshold = alphaThreshold;
+    command.inverted = inverted;
+    add(std::move(command), nullptr, 0);
+    ++clipDepth_;
+    stencilPhase_ = true;
+}
+
+void DrawList::beginClippedContent() {
+    stencilPhase_ = false;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::ClippedContent;
+    add(std::move(command), nullptr, 0);
+}
+
+void DrawList::endClip() {
+    clipDepth_ = std::max(0, clipDepth_ - 1);
+    stencilPhase_ = false;
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::EndClip;
+    add(std::move(command), nullptr, 0);
+}
+
+bool DrawList::startsWithFill() const {
+    if (target_ || commands_.empty()) {
+        return false;
+    }
+    const DrawCommand& first = commands_.front();
+    if (first.kind != DrawCommand::Kind::Quad || first.texture) {
+        return false;
+    }
+    const Vertex* v = first.vertices.data();
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].w != 1.0f || v[i].color != v[0].color) {
+            return false;
+        }
+    }
+    // Corners in the order of a quad upright on screen, so that it is the rectangle they bound.
+    const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+    const Rect& area = first.extent;
+    return v[0].color.a == 255 && upright && area.getMinX() <= 0.0f && area.getMinY() <= 0.0f &&
+           area.getMaxX() >= frame_.winSize.width && area.getMaxY() >= frame_.winSize.height;
+}
+
+Color4B DrawList::startColor() const {
+    return startsWithFill() ? commands_.front().vertices.front().color : frame_.clearColor;
+}
+
+std::vector<Texture2D*> DrawList::pictures() const {
+    std::vector<Texture2D*> pictures;
+    std::unordered_set<const Texture2D*> seen;
+    for (const DrawCommand& command : commands_) {
+        if (command.texture && seen.insert(command.texture).second) {
+            pictures.push_back(command.texture);
+        }
+    }
+    return pictures;
+}
+
+Rect DrawList::pointsOf(const RedrawRect& part) const {
+    const float perPointX = frame_.frameSize.width / frame_.winSize.width;
+    const float perPointY = frame_.frameSize.height / frame_.winSize.height;
+    return Rect(static_cast<float>(part.x) / perPointX, static_cast<float>(part.y) / perPointY,
+                static_cast<float>(part.width) / perPointX, static_cast<float>(part.height) / perPointY);
+}
+
+uint64_t DrawList::digest() const {
+    Digest digest;
+    for (const DrawCommand& command : commands_) {
+        digest.mix(static_cast<uint64_t>(command.kind));
+        digest.mix(static_cast<uint64_t>(command.textureId));
+        digest.mix(uint64_t{command.textureVersion});
+        digest.mix(command.alphaThreshold);
+        digest.mix(uint64_t{command.inverted});
+        digest.mix(uint64_t{command.vertices.size()});
+        for (const Vertex& v : command.vertices) {
+            for (const float value : {v.x, v.y, v.w, v.u, v.v}) {
+                digest.mix(value);
+            }
+            digest.mix(uint64_t{v.color.r} | uint64_t{v.color.g} << 8 | uint64_t{v.color.b} << 16 |
+                       uint64_t{v.color.a} << 24);
+        }
+    }
+    return digest.value();
+}
+
+bool DrawList::touches(const DrawCommand& command, const Rect& area) {
+    return command.isClipping() || command.extent.intersectsRect(area);
+}
+
+}  // namespace lx

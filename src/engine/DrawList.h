@@ -1,0 +1,164 @@
+#pragma once
+// A frame as data: what one draw pass of the scene (or of a render texture) asks to be drawn, in
+// painter's order (no depth test), for a renderer to draw in one call and for the frame after it
+// to be compared against.
+//
+// Vertex space: "target points": x, y in design points of the list's target, origin bottom-left,
+// y up (the window is winSize; a render target is its own size). Perspective is already applied:
+// x, y are after the divide, and `w` is the clip w of the vertex (1 for anything flat). A GL
+// backend gets perspective-correct texturing by sending (ndc.x * w, ndc.y * w, 0, w) as
+// gl_Position. Blending is straight alpha: SRC_ALPHA, ONE_MINUS_SRC_ALPHA; the colour is
+// multiplied into the texel.
+//
+// Clipping nests like a stack: BeginClip(threshold, inverted), then the stencil's drawings (not
+// shown; a stencil pixel counts where its alpha > threshold, and threshold >= 1 counts every
+// drawn pixel), ClippedContent, then the drawings shown only inside the stencil (outside it when
+// inverted), EndClip back to the enclosing clip.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+
+namespace lx {
+
+class Texture2D;
+
+struct Vertex {
+    float x = 0.0f;  // target points
+    float y = 0.0f;
+    float w = 1.0f;  // clip w, for perspective-correct interpolation
+    float u = 0.0f;  // texture coordinates: (0,0) = first pixel of the first (top) row
+    float v = 0.0f;
+    Color4B color;  // colour times opacity (straight alpha)
+
+    bool operator==(const Vertex& other) const {
+        return x == other.x && y == other.y && w == other.w && u == other.u && v == other.v && color == other.color;
+    }
+};
+
+// Facts of a frame for the renderer.
+struct FrameInfo {
+    Size winSize;    // design points drawn (the visible area)
+    Size frameSize;  // pixels of the window
+    Color4B clearColor{0, 0, 0, 255};
+    // Only this rectangle of the window was drawn (pixels, origin bottom-left): the rest kept the
+    // frame before. Empty: the whole window.
+    int redrawX = 0;
+    int redrawY = 0;
+    int redrawWidth = 0;
+    int redrawHeight = 0;
+    bool isPartial() const { return redrawWidth > 0 && redrawHeight > 0; }
+};
+
+// A part of the window to redraw, in pixels from its bottom-left corner.
+struct RedrawRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct DrawCommand {
+    enum class Kind { Quad, Triangles, BeginClip, ClippedContent, EndClip };
+    Kind kind = Kind::Quad;
+    Texture2D* texture = nullptr;  // a quad's picture; null for a plain colour
+    // The picture as it was when drawn: an id is never given twice, the version counts changes.
+    unsigned long long textureId = 0;
+    unsigned int textureVersion = 0;
+    std::vector<Vertex> vertices;  // a quad's 4 (bl, br, tr, tl, as triangles 0-1-2 and 0-2-3); 3n
+    float alphaThreshold = 1.0f;   // BeginClip
+    bool inverted = false;         // BeginClip
+    int clipDepth = 0;             // clips open around the command
+    bool stencil = false;          // drawn as a clip's stencil (not shown)
+    Rect extent;                   // around the vertices, target points
+
+    bool isClipping() const { return kind != Kind::Quad && kind != Kind::Triangles; }
+    const Rect& bounds() const { return extent; }
+    Vec2 center() const { return Vec2(extent.getMidX(), extent.getMidY()); }
+    bool operator==(const DrawCommand& other) const;
+};
+
+class DrawList {
+public:
+    DrawList() = default;
+    // A frame of the window.
+    explicit DrawList(const FrameInfo& frame) : frame_(frame) {}
+    // A pass into a render target's picture (pixel size = texture size) in target points of its
+    // content size, cleared first to `clearColor` when asked. The picture is stored upside down:
+    // its first row in memory is the bottom of the picture (as a GL framebuffer has it).
+    DrawList(Texture2D* target, bool clear, const Color4B& clearColor);
+
+    // Empties the list for a new frame, keeping its memory.
+    void restart(const FrameInfo& frame);
+
+    void addQuad(Texture2D* texture, const Vertex v[4]);
+    void addTriangles(const Vertex* vertices, int count);
+    void beginClip(float alphaThreshold, bool inverted);
+    void beginClippedContent();
+    void endClip();
+
+    const FrameInfo& frame() const { return frame_; }
+    Texture2D* target() const { return target_; }
+    bool clearsTarget() const { return clearTarget_; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    std::vector<DrawCommand>& commands() { return commands_; }
+
+    // A first quad of one opaque colour over the whole window paints what the clear would: a
+    // renderer clears with its colour instead, and draws from the command after it.
+    Color4B startColor() const;
+    size_t firstDrawn() const { return startsWithFill() ? 1 : 0; }
+    // Each picture the list draws, once, in the order first drawn.
+    std::vector<Texture2D*> pictures() const;
+    // The part of the window (in pixels) in target points; and whether a command draws there.
+    Rect pointsOf(const RedrawRect& part) const;
+    static bool touches(const DrawCommand& command, const Rect& area);
+    // The commands folded into 64 bits (pictures and their versions, vertices, colours, clips):
+    // two lists with the same digest draw the same pixels.
+    uint64_t digest() const;
+
+    // Hands the commands from `first` on (those touching `area`, when there is one) to the
+    // painter's drawQuad, drawTriangles, beginClip, beginClippedContent and endClip, in order.
+    template <typename Painter>
+    void paint(Painter& painter, size_t first, const Rect* area) const;
+
+private:
+    void add(DrawCommand command, const Vertex* vertices, int count);
+    bool startsWithFill() const;
+
+    FrameInfo frame_;
+    Texture2D* target_ = nullptr;
+    bool clearTarget_ = false;
+    std::vector<DrawCommand> commands_;
+    int clipDepth_ = 0;
+    bool stencilPhase_ = false;
+};
+
+template <typename Painter>
+void DrawList::paint(Painter& painter, size_t first, const Rect* area) const {
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const DrawCommand& command = commands_[i];
+        if (area && !touches(command, *area)) {
+            continue;
+        }
+        switch (command.kind) {
+            case DrawCommand::Kind::Quad:
+                painter.drawQuad(command.texture, command.vertices.data());
+                break;
+            case DrawCommand::Kind::Triangles:
+                painter.drawTriangles(command.vertices.data(), static_cast<int>(command.vertices.size()));
+                break;
+            case DrawCommand::Kind::BeginClip:
+                painter.beginClip(command.alphaThreshold, command.inverted);
+                break;
+            case DrawCommand::Kind::ClippedContent:
+                painter.beginClippedContent();
+                break;
+            case DrawCommand::Kind::EndClip:
+                painter.endClip();
+                break;
+        }
+    }
+}
+
+}  // namespace lx
