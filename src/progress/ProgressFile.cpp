@@ -115,11 +115,23 @@ ProgressFile::Language readLanguage(ByteReader& reader, std::string& language) {
     return ProgressFile::Language::Accepted;
 }
 
-bool readLists(ByteReader& reader, ProgressRecord& record) {
+bool readLists(ByteReader& reader, ProgressRecord& record, int& clamped) {
     auto u32 = [&reader](uint32_t& entry) { return reader.u32(entry); };
     auto boolean = [&reader](bool& entry) { return reader.boolean(entry); };
+    // A best time no clock can reach is brought down to the longest one kept: read back as an
+    // int, a value past INT_MAX would turn negative.
+    auto seconds = [&reader, &clamped](uint32_t& entry) {
+        if (!reader.u32(entry)) {
+            return false;
+        }
+        if (entry > static_cast<uint32_t>(ProgressRecord::kMaxSeconds)) {
+            entry = static_cast<uint32_t>(ProgressRecord::kMaxSeconds);
+            ++clamped;
+        }
+        return true;
+    };
     for (auto& times : record.bestTimes) {
-        if (!readList(reader, times, u32)) {
+        if (!readList(reader, times, seconds)) {
             return false;
         }
     }
@@ -184,7 +196,7 @@ ProgressFile::ReadResult ProgressFile::read(const uint8_t* data, std::size_t siz
         result.cutShort = true;
         return result;
     }
-    result.cutShort = !readLists(reader, record);
+    result.cutShort = !readLists(reader, record, result.clampedCounters);
     return result;
 }
 

@@ -292,13 +292,16 @@ TEST_F(GameInfoTest, CountersOutOfRangeAreBroughtIntoItWithOneLogLine) {
     played.hints = std::numeric_limits<int>::min();
     played.score = std::numeric_limits<int>::max();
     played.coins = -5;
+    played.bestTimes[1] = {40, 3000000000u};
     writeSettings(ProgressFile::write(played, "en"));
     lx::LogCapture log;
     GameInfo* info = restart();
-    EXPECT_EQ(log.count("GameInfo: 3 counters in " + settingsPath() + " are out of range"), 1u);
+    EXPECT_EQ(log.count("GameInfo: 4 counters in " + settingsPath() + " are out of range"), 1u);
     EXPECT_EQ(info->hints, 0);
     EXPECT_EQ(info->score, ProgressRecord::kMaxScore);
     EXPECT_EQ(info->coins, 0);
+    EXPECT_EQ(info->getLevelBestTime(1, 0), 40);
+    EXPECT_EQ(info->getLevelBestTime(1, 1), ProgressRecord::kMaxSeconds);
 }
 
 TEST_F(GameInfoTest, OnlyARegularFileOfBoundedSizeIsReadAndTheNextSaveReplacesTheRest) {

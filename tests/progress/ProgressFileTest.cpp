@@ -21,7 +21,7 @@ ProgressRecord playedRecord() {
     r.background = 5;
     r.complexity = 2;
     r.lastLevel = {7, 11, 2};
-    r.bestTimes = {std::vector<uint32_t>{61, 0, 99, 4000000000u, 5}, {1, 2, 3, 4}, {9, 8, 7, 6, 5, 4}};
+    r.bestTimes = {std::vector<uint32_t>{61, 0, 99, ProgressRecord::kMaxSeconds, 5}, {1, 2, 3, 4}, {9, 8, 7, 6, 5, 4}};
     r.stars = {std::vector<uint32_t>{3, 0, 2, 1, 3}, {1, 1, 1, 1}, {0, 1, 2, 3, 2, 1}};
     r.boughtLevels = {std::vector<bool>{false, true, false, false, true},
                       {false, false, false, false},
@@ -89,7 +89,7 @@ TEST(ProgressFileTest, WritesTheFixedPartAndListsByteForByte) {
     // Best times of complexity 0: count then uint32 entries, the large one unsigned.
     EXPECT_EQ(int32At(bytes, 42), 5);
     EXPECT_EQ(int32At(bytes, 46), 61);
-    EXPECT_EQ(static_cast<uint32_t>(int32At(bytes, 58)), 4000000000u);
+    EXPECT_EQ(int32At(bytes, 58), ProgressRecord::kMaxSeconds);
     // The three bool lists of bought levels start after six uint32 lists.
     const std::size_t boughtStart = 42 + 3 * 4 + 4 * 15 + 3 * 4 + 4 * 15;
     EXPECT_EQ(int32At(bytes, boughtStart), 5);
@@ -341,6 +341,31 @@ TEST(ProgressFileTest, CountersOutsideTheirRangesAreBroughtIntoThem) {
             EXPECT_EQ(result.clampedCounters, c.stored == c.expected ? 0 : 1) << "stored " << c.stored;
             EXPECT_EQ(result.rejectedFields, 0);
         }
+    }
+}
+
+// A best time is read back as an int: past the longest play time kept it comes back as that
+// time, never as a negative number (values from 2^31 up used to).
+TEST(ProgressFileTest, BestTimesBeyondTheLongestPlayTimeAreBroughtDownToIt) {
+    constexpr uint32_t kMax = ProgressRecord::kMaxSeconds;
+    const struct {
+        uint32_t stored;
+        uint32_t expected;
+    } cases[] = {{0, 0},
+                 {83, 83},
+                 {kMax, kMax},
+                 {kMax + 1, kMax},
+                 {uint32_t{std::numeric_limits<int32_t>::max()}, kMax},
+                 {uint32_t{std::numeric_limits<int32_t>::max()} + 1, kMax},
+                 {std::numeric_limits<uint32_t>::max(), kMax}};
+    for (const auto& c : cases) {
+        auto bytes = ProgressFile::write(playedRecord(), "en");
+        putInt32(bytes, 58, static_cast<int32_t>(c.stored));  // complexity 0, level 3
+        ProgressRecord loaded;
+        const auto result = readInto(bytes, loaded);
+        EXPECT_EQ(loaded.bestTimes[0][3], c.expected) << "stored " << c.stored;
+        EXPECT_EQ(result.clampedCounters, c.stored == c.expected ? 0 : 1) << "stored " << c.stored;
+        EXPECT_EQ(loaded.bestTimes[0][4], 5u) << "the entries after it are read on";
     }
 }
 
