@@ -1,8 +1,8 @@
 #include "app/InputScript.h"
 
+#include "engine/BoundedFile.h"
+
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -120,20 +120,21 @@ std::optional<std::vector<ScriptEvent>> InputScript::parse(const std::string& te
 }
 
 std::optional<std::vector<ScriptEvent>> InputScript::load(const std::string& path, std::string& error) {
-    // Only a regular file: a folder reads as empty, and a pipe would hold the start.
-    std::error_code status;
-    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
-        error = path + ": is not a file";
-        return std::nullopt;
+    // Only a regular file, opened without waiting: a folder reads as empty, and a pipe would
+    // hold the start.
+    std::string text;
+    std::vector<uint8_t> bytes;
+    switch (BoundedFile::read(path, kMaxFileBytes, bytes, error)) {
+        case BoundedFile::ReadResult::Missing:
+            error = path + ": cannot be read";
+            return std::nullopt;
+        case BoundedFile::ReadResult::Refused:
+            return std::nullopt;
+        case BoundedFile::ReadResult::Read:
+            break;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    auto events = parse(content.str(), error);
+    text.assign(bytes.begin(), bytes.end());
+    auto events = parse(text, error);
     if (!events) {
         error = path + ":" + error;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Timed input events read from a text file, so demos and end-to-end runs drive the real program.
 // The format is described in src/app/README.md.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     static std::optional<std::vector<ScriptEvent>> parse(const std::string& text, std::string& error);
     // Reads and parses a file; errors are prefixed by the file name.
     static std::optional<std::vector<ScriptEvent>> load(const std::string& path, std::string& error);
+
+    // The largest script read: hours of input at many events a second.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
 };
 
 }  // namespace lx

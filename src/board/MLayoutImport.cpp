@@ -5,26 +5,16 @@
 #include "board/MLayoutPace.h"
 #include "board/MStandaloneBoard.h"
 #include "common/Random.h"
+#include "engine/BoundedFile.h"
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
 
 // Every import of a layout gets the same target time: the pacing draws from its own seed.
 constexpr long kPaceSeed = 7;
-
-bool readText(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 MImportedLayout refused(const std::string& name, int line, const std::string& reason) {
     MImportedLayout entry;
@@ -91,14 +81,15 @@ std::vector<MImportedLayout> MLayoutImport::importText(const std::string& text, 
 std::vector<MImportedLayout> MLayoutImport::importFile(const std::string& path) {
     const std::filesystem::path file(path);
     std::string text;
-    if (!readText(file, text)) {
-        return {refused(file.stem().string(), 0, "cannot read the file")};
+    if (std::string why; !lx::BoundedFile::readText(path, kMaxFileBytes, text, why)) {
+        return {refused(file.stem().string(), 0, "cannot read the file (" + why + ")")};
     }
     std::string desktop;
     std::filesystem::path desktopPath = file;
     desktopPath.replace_extension(".desktop");
-    if (desktopPath != file) {
-        readText(desktopPath, desktop);  // a layout without its description is named by its file
+    std::string unused;
+    if (desktopPath == file || !lx::BoundedFile::readText(desktopPath.string(), kMaxFileBytes, desktop, unused)) {
+        desktop.clear();  // a layout without its description is named by its file
     }
     return importText(text, desktop, file.stem().string());
 }

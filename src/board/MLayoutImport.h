@@ -38,4 +38,7 @@ public:
 
     static constexpr size_t kMaxFileStem = 64;
     static constexpr const char* kCannotDeal = "the tiles cannot be dealt (they never offer two free tiles at once)";
+    // The largest layout, map or ".desktop" file read: the brought-in layouts' cap, far above the
+    // peers' largest (a map file of every GNOME layout is some 40 KB).
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 };

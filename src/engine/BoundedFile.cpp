@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -42,9 +43,11 @@ private:
     int fd_;
 };
 
-bool readAll(int fd, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
+// Reads to the end of the file, refusing it (EFBIG) when it holds more than limit bytes, or,
+// with stopAtLimit, keeping its first limit bytes.
+bool readAll(int fd, std::size_t limit, bool stopAtLimit, std::vector<uint8_t>& bytes) {
     uint8_t chunk[4096];
-    while (true) {
+    while (bytes.size() < limit || !stopAtLimit) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) {
             continue;
@@ -52,49 +55,76 @@ bool readAll(int fd, std::size_t maxBytes, std::vector<uint8_t>& bytes) {
         if (got <= 0) {
             return got == 0;
         }
+        auto size = static_cast<std::size_t>(got);
         // The size was checked at the open, but a file may grow while it is read.
-        if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
-            errno = EFBIG;
-            return false;
+        if (bytes.size() + size > limit) {
+            if (!stopAtLimit) {
+                errno = EFBIG;
+                return false;
+            }
+            size = limit - bytes.size();
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        bytes.insert(bytes.end(), chunk, chunk + size);
     }
+    return true;
+}
+
+// Opens a regular file for reading without waiting on what stands at the name; its status
+// tells the size. -1 with error set (or nothing set when the name is free) otherwise.
+int openRegular(const std::string& path, struct stat& status, std::string& error) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno != ENOENT) {
+            error = describe("cannot open", path);
+        }
+        return -1;
+    }
+    if (::fstat(fd.get(), &status) != 0) {
+        error = describe("cannot inspect", path);
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = path + " is not a regular file";
+        return -1;
+    }
+    return fd.release();
+}
+
+// The whole file, or with wholeOnly false its first limit bytes, as read() and readHead() say.
+BoundedFile::ReadResult readUpTo(const std::string& path, std::size_t limit, bool wholeOnly,
+                                 std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    error.clear();
+    struct stat status {};
+    Descriptor fd(openRegular(path, status, error));
+    if (fd.get() < 0) {
+        return error.empty() ? BoundedFile::ReadResult::Missing : BoundedFile::ReadResult::Refused;
+    }
+    const auto size = static_cast<unsigned long long>(status.st_size);
+    if (wholeOnly && size > limit) {
+        error = path + " holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+                " a real one can";
+        return BoundedFile::ReadResult::Refused;
+    }
+    bytes.reserve(static_cast<std::size_t>(std::min<unsigned long long>(size, limit)));
+    if (!readAll(fd.get(), limit, !wholeOnly, bytes)) {
+        error = describe("cannot read", path);
+        bytes.clear();
+        return BoundedFile::ReadResult::Refused;
+    }
+    return BoundedFile::ReadResult::Read;
 }
 
 }  // namespace
 
 BoundedFile::ReadResult BoundedFile::read(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                                           std::string& error) {
-    bytes.clear();
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) {
-            return ReadResult::Missing;
-        }
-        error = describe("cannot open", path);
-        return ReadResult::Refused;
-    }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        error = describe("cannot inspect", path);
-        return ReadResult::Refused;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = path + " is not a regular file";
-        return ReadResult::Refused;
-    }
-    if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
-        error = path + " holds " + std::to_string(status.st_size) + " bytes, more than the " +
-                std::to_string(maxBytes) + " a real one can";
-        return ReadResult::Refused;
-    }
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    if (!readAll(fd.get(), maxBytes, bytes)) {
-        error = describe("cannot read", path);
-        bytes.clear();
-        return ReadResult::Refused;
-    }
-    return ReadResult::Read;
+    return readUpTo(path, maxBytes, true, bytes, error);
+}
+
+BoundedFile::ReadResult BoundedFile::readHead(const std::string& path, std::size_t count, std::vector<uint8_t>& bytes,
+                                              std::string& error) {
+    return readUpTo(path, count, false, bytes, error);
 }
 
 bool BoundedFile::readText(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error) {

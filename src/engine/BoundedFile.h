@@ -25,6 +25,10 @@ public:
     // error says why on Refused; bytes are empty unless the whole file was read.
     static ReadResult read(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes,
                            std::string& error);
+    // At most count bytes from the start of the regular file, for a reader that needs only its
+    // header (fewer when the file is shorter); opened as read() opens it, whatever its size.
+    static ReadResult readHead(const std::string& path, std::size_t count, std::vector<uint8_t>& bytes,
+                               std::string& error);
     // The whole file as text; false, with error, unless read() reads it.
     static bool readText(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error);
     // Replaces the contents of the regular file at path (or makes it); false, with error, when

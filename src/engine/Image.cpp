@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "engine/Log.h"
@@ -183,12 +182,14 @@ bool Image::readPngSize(const std::string& fullPath, int& width, int& height) {
     // The signature, then the IHDR chunk: length, type, big-endian width and height.
     constexpr size_t kHeaderBytes = 24;
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    uint8_t header[kHeaderBytes] = {};
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(header), kHeaderBytes) ||
-        std::memcmp(header, kSignature, sizeof kSignature) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+    std::vector<uint8_t> head;
+    std::string error;
+    if (BoundedFile::readHead(fullPath, kHeaderBytes, head, error) != BoundedFile::ReadResult::Read ||
+        head.size() < kHeaderBytes || std::memcmp(head.data(), kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(head.data() + 12, "IHDR", 4) != 0) {
         return false;
     }
+    const uint8_t* header = head.data();
     auto bigEndian = [&](size_t at) {
         return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) |
                uint32_t(header[at + 3]);

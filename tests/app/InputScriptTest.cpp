@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 
 namespace lx {
 namespace {
@@ -85,17 +86,34 @@ TEST(InputScript, MissingFileIsAnError) {
     EXPECT_EQ(error, "/no/such/script.txt: cannot be read");
 }
 
-TEST(InputScript, AFolderOrAPipeIsNoScript) {
+// Nothing at the name may hold the start or fill the memory: a folder, a pipe with no writer,
+// an endless device and a sparse file far beyond any script are refused at once.
+TEST(InputScript, OnlyARegularFileOfBoundedSizeIsAScript) {
+    namespace fs = std::filesystem;
     const std::string folder = ::testing::TempDir() + "lumarix_script_" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
+    fs::create_directories(folder);
     const std::string pipe = folder + "/pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {folder, pipe}) {
+    const std::string zeros = folder + "/zeros";
+    fs::create_symlink("/dev/zero", zeros);
+    const std::string sparse = folder + "/sparse";
+    { std::ofstream made(sparse); }
+    fs::resize_file(sparse, 1ull << 30);
+    const struct {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {folder, folder + " is not a regular file"},
+        {pipe, pipe + " is not a regular file"},
+        {zeros, zeros + " is not a regular file"},
+        {sparse, sparse + " holds 1073741824 bytes, more than the 16777216"},
+    };
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(InputScript::load(path, error)) << path;
-        EXPECT_EQ(error, path + ": is not a file");
+        EXPECT_FALSE(InputScript::load(c.path, error)) << c.path;
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
     }
-    std::filesystem::remove_all(folder);
+    fs::remove_all(folder);
 }
 
 }  // namespace

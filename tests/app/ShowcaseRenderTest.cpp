@@ -164,7 +164,7 @@ TEST(LumarixProgram, BadFlagsAndScriptsFailWithAMessage) {
     const RunResult notAFile = runProgram("--script '" + folder + "'");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(notAFile.status, 2);
-    EXPECT_NE(notAFile.output.find(folder + ": is not a file"), std::string::npos) << notAFile.output;
+    EXPECT_NE(notAFile.output.find(folder + " is not a regular file"), std::string::npos) << notAFile.output;
 }
 
 TEST(LumarixProgram, AScreenshotThatCannotBeTakenFailsTheRun) {

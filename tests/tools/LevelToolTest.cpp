@@ -316,8 +316,8 @@ TEST_F(LevelToolTest, ImportWritesEveryLayoutItCanPlaceAndNamesWhatItCannot) {
     EXPECT_EQ(tool({"import"}).status, 2);
 }
 
-// A folder, an endless device, a pipe with no writer and a sparse gigabyte named as a layout
-// or a source, and a pipe or a folder as the -o target: every command fails at once with one
+// A folder, an endless device, a pipe with no writer and a sparse gigabyte named as a layout,
+// a source or a peer's layout to import, and a pipe or a folder as the -o target: every command fails at once with one
 // line, and the target stays what it was.
 TEST_F(LevelToolTest, SpecialFilesFailEveryCommandAtOnceWithOneLine) {
     const std::string layout = turtle();
@@ -335,6 +335,7 @@ TEST_F(LevelToolTest, SpecialFilesFailEveryCommandAtOnceWithOneLine) {
             {"stats", input, "--count", "1"},
             {"preview", input, "-o", path("out.png")},
             {"build", input, "-o", path("out.umm")},
+            {"import", input, "-o", path("imported")},
         };
         for (const auto& command : commands) {
             const ToolRun run = tool(command);
@@ -345,6 +346,7 @@ TEST_F(LevelToolTest, SpecialFilesFailEveryCommandAtOnceWithOneLine) {
     }
     EXPECT_FALSE(fs::exists(path("out.png")));
     EXPECT_FALSE(fs::exists(path("out.umm")));
+    EXPECT_TRUE(fs::is_empty(path("imported")));
     for (const char* target : {"pipe.umm", "folder.umm"}) {
         for (const auto& command : std::vector<std::vector<std::string>>{{"build", kTurtleSource, "-o", path(target)},
                                                                          {"preview", layout, "-o", path(target)}}) {

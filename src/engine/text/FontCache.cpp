@@ -4,12 +4,58 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
 
 #include "engine/text/TextLog.h"
 
 namespace lx {
+namespace {
+
+// FreeType reads a font a piece at a time as it needs it, never whole, from a descriptor opened
+// without waiting: a pipe or a device at the font's name is refused before FreeType sees it.
+unsigned long readFontBytes(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) {
+        return offset <= stream->size ? 0 : 1;  // a seek; anything but 0 fails it
+    }
+    const int fd = static_cast<int>(stream->descriptor.value);
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd, buffer, count, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return got < 0 ? 0 : static_cast<unsigned long>(got);
+}
+
+void closeFontFile(FT_Stream stream) {
+    ::close(static_cast<int>(stream->descriptor.value));
+    stream->descriptor.value = -1;
+}
+
+// The font file's descriptor and size, or -1 with the reason (empty when nothing is there).
+int openFontFile(const std::string& path, unsigned long& size, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ENOENT ? "" : std::strerror(errno);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = "not a regular file";
+    } else if (static_cast<unsigned long long>(status.st_size) > FontCache::kMaxFileBytes) {
+        why = std::to_string(status.st_size) + " bytes, more than a font has";
+    } else {
+        size = static_cast<unsigned long>(status.st_size);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
 
 FontFace::~FontFace() {
     if (hbFont) {
@@ -59,16 +105,34 @@ std::shared_ptr<FontFace> FontCache::face(const std::string& path, int faceIndex
 }
 
 std::shared_ptr<FontFace> FontCache::load(const std::string& path, int faceIndex, long size26_6) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    std::string why;
+    unsigned long size = 0;
+    const int fd = path.empty() ? -1 : openFontFile(path, size, why);
+    if (fd < 0) {
         if (reportedPaths_.insert(path).second) {
-            textLog("TextRasterizer: font not found: " + path);
+            textLog(why.empty() ? "TextRasterizer: font not found: " + path
+                                : "TextRasterizer: cannot read font: " + path + " (" + why + ")");
         }
         return nullptr;
     }
     auto font = std::make_shared<FontFace>();
-    if (!library_ || FT_New_Face(library_, path.c_str(), faceIndex, &font->face) != 0 ||
+    font->stream = std::make_unique<FT_StreamRec>();
+    font->stream->descriptor.value = fd;
+    font->stream->size = size;
+    font->stream->read = readFontBytes;
+    font->stream->close = closeFontFile;
+    FT_Open_Args source{};
+    source.flags = FT_OPEN_STREAM;
+    source.stream = font->stream.get();
+    // From here FreeType owns the descriptor: it closes it with the face, or at once on a failure.
+    if (!library_ || FT_Open_Face(library_, &source, faceIndex, &font->face) != 0 ||
         FT_Set_Char_Size(font->face, 0, size26_6 > 0 ? size26_6 : 64, 72, 72) != 0) {
+        if (!library_) {
+            ::close(fd);
+        }
+        if (font->face != nullptr) {
+            FT_Done_Face(font->face);
+        }
         font->face = nullptr;
         if (reportedPaths_.insert(path).second) {
             textLog("TextRasterizer: cannot read font: " + path);

@@ -9,6 +9,7 @@
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+struct FT_StreamRec_;
 typedef struct hb_font_t hb_font_t;
 
 namespace lx {
@@ -17,9 +18,10 @@ namespace lx {
 struct FontFace {
     FT_Face face = nullptr;
     hb_font_t* hbFont = nullptr;
-    float ascender = 0.0f;    // above the baseline
-    float descender = 0.0f;   // below the baseline, positive
-    float lineHeight = 0.0f;  // baseline to baseline, with the font's line gap
+    std::unique_ptr<FT_StreamRec_> stream;  // the font file as FreeType reads it
+    float ascender = 0.0f;                  // above the baseline
+    float descender = 0.0f;                 // below the baseline, positive
+    float lineHeight = 0.0f;                // baseline to baseline, with the font's line gap
 
     FontFace() = default;
     FontFace(const FontFace&) = delete;
@@ -35,6 +37,9 @@ public:
     std::shared_ptr<FontFace> face(const std::string& path, int faceIndex, float pixelSize);
     void clear();
     FT_Library library() const { return library_; }
+
+    // The largest font file opened (the fonts of every script together are a few MB).
+    static constexpr unsigned long kMaxFileBytes = 32ul << 20;
 
     // Serialises the users of the FreeType library (it is not thread safe).
     std::mutex& mutex() { return mutex_; }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -100,10 +102,23 @@ TEST_F(SdlAudioDevice, IdsStopPauseAndResume) {
     EXPECT_FALSE(audio_.isPlaying(b));
 }
 
+// A missing sound, and what must neither hold the game up nor be read whole: a folder, a pipe
+// with no writer, an endless device, a sparse gigabyte.
 TEST_F(SdlAudioDevice, UnreadableFileGivesNoIdAndALogLine) {
-    LogCapture log;
-    EXPECT_EQ(audio_.play("/no/such/sound.mp3", false, 1.0f), -1);
-    EXPECT_TRUE(log.contains("SdlAudio: cannot play /no/such/sound.mp3"));
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lumarix-sounds-" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.ogg");
+    ASSERT_EQ(::mkfifo((dir / "pipe.ogg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zeros.ogg");
+    { std::ofstream made(dir / "huge.ogg"); }
+    fs::resize_file(dir / "huge.ogg", 1ull << 30);
+    for (const fs::path& path :
+         {fs::path("/no/such/sound.mp3"), dir / "folder.ogg", dir / "pipe.ogg", dir / "zeros.ogg", dir / "huge.ogg"}) {
+        LogCapture log;
+        EXPECT_EQ(audio_.play(path.string(), false, 1.0f), -1) << path;
+        EXPECT_EQ(log.count("SdlAudio: cannot play " + path.string()), 1u) << path;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

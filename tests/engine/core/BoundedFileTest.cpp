@@ -27,6 +27,15 @@ protected:
         EXPECT_EQ(::mkfifo(path(name).c_str(), 0644), 0);
         return path(name);
     }
+    // What no read may wait on or take whole: a sparse gigabyte, a folder, a link to an endless
+    // device, beside a regular file of twelve bytes.
+    void makeHostileFiles() const {
+        std::ofstream(path("small")) << "twelve bytes";
+        { std::ofstream sparse(path("sparse")); }
+        fs::resize_file(path("sparse"), 1ull << 30);
+        fs::create_directory(path("folder"));
+        fs::create_symlink("/dev/zero", path("zeros"));
+    }
 
     fs::path dir_;
 };
@@ -36,11 +45,7 @@ protected:
 // Nothing here may wait: a pipe with no writer, a device that never ends, a folder, a sparse
 // file far over the cap.
 TEST_F(BoundedFileTest, ReadsARegularFileWithinItsCapAndRefusesTheRestAtOnce) {
-    std::ofstream(path("small")) << "twelve bytes";
-    { std::ofstream sparse(path("sparse")); }
-    fs::resize_file(path("sparse"), 1ull << 30);
-    fs::create_directory(path("folder"));
-    fs::create_symlink("/dev/zero", path("zeros"));
+    makeHostileFiles();
     struct Case {
         std::string path;
         lx::BoundedFile::ReadResult result;
@@ -60,6 +65,34 @@ TEST_F(BoundedFileTest, ReadsARegularFileWithinItsCapAndRefusesTheRestAtOnce) {
         EXPECT_EQ(lx::BoundedFile::read(c.path, 1024, bytes, error), c.result) << c.path;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.path << ": " << error;
         EXPECT_EQ(bytes.size(), c.result == lx::BoundedFile::ReadResult::Read ? 12u : 0u) << c.path;
+    }
+}
+
+// A header is read from a regular file of any size, opened as a whole read opens it: a sparse
+// gigabyte gives its first bytes at once, a short file what it has, anything else nothing.
+TEST_F(BoundedFileTest, ReadsTheHeadOfARegularFileOfAnySizeAndRefusesTheRest) {
+    makeHostileFiles();
+    std::ofstream(path("short")) << "tiny";
+    struct Case {
+        std::string path;
+        lx::BoundedFile::ReadResult result;
+        std::string head;
+    };
+    const Case cases[] = {
+        {path("short"), lx::BoundedFile::ReadResult::Read, "tiny"},
+        {path("small"), lx::BoundedFile::ReadResult::Read, "twelve"},
+        {path("sparse"), lx::BoundedFile::ReadResult::Read, std::string(6, '\0')},
+        {path("missing"), lx::BoundedFile::ReadResult::Missing, ""},
+        {path("folder"), lx::BoundedFile::ReadResult::Refused, ""},
+        {path("zeros"), lx::BoundedFile::ReadResult::Refused, ""},
+        {fifo("pipe"), lx::BoundedFile::ReadResult::Refused, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_EQ(lx::BoundedFile::readHead(c.path, 6, bytes, error), c.result) << c.path;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.head) << c.path;
+        EXPECT_EQ(error.empty(), c.result != lx::BoundedFile::ReadResult::Refused) << c.path << ": " << error;
     }
 }
 

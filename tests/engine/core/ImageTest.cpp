@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -126,6 +128,13 @@ TEST(Image, SizeFromTheHeaderAndPixelsOnFirstUse) {
     }
     int unused = 0;
     EXPECT_FALSE(lx::Image::readPngSize(path + ".missing", unused, unused));
+    // Neither waits on a pipe nor reads a device: the header comes from a regular file only.
+    const std::string pipe = path + ".pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& special : {pipe, std::string("/dev/zero"), ::testing::TempDir()}) {
+        EXPECT_FALSE(lx::Image::readPngSize(special, unused, unused)) << special;
+    }
+    std::filesystem::remove(pipe);
 
     lx::LogCapture log;
     write(png);

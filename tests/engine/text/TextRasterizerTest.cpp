@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -330,6 +334,42 @@ TEST(TextRasterizer, MissingFontIsLoggedOnceAndMeasuresEmpty) {
     EXPECT_TRUE(first.rgba.empty());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "TextRasterizer: font not found: /no/such/font.ttf");
+}
+
+// Nothing at a font's name may hold the text up or be read whole: a folder, a pipe with no
+// writer, an endless device and a sparse gigabyte are refused at once, each with one line.
+TEST(TextRasterizer, AFontThatIsNoRegularFileOfBoundedSizeIsRefusedAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("lumarix-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder.ttf");
+    ASSERT_EQ(::mkfifo((dir / "pipe.ttf").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zeros.ttf");
+    { std::ofstream made(dir / "huge.ttf"); }
+    fs::resize_file(dir / "huge.ttf", 1ull << 30);
+    { std::ofstream made(dir / "blank.ttf"); }
+    fs::resize_file(dir / "blank.ttf", 1u << 20);
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"folder.ttf", "(not a regular file)"},
+        {"pipe.ttf", "(not a regular file)"},
+        {"zeros.ttf", "(not a regular file)"},
+        {"huge.ttf", "(1073741824 bytes, more than a font has)"},
+        {"blank.ttf", ""},  // within the cap, but no font: FreeType says so
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.name).string();
+        std::vector<std::string> lines;
+        TextRasterizer::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        const TextImage image = TextRasterizer::rasterize("hello", styleWith(path, 20));
+        TextRasterizer::rasterize("again", styleWith(path, 30));
+        TextRasterizer::setLogSink(nullptr);
+        EXPECT_FALSE(image.ok) << c.name;
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0], "TextRasterizer: cannot read font: " + path + (*c.says ? " " : "") + c.says);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(TextRasterizer, RunawayTextIsCutToATextureSize) {

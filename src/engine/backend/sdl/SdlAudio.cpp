@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/BoundedFile.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace lx {
@@ -83,7 +85,15 @@ Mix_Chunk* SdlAudio::chunk(const std::string& path) {
     if (found != chunks_.end()) {
         return found->second;
     }
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+    // Read by us, capped and without waiting on a pipe or a device at the name, then decoded
+    // from memory: the mixer's own file reading would block on a pipe and read a device forever.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (BoundedFile::read(path, FileUtils::kMaxFileBytes, bytes, error) != BoundedFile::ReadResult::Read) {
+        log("SdlAudio: cannot play %s: %s", path.c_str(), error.empty() ? "no such file" : error.c_str());
+        return nullptr;
+    }
+    Mix_Chunk* loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
         log("SdlAudio: cannot play %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
