@@ -4,17 +4,25 @@
 // file. The screenshots stay in the build folder for people to look at.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlayWorld.h"
+#include "board/MGameFile.h"
 #include "board/MTilesManager.h"
+#include "common/LevelId.h"
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/PauseDialog.h"
 #include "engine/FileUtils.h"
@@ -209,6 +217,86 @@ TEST_F(PlayThroughTest, EscapeOnTheMainMenuDropsTheSettingsAndRaisesThemAgain) {
     };
     EXPECT_NE(soundSwitchLine(down).find(R"("visible":true)"), std::string::npos) << soundSwitchLine(down);
     EXPECT_NE(soundSwitchLine(up).find(R"("visible":false)"), std::string::npos) << soundSwitchLine(up);
+}
+
+// Two real programs on one data folder: A takes a pair on a level, B starts on the same folder
+// on another level and quits with Ctrl+Q, A is killed. B, without the folder's lock, must have
+// neither replaced nor removed A's game, so the next start brings back A's level with its pair.
+TEST_F(PlayThroughTest, ASecondProgramOnTheFolderLeavesTheFirstOnesGameAlone) {
+    PlayWorld world("second-copy", {});
+    GameScene* game = world.game();
+    ASSERT_NE(game, nullptr);
+    const auto pair = PlayWorld::nextPair();
+    ASSERT_TRUE(pair.has_value());
+    const lx::Vec2 first = world.screenPointOf(pair->first);
+    const lx::Vec2 second = world.screenPointOf(pair->second);
+    const std::string progressName = std::string(GameInfo::kFileStem) + GameInfo::kFileEnding;
+    fs::copy_file(world.world.data / progressName, programData / progressName);
+    const fs::path gameFile = programData / (std::string(GameInfo::kFileStem) + GameInfo::kGameFileEnding);
+    const std::string dataDir = " --window 1024x768 --fixed-step --data-dir '" + programData.string() + "/'";
+
+    const fs::path scriptA = programData / "a.script";
+    std::ofstream(scriptA) << "at 1.5 tap " << first.x << " " << first.y << "\nat 1.8 tap " << second.x << " "
+                           << second.y << "\nat 3600 quit\n";
+    const std::string commandA = std::string("ASAN_OPTIONS=detect_leaks=0 ") + RepeatableDeal::kSeedVariable + "=" +
+                                 kSeed + " exec '" + LUMARIX_PROGRAM + "' --level 0:0 --script '" + scriptA.string() +
+                                 "'" + dataDir + " >'" + (programData / "a.log").string() + "' 2>&1";
+    const pid_t programA = fork();
+    ASSERT_GE(programA, 0);
+    if (programA == 0) {
+        execl("/bin/sh", "sh", "-c", commandA.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto savedGame = [&]() -> std::optional<MSavedGame> {
+        std::ifstream in(gameFile, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        MSavedGame saved;
+        std::string error;
+        return MGameFile::read(bytes.data(), bytes.size(), saved, error) ? std::optional(saved) : std::nullopt;
+    };
+    auto aTookItsPair = [&] {
+        const auto saved = savedGame();
+        return saved && saved->doneMoves == 1;
+    };
+    for (int wait = 0; wait < 600 && !aTookItsPair(); ++wait) {
+        usleep(100000);
+    }
+    if (!aTookItsPair()) {
+        kill(programA, SIGKILL);
+        waitpid(programA, nullptr, 0);
+        std::ifstream log(programData / "a.log");
+        const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        if (said.find("SdlWindow:") != std::string::npos) {
+            GTEST_SKIP() << "no display or OpenGL context here: " << said;
+        }
+        FAIL() << "program A never saved its pair: " << said;
+    }
+
+    const fs::path scriptB = programData / "b.script";
+    std::ofstream(scriptB) << "at 1.5 key ctrl+q\nat 5 quit\n";
+    const RunResult b = runProgram("--level 0:1 --script '" + scriptB.string() + "'" + dataDir);
+    kill(programA, SIGKILL);
+    waitpid(programA, nullptr, 0);
+    EXPECT_EQ(b.status, 0) << b.output;
+    EXPECT_NE(b.output.find("GameInfo: another Lumarix is using the data folder"), std::string::npos) << b.output;
+    const auto left = savedGame();
+    ASSERT_TRUE(left.has_value()) << "A's game is gone";
+    EXPECT_EQ(left->level, LevelId::shipped(0, 0));
+    EXPECT_EQ(left->doneMoves, 1u);
+
+    const fs::path dump = programData / "resumed.jsonl";
+    const fs::path scriptC = programData / "c.script";
+    std::ofstream(scriptC) << "at 2 dump " << dump.string() << "\nat 2.1 quit\n";
+    const RunResult c = runProgram("--script '" + scriptC.string() + "'" + dataDir);
+    ASSERT_EQ(c.status, 0) << c.output;
+    std::ifstream shown(dump);
+    const std::string nodes((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+    EXPECT_NE(nodes.find(R"("kind":"GameScene")"), std::string::npos);
+    EXPECT_NE(nodes.find(R"("kind":"PauseDialog")"), std::string::npos);
+    const auto kept = savedGame();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->level, LevelId::shipped(0, 0)) << "the start brought back another level than A's";
+    EXPECT_EQ(kept->doneMoves, 1u);
 }
 
 }  // namespace
