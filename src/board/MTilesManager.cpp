@@ -635,6 +635,8 @@ void MTilesManager::placeTiles() {
         body->addChild(faceSprite);
         faceSprite->setPosition(config->tileWidth * 0.5f, body->getContentSize().height - config->tileHeight * 0.5f);
         tile->setSprites(body, faceSprite);
+        // Named by its record, so a scene dump tells a scripted run where each tile lies.
+        body->setName("tile " + Utils::intToStr(tile->id));
         float px =
             static_cast<float>(tile->x * config->tileWidth) * 0.5f - static_cast<float>(tile->z * config->layerShiftX);
         float py =
