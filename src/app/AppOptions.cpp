@@ -77,7 +77,7 @@ const char* AppOptions::usage() {
            "  Escape             close the dialog (the pause board resumes the game; the main\n"
            "                     menu drops its settings, or raises them again)\n"
            "  Left, Right        in the level selection: the previous or next open level\n"
-           "  PageUp, PageDown   in the level selection: the easier or harder complexity\n"
+           "  PageUp, PageDown   in the level selection: the tab before or after\n"
            "keys everywhere:\n"
            "  M                  sound on or off\n"
            "  F11, Alt+Enter     full screen on or off\n"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/MLayoutFolder.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -36,21 +37,26 @@ struct Tab {
     lx::Color3B outline;
 };
 
-const Tab kTabs[LevelTable::kComplexities] = {
-    {"sgame_easy.png", "sgame_easy", 0.17f, lx::Color3B(49, 74, 44)},
-    {"sgame_medium.png", "sgame_medium", 0.5f, lx::Color3B(106, 45, 1)},
-    {"sgame_hard.png", "sgame_hard", 0.83f, lx::Color3B(128, 17, 6)},
+const Tab kTabs[LevelTable::kTabCount] = {
+    {"sgame_easy.png", "sgame_easy", 0.135f, lx::Color3B(49, 74, 44)},
+    {"sgame_medium.png", "sgame_medium", 0.378f, lx::Color3B(106, 45, 1)},
+    {"sgame_hard.png", "sgame_hard", 0.622f, lx::Color3B(128, 17, 6)},
+    {"sgame_mine.png", "sgame_mine", 0.865f, lx::Color3B(11, 77, 98)},
 };
 
-const lx::Color3B kLightColors[LevelTable::kComplexities] = {lx::Color3B(170, 221, 40), lx::Color3B(252, 212, 116),
-                                                             lx::Color3B(255, 166, 158)};
-const lx::Color3B kDarkColors[LevelTable::kComplexities] = {lx::Color3B(121, 185, 11), lx::Color3B(255, 180, 3),
-                                                            lx::Color3B(229, 69, 55)};
+const lx::Color3B kLightColors[LevelTable::kTabCount] = {lx::Color3B(170, 221, 40), lx::Color3B(252, 212, 116),
+                                                         lx::Color3B(255, 166, 158), lx::Color3B(150, 214, 232)};
+const lx::Color3B kDarkColors[LevelTable::kTabCount] = {lx::Color3B(121, 185, 11), lx::Color3B(255, 180, 3),
+                                                        lx::Color3B(229, 69, 55), lx::Color3B(47, 168, 200)};
 
-const char* const kArrowFrames[LevelTable::kComplexities] = {"btn_green", "btn_yellow", "btn_red"};
+const char* const kArrowFrames[LevelTable::kTabCount] = {"btn_green", "btn_yellow", "btn_red", "btn_teal"};
+
+// The note of an empty layouts folder.
+constexpr const char* kEmptyFolderKey = "sgame_mine_empty";
+constexpr float kFolderPathSize = 24.0f;
 
 int clampComplexity(int complexity) {
-    return std::clamp(complexity, 0, LevelTable::kComplexities - 1);
+    return std::clamp(complexity, 0, LevelTable::kTabCount - 1);
 }
 
 lx::FiniteTimeAction* slideBy(const lx::Vec2& delta) {
@@ -87,7 +93,7 @@ void LevelTable::createComplexityButtons(int markedComplexity) {
     complexityMarker = lx::Sprite::createWithSpriteFrameName("sgame_layer_active.png");
     addChild(complexityMarker);
     I18n* i18n = I18n::getInstance();
-    for (int k = 0; k < kComplexities; ++k) {
+    for (int k = 0; k < kTabCount; ++k) {
         const Tab& tab = kTabs[k];
         lx::Sprite* button = lx::Sprite::createWithSpriteFrameName(tab.frame);
         button->setPosition(boardSize.width * tab.x, boardSize.height * 0.76f);
@@ -125,7 +131,7 @@ void LevelTable::createChooseLevel() {
     viewDecor->setColor(kDarkColors[1]);
     tableClip->addChild(viewDecor);
 
-    for (int k = 0; k < kComplexities; ++k) {
+    for (int k = 0; k < kTabCount; ++k) {
         lx::Sprite* row = lx::Sprite::create();
         row->setContentSize(viewSize);
         row->setAnchorPoint(lx::Vec2(0.0f, 0.5f));
@@ -134,6 +140,9 @@ void LevelTable::createChooseLevel() {
         levelRows[k] = row;
         lx::Sprite* marker = lx::Sprite::createWithSpriteFrameName("sgame_level_active.png");
         marker->setAnchorPoint(lx::Vec2(0.5f, 0.52f));
+        // Shown on its chosen cell once the row is built; until then it would glow in the
+        // window's corner from the row above.
+        marker->setVisible(false);
         row->addChild(marker);
         levelMarkers[k] = marker;
     }
@@ -141,7 +150,7 @@ void LevelTable::createChooseLevel() {
 }
 
 void LevelTable::createButtons() {
-    for (int k = 0; k < kComplexities; ++k) {
+    for (int k = 0; k < kTabCount; ++k) {
         const std::string frame = std::string(kArrowFrames[k]) + ".png";
         lx::Sprite* left = lx::Sprite::createWithSpriteFrameName(frame);
         left->setFlippedX(true);
@@ -159,6 +168,10 @@ void LevelTable::createButtons() {
 
 void LevelTable::createTiles(int complexity) {
     const int k = clampComplexity(complexity);
+    if (k == kMyLayouts) {
+        createMyLayoutTiles();
+        return;
+    }
     GameInfo* info = GameInfo::getInstance();
     lx::Node* row = levelRows[k];
     const float rowHeight = row->getContentSize().height;
@@ -191,20 +204,171 @@ void LevelTable::createTiles(int complexity) {
     if (count > 0) {
         selectedLevels[k] = std::clamp(info->lastLevel[k], 0, count - 1);
         levelMarkers[k]->setPosition(levelCells[k][selectedLevels[k]]->getPosition());
+        levelMarkers[k]->setVisible(true);
     } else {
         lx::log("LevelTable: no layout files for complexity %d, nothing to play there", k);
         levelMarkers[k]->setVisible(false);
         selectedLevels[k] = 0;
     }
+    finishRow(k, std::move(buyButtons), a, lastWidth);
+}
+
+void LevelTable::finishRow(int complexity, std::vector<lx::MenuItem*> buyButtons, float a, float lastWidth) {
+    const int k = complexity;
+    lx::Node* row = levelRows[k];
+    const float rowHeight = row->getContentSize().height;
     buyMenus[k] = lx::Menu::createWithArray(buyButtons);
     buyMenus[k]->setPosition(lx::Vec2::ZERO);
     row->addChild(buyMenus[k]);
-    const float rowEnd = a + 0.1f * lastWidth;
-    if (row->getContentSize().width < rowEnd) {
-        row->setContentSize(lx::Size(rowEnd, rowHeight));
-    }
+    const float rowEnd = std::max(a + 0.1f * lastWidth, viewSize.width);
+    row->setContentSize(lx::Size(rowEnd, rowHeight));
     tilesBuilt[k] = true;
     enableVisibleBuyButtons();
+}
+
+void LevelTable::createMyLayoutTiles() {
+    const int k = kMyLayouts;
+    lx::Node* row = levelRows[k];
+    const float rowHeight = row->getContentSize().height;
+    myLayouts = MyLayoutsShelf::scan(MLayoutFolder::path());
+    myLayoutsDrawn.assign(myLayouts.size(), false);
+    float a = 0.0f;
+    float lastWidth = 0.0f;
+    for (size_t i = 0; i < myLayouts.size(); ++i) {
+        // A bare card until it comes into view: the folder is read now, the miniatures later.
+        lx::Sprite* cell = lx::Sprite::createWithSpriteFrameName("sgame_tile.png");
+        cell->setTag(static_cast<int>(i));
+        const float width = cell->getContentSize().width;
+        cell->setPosition(a + 0.6f * width, 0.5f * rowHeight);
+        row->addChild(cell);
+        levelCells[k].push_back(cell);
+        a += 1.1f * width;
+        lastWidth = width;
+    }
+    selectedLevels[k] = 0;
+    const auto playable =
+        std::find_if(myLayouts.begin(), myLayouts.end(), [](const MyLayoutFile& file) { return file.playable(); });
+    if (playable != myLayouts.end()) {
+        selectedLevels[k] = static_cast<int>(playable - myLayouts.begin());
+        levelMarkers[k]->setPosition(levelCells[k][selectedLevels[k]]->getPosition());
+        levelMarkers[k]->setVisible(true);
+    } else {
+        levelMarkers[k]->setVisible(false);
+    }
+    if (myLayouts.empty()) {
+        createMyLayoutsNote(rowHeight);
+    }
+    finishRow(k, {}, a, lastWidth);
+    drawMyLayoutsInView();
+}
+
+void LevelTable::createMyLayoutsNote(float rowHeight) {
+    lx::Node* note = lx::Node::create();
+    const float middle = -getMaxRowX();
+    lx::Label* how = TranslatedLabel::create(kEmptyFolderKey, lx::Size(0.8f * viewSize.width, 0.5f * rowHeight),
+                                             lx::TextHAlignment::CENTER, lx::TextVAlignment::CENTER);
+    BaseDialog::styleBoardText(how, 8.0f);
+    how->setPosition(middle, rowHeight * 0.62f);
+    note->addChild(how);
+    lx::Label* where = TranslatedLabel::createWithText(MLayoutFolder::path(), kFolderPathSize);
+    where->setAlignment(lx::TextHAlignment::CENTER, lx::TextVAlignment::CENTER);
+    where->setMaxWidth(0.85f * viewSize.width);
+    BaseDialog::styleBoardText(where, 5.0f);
+    where->setPosition(middle, rowHeight * 0.25f);
+    note->addChild(where);
+    levelRows[kMyLayouts]->addChild(note);
+    myLayoutsNote = note;
+}
+
+void LevelTable::drawMyLayoutsInView() {
+    const int k = kMyLayouts;
+    if (!tilesBuilt[k]) {
+        return;
+    }
+    const lx::Node* row = levelRows[k];
+    const float rowLeft = row->getPositionX() - row->getAnchorPointInPoints().x;
+    for (size_t i = 0; i < myLayouts.size(); ++i) {
+        if (myLayoutsDrawn[i]) {
+            continue;
+        }
+        lx::Sprite* cell = levelCells[k][i];
+        const float width = cell->getContentSize().width;
+        const float centre = rowLeft + cell->getPositionX();
+        if (std::abs(centre) > 0.5f * viewSize.width + 1.5f * width) {
+            continue;
+        }
+        const lx::RefPtr<lx::Texture2D> picture = LevelCellPainter::paintMyLayout(myLayouts[i]);
+        cell->setTexture(picture.get());
+        cell->setFlippedY(true);
+        myLayoutsDrawn[i] = true;
+    }
+}
+
+void LevelTable::reloadMyLayouts() {
+    const int k = kMyLayouts;
+    if (!tilesBuilt[k]) {
+        return;
+    }
+    const MyLayoutFile* chosen = getSelectedMyLayout();
+    const std::string chosenName = chosen != nullptr ? chosen->fileName : std::string();
+    for (lx::Sprite* cell : levelCells[k]) {
+        cell->removeFromParent();
+    }
+    levelCells[k].clear();
+    for (lx::Node* gone : {static_cast<lx::Node*>(buyMenus[k]), myLayoutsNote}) {
+        if (gone != nullptr) {
+            gone->removeFromParent();
+        }
+    }
+    buyMenus[k] = nullptr;
+    myLayoutsNote = nullptr;
+    tilesBuilt[k] = false;
+    // A slide still running would carry the marker to where the chosen cell was.
+    levelMarkers[k]->stopAllActions();
+    createMyLayoutTiles();
+    selectMyLayout(chosenName);
+    if (shownComplexity == k && !levelCells[k].empty()) {
+        scrollToShow(levelCells[k][selectedLevels[k]]);
+    }
+    if (shownChanged) {
+        shownChanged();
+    }
+}
+
+bool LevelTable::hasShownLevels() const {
+    if (shownComplexity == kMyLayouts) {
+        return getSelectedMyLayout() != nullptr;
+    }
+    return !levelCells[shownComplexity].empty();
+}
+
+const MyLayoutFile* LevelTable::getSelectedMyLayout() const {
+    const int chosen = selectedLevels[kMyLayouts];
+    if (chosen < 0 || chosen >= static_cast<int>(myLayouts.size()) || !myLayouts[chosen].playable()) {
+        return nullptr;
+    }
+    return &myLayouts[chosen];
+}
+
+void LevelTable::selectMyLayout(const std::string& fileName) {
+    for (size_t i = 0; i < myLayouts.size(); ++i) {
+        if (myLayouts[i].fileName == fileName && myLayouts[i].playable()) {
+            selectedLevels[kMyLayouts] = static_cast<int>(i);
+            levelMarkers[kMyLayouts]->setPosition(levelCells[kMyLayouts][i]->getPosition());
+            return;
+        }
+    }
+}
+
+bool LevelTable::isMyLayoutDrawn(int i) const {
+    return i >= 0 && i < static_cast<int>(myLayoutsDrawn.size()) && myLayoutsDrawn[i];
+}
+
+bool LevelTable::isOpen(int complexity, int level) const {
+    if (complexity == kMyLayouts) {
+        return level >= 0 && level < static_cast<int>(myLayouts.size()) && myLayouts[level].playable();
+    }
+    return GameInfo::getInstance()->isLevelBought(complexity, level);
 }
 
 void LevelTable::updateTable(int complexity) {
@@ -216,7 +380,7 @@ void LevelTable::updateTable(int complexity) {
     viewFill->runAction(lx::TintTo::create(kSlideSeconds, kLightColors[k]));
     viewDecor->runAction(lx::TintTo::create(kSlideSeconds, kDarkColors[k]));
     panel->runAction(lx::TintTo::create(kSlideSeconds, kTabs[k].outline));
-    for (int j = 0; j < kComplexities; ++j) {
+    for (int j = 0; j < kTabCount; ++j) {
         for (lx::Node* node :
              {levelRows[j], static_cast<lx::Node*>(leftArrows[j]), static_cast<lx::Node*>(rightArrows[j])}) {
             node->runAction(slideBy(lx::Vec2(0.0f, delta)));
@@ -229,7 +393,7 @@ void LevelTable::updateTable(int complexity) {
 }
 
 void LevelTable::paintArrow(lx::Sprite* arrow, int complexity, bool lit) {
-    const char* base = kArrowFrames[complexity == 1 || complexity == 2 ? complexity : 0];
+    const char* base = kArrowFrames[complexity > 0 && complexity < kTabCount ? complexity : 0];
     arrow->setSpriteFrame(std::string(base) + (lit ? "_clicked.png" : ".png"));
 }
 
@@ -318,6 +482,7 @@ void LevelTable::update(float /*dt*/) {
         scrollShownRow(levelRows[shownComplexity]->getPositionX() + scrollSpeed, scrollSpeed);
     }
     enableVisibleBuyButtons();
+    drawMyLayoutsInView();
 }
 
 void LevelTable::scrollShownRow(float x, float direction) {
@@ -340,7 +505,7 @@ void LevelTable::scrollShownRow(float x, float direction) {
 }
 
 void LevelTable::chooseTabAt(const lx::Vec2& location) {
-    for (int k = 0; k < kComplexities; ++k) {
+    for (int k = 0; k < kTabCount; ++k) {
         if (complexityButtons[k]->getBoundingBox().containsPoint(location)) {
             chooseComplexity(k);
         }
@@ -348,7 +513,7 @@ void LevelTable::chooseTabAt(const lx::Vec2& location) {
 }
 
 void LevelTable::chooseComplexity(int complexity) {
-    if (complexity < 0 || complexity >= kComplexities || complexityButtons[complexity] == nullptr) {
+    if (complexity < 0 || complexity >= kTabCount || complexityButtons[complexity] == nullptr) {
         return;
     }
     complexityMarker->runAction(slideTo(complexityButtons[complexity]->getPosition()));
@@ -361,7 +526,7 @@ bool LevelTable::stepChosenLevel(int by) {
     const auto& cells = levelCells[k];
     const int count = static_cast<int>(cells.size());
     for (int i = selectedLevels[k] + by; by != 0 && i >= 0 && i < count; i += by) {
-        if (GameInfo::getInstance()->isLevelBought(k, cells[i]->getTag())) {
+        if (isOpen(k, cells[i]->getTag())) {
             BaseDialog::playClickSound();
             selectedLevels[k] = cells[i]->getTag();
             levelMarkers[k]->runAction(slideTo(cells[i]->getPosition()));
@@ -374,6 +539,9 @@ bool LevelTable::stepChosenLevel(int by) {
 
 // The row's x plus a cell's x is the cell's place in the window, whose middle is at 0.
 void LevelTable::scrollToShow(const lx::Sprite* cell) {
+    if (cell == nullptr) {
+        return;
+    }
     lx::Node* row = levelRows[shownComplexity];
     const float half = cell->getContentSize().width * 0.5f;
     const float inWindow = row->getPositionX() + cell->getPositionX();
@@ -389,6 +557,7 @@ void LevelTable::scrollToShow(const lx::Sprite* cell) {
     scrollSpeed = 0.0f;
     scrollShownRow(x, 0.0f);
     enableVisibleBuyButtons();
+    drawMyLayoutsInView();
 }
 
 void LevelTable::selectCellAt(const lx::Vec2& location) {
@@ -400,7 +569,7 @@ void LevelTable::selectCellAt(const lx::Vec2& location) {
     const int k = shownComplexity;
     const lx::Vec2 q = levelRows[k]->convertToNodeSpace(location);
     for (lx::Sprite* cell : levelCells[k]) {
-        if (cell->getBoundingBox().containsPoint(q) && GameInfo::getInstance()->isLevelBought(k, cell->getTag())) {
+        if (cell->getBoundingBox().containsPoint(q) && isOpen(k, cell->getTag())) {
             BaseDialog::playClickSound();
             selectedLevels[k] = cell->getTag();
             levelMarkers[k]->runAction(slideTo(cell->getPosition()));
@@ -409,7 +578,7 @@ void LevelTable::selectCellAt(const lx::Vec2& location) {
 }
 
 void LevelTable::enableVisibleBuyButtons() {
-    for (int k = 0; k < kComplexities; ++k) {
+    for (int k = 0; k < kTabCount; ++k) {
         if (buyMenus[k] == nullptr) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/MLayoutFolder.h"
 #include "board/MTilesConfig.h"
 #include "common/Utils.h"
 #include "engine/Director.h"
@@ -28,6 +29,7 @@ const lx::Color4B kBrown(107, 46, 2, 255);
 }  // namespace
 
 SelectGameDialog::~SelectGameDialog() {
+    MLayoutFolder::removeChangeListener(layoutsListener);
     if (touchListener) {
         lx::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener.get());
     }
@@ -61,16 +63,20 @@ bool SelectGameDialog::init() {
     }
     board->addChild(levelTable);
     GameInfo* info = GameInfo::getInstance();
-    levelTable->createComplexityButtons(info->complexity);
+    const int openingTab = info->lastOwnLayout.empty() ? info->complexity : LevelTable::kMyLayouts;
+    levelTable->createComplexityButtons(openingTab);
     levelTable->createChooseLevel();
     tutorialPoints.push_back(levelTable->getTutorialPoint());
     levelTable->coinsChanged = [this] { refreshCoinLabel(); };
     levelTable->tooFewCoins = [this] { askForCoins(); };
     levelTable->shownChanged = [this] { refreshPlayItem(); };
+    // Files dropped onto the window while the selection is open show at once.
+    layoutsListener = MLayoutFolder::addChangeListener([this] { reloadMyLayouts(); });
     createAppearanceInterface();
 
-    levelTable->createTiles(info->complexity);
-    levelTable->updateTable(info->complexity);
+    levelTable->createTiles(openingTab);
+    levelTable->selectMyLayout(info->lastOwnLayout);
+    levelTable->updateTable(openingTab);
     updateBG(info->background);
     updateTiles(info->tileSet);
     // Enter plays (the tutorial, added after, hears Enter first while it runs); Escape closes, but not once the
@@ -355,15 +361,9 @@ void SelectGameDialog::startGame() {
     if (const char* sheet = extraSheetFor(tileSet)) {
         lx::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
-    GameInfo* info = GameInfo::getInstance();
-    const int complexity = levelTable->getShownComplexity();
-    info->gameComplexity = complexity;
-    info->complexity = complexity;
-    info->level = levelTable->getSelectedLevel();
-    info->lastLevel[complexity] = info->level;
-    info->saveToFile();
     // Before the tile set is handed over: a preview switches the configuration to tile set 0.
-    LevelCellPainter::measurePreview(complexity, info->level);
+    const LevelId level = chosenLevel();
+    LevelCellPainter::measurePreview(level.layoutName());
 
     MTilesConfig* config = MTilesConfig::getInstance();
     config->background = bgChooser->getShownItem();
@@ -372,7 +372,26 @@ void SelectGameDialog::startGame() {
 
     gameStarting = true;
     disableMenus(holder);
-    SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(complexity, info->level)));
+    SceneRouter::goToPlay(PlaySetup::of(level));
+}
+
+// A shipped level is remembered in the progress file; an own layout only for this run, as a
+// layout file named on the command line plays: no complexity or level of the store changes.
+LevelId SelectGameDialog::chosenLevel() {
+    GameInfo* info = GameInfo::getInstance();
+    const int complexity = levelTable->getShownComplexity();
+    if (complexity == LevelTable::kMyLayouts) {
+        const MyLayoutFile* file = levelTable->getSelectedMyLayout();
+        info->lastOwnLayout = file->fileName;
+        return LevelId::layoutFile(file->path, file->digest);
+    }
+    info->lastOwnLayout.clear();
+    info->gameComplexity = complexity;
+    info->complexity = complexity;
+    info->level = levelTable->getSelectedLevel();
+    info->lastLevel[complexity] = info->level;
+    info->saveToFile();
+    return LevelId::shipped(complexity, info->level);
 }
 
 void SelectGameDialog::buyCallback(lx::Ref* /*sender*/) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/LevelId.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
@@ -60,6 +61,8 @@ public:
     std::function<void(bool markCoins)> openShop;
 
     LevelTable* getLevelTable() const { return levelTable; }
+    // The layouts folder changed (files were brought in): the own layouts' row lists it anew.
+    void reloadMyLayouts() { levelTable->reloadMyLayouts(); }
     AppearanceChooser* getBackgroundChooser() const { return bgChooser; }
     AppearanceChooser* getTileSetChooser() const { return tileChooser; }
     SelectGameTutorial* getTutorial() const { return tutorial; }
@@ -85,6 +88,8 @@ private:
     void refreshPlayItem();
     // Hands the choices over and fades to the play screen.
     void startGame();
+    // The level of the chosen cell, with the store's hand-over values set for it.
+    LevelId chosenLevel();
     // The keys the dialog takes before its buttons' ring: Left and Right choose the level,
     // PageUp and PageDown the complexity; while the guide talks, none moves the ring.
     bool onTableKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
@@ -113,4 +118,6 @@ private:
     AppearanceChooser* bgChooser = nullptr;
     AppearanceChooser* tileChooser = nullptr;
     bool gameStarting = false;
+    // The layouts folder's listener, removed with the dialog.
+    int layoutsListener = -1;
 };

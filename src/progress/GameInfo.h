@@ -95,6 +95,9 @@ public:
     int gameTime = 0;
     // Target time of the level being played, from its layout file.
     int targetTime = 0;
+    // The file name of the own layout last started in this run (not kept in the progress file):
+    // the level selection opens on its tab with it chosen. Empty after a shipped level.
+    std::string lastOwnLayout;
     // Per complexity, the number of layout files found at start.
     std::array<int, kComplexityCount> levelCounts{};
 

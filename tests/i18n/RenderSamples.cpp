@@ -39,13 +39,16 @@ const std::map<std::string, Place>& places() {
         {"menu_play", {520, 0, 10}},  // long_btn 580 x 172
         {"menu_shop", {520, 0, 10}},
         {"sgame_tile", {850, 0, 10}},  // between the coin counter and the close button
-        {"sgame_easy", {360, 0, 10}},  // the complexity tabs, 400 x 124
-        {"sgame_medium", {360, 0, 10}},
-        {"sgame_hard", {360, 0, 10}},
-        {"sgame_play", {380, 0, 10}},     // sgame_play_btn 420 x 160
-        {"sgame_buy", {170, 0, 5}},       // sgame_buy_btn 190 x 84
-        {"tutorial_msg", {496, 240, 5}},  // 0.8 of the speech bubble 620 x 300
-        {"pause_back", {330, 0, 15}},     // the inner plate of pause_btn 460 x 170
+        {"sgame_easy", {300, 0, 10}},  // the four tabs, 340 x 124
+        {"sgame_medium", {300, 0, 10}},
+        {"sgame_hard", {300, 0, 10}},
+        {"sgame_mine", {300, 0, 10}},
+        {"sgame_mine_empty", {1230, 136, 8}},  // 0.8 x 0.5 of the level window 1538 x 273
+        {"sgame_mine_broken", {168, 48, 0}},   // 0.8 x 0.2 of the cell 210 x 240
+        {"sgame_play", {380, 0, 10}},          // sgame_play_btn 420 x 160
+        {"sgame_buy", {170, 0, 5}},            // sgame_buy_btn 190 x 84
+        {"tutorial_msg", {496, 240, 5}},       // 0.8 of the speech bubble 620 x 300
+        {"pause_back", {330, 0, 15}},          // the inner plate of pause_btn 460 x 170
         {"pause_restart", {330, 0, 15}},
         {"pause_exit", {330, 0, 15}},
         {"game_time", {380, 0, 6}},   // green_btn 420 x 150 with the clock
@@ -299,6 +302,7 @@ const std::vector<Preview>& previews() {
         {"sgame_easy.png", "sgame_easy", 0.5f, false, 0, 0, 10, {}, green},
         {"sgame_medium.png", "sgame_medium", 0.5f, false, 0, 0, 10, {}, {106, 45, 1, 255}},
         {"sgame_hard.png", "sgame_hard", 0.5f, false, 0, 0, 10, {}, {128, 17, 6, 255}},
+        {"sgame_mine.png", "sgame_mine", 0.5f, false, 0, 0, 10, {}, {11, 77, 98, 255}},
         {"hint_bg.png", "game_oops", 0.5f, false, 0, 0, 0, grey, {}, true},
         {"hint_bg.png", "game_msg", 0.5f, false, 0.9f, 0.3f * 560 / 440, 0, grey, {}, true},
         {"help_msg.png", "help_msg_2_0", 0.5f, false, 0, 0, 3},

@@ -9,6 +9,7 @@
 #include "dialogs/PauseDialog.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/Menu.h"
+#include "menus/SelectGameDialog.h"
 #include "play/GameScene.h"
 #include "progress/GameInfo.h"
 #include "services/CopiedNote.h"
@@ -79,6 +80,16 @@ void reshuffleSoon(GameTestWorld& world) {
     world.scene()->scheduleOnce([](float) { takeTheLastFreePair(); }, 2.0f, "TextScreens.reshuffleLater");
 }
 
+void openLevelSelection(GameTestWorld& world, bool onOwnLayouts) {
+    world.info().firstRun = false;
+    if (onOwnLayouts) {
+        world.info().lastOwnLayout = "gone.umm";
+    }
+    SelectGameDialog* dialog = SelectGameDialog::create();
+    world.scene()->addChild(dialog);
+    dialog->show([] {});
+}
+
 }  // namespace
 
 const std::vector<TextScreen>& textScreens() {
@@ -122,6 +133,9 @@ const std::vector<TextScreen>& textScreens() {
              dialog->show([] {});
          }},
         {"copied", [](GameTestWorld&) { CopiedNote::show(); }},
+        {"selectgame", [](GameTestWorld& world) { openLevelSelection(world, false); }},
+        // Over an empty layouts folder: the note saying where layouts go.
+        {"selectgame-mylayouts", [](GameTestWorld& world) { openLevelSelection(world, true); }},
         {"buttons", addButtons},
     };
     return screens;

@@ -181,7 +181,9 @@ TEST(SelectGameDialog, ArrowsChooseTheOpenLevelsAndPageKeysTheComplexity) {
              Step{KeyCode::PageUp, 0, 3},  // no easier tab
              Step{KeyCode::PageDown, 1, 0},
              Step{KeyCode::PageDown, 2, 0},
-             Step{KeyCode::PageDown, 2, 0},
+             Step{KeyCode::PageDown, LevelTable::kMyLayouts, 0},
+             Step{KeyCode::PageDown, LevelTable::kMyLayouts, 0},  // no tab after the own layouts
+             Step{KeyCode::PageUp, 2, 0},
              Step{KeyCode::PageUp, 1, 0},
              Step{KeyCode::PageUp, 0, 3},  // each row keeps its choice
              Step{KeyCode::Right, 0, kFarLevel},

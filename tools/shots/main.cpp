@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "board/MLayoutFolder.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/HelpDialog.h"
@@ -33,6 +34,7 @@
 #include "engine/backend/soft/SoftRenderer.h"
 #include "i18n/I18n.h"
 #include "i18n/LabelFitCheck.h"
+#include "menus/MyLayoutsShelf.h"
 #include "menus/SelectGameDialog.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"
@@ -114,6 +116,30 @@ void progressedPlayer() {
     info->lastLevel[0] = 2;
 }
 
+// A player with layouts of their own: three copies of shipped layouts (one finished with three
+// crowns) and a damaged file, or an empty folder; the selection opens on their tab.
+void ownLayouts(bool withFiles) {
+    GameInfo* info = GameInfo::getInstance();
+    info->firstRun = false;
+    const fs::path folder = MLayoutFolder::path();
+    std::error_code error;
+    fs::remove_all(folder, error);
+    info->lastOwnLayout = "Pyramid.umm";
+    if (!withFiles) {
+        return;
+    }
+    fs::create_directories(folder, error);
+    const char* const names[] = {"Fortress.umm", "Pyramid.umm", "The Ziggurat of the Old Kings.umm"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string source =
+            lx::FileUtils::getInstance()->fullPathForFilename("level_1_" + std::to_string(i) + ".umm");
+        fs::copy_file(source, folder / names[i], fs::copy_options::overwrite_existing, error);
+    }
+    lx::FileUtils::getInstance()->writeStringToFile("LUMA", (folder / "damaged.umm").string());
+    const MyLayoutFile finished = MyLayoutsShelf::examine((folder / names[0]).string());
+    info->ownLayoutResults().record(finished.fileName, finished.digest, 60, 3);
+}
+
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> list = {
         {"base", [](lx::Scene* scene) { showDialog<BaseDialog>(scene); }},
@@ -140,6 +166,16 @@ const std::vector<Shot>& shots() {
         {"selectgame-progressed",
          [](lx::Scene* scene) {
              progressedPlayer();
+             showDialog<SelectGameDialog>(scene);
+         }},
+        {"selectgame-mylayouts",
+         [](lx::Scene* scene) {
+             ownLayouts(true);
+             showDialog<SelectGameDialog>(scene);
+         }},
+        {"selectgame-mylayouts-empty",
+         [](lx::Scene* scene) {
+             ownLayouts(false);
              showDialog<SelectGameDialog>(scene);
          }},
     };

@@ -42,17 +42,21 @@ def board():
 
 
 def tabs():
-    w, h = 400, 124
-    for name, colour in (("sgame_easy", "#6f9a3a"), ("sgame_medium", "#e08a1e"), ("sgame_hard", "#c8412a")):
+    # Four tabs side by side on the 1600-wide board: the three complexities and the own layouts.
+    w, h = 340, 124
+    for name, colour in (("sgame_easy", "#6f9a3a"), ("sgame_medium", "#e08a1e"), ("sgame_hard", "#c8412a"),
+                         ("sgame_mine", "#2f8fb0")):
         defs = linear("t", [(0, shade(colour, 1.3)), (0.6, colour), (1, shade(colour, 0.7))])
         shape = "M20 %d V46 Q20 10 56 10 H%d Q%d 10 %d 46 V%d Z" % (h - 6, w - 56, w - 20, w - 20, h - 6)
         write("ui3/select/%s.svg" % name, w, h,
-              '<path d="%s" fill="%s"/><path d="%s" transform="translate(200 0) scale(0.975 0.97) translate(-200 10)" '
+              '<path d="%s" fill="%s"/><path d="%s" transform="translate(%d 0) scale(0.975 0.97) translate(-%d 10)" '
               'fill="url(#t)"/><path d="M60 26 H%d" stroke="#fff" stroke-opacity="0.45" stroke-width="8" '
-              'stroke-linecap="round"/>' % (shape, shade(colour, 0.45), shape, w - 60), defs)
-    write("ui3/select/sgame_layer_active.svg", 460, 170,
-          '<rect x="10" y="10" width="440" height="150" rx="50" fill="url(#g)"/>'
-          '<rect x="30" y="22" width="400" height="126" rx="40" fill="none" stroke="#fff6c8" stroke-width="6"/>',
+              'stroke-linecap="round"/>' % (shape, shade(colour, 0.45), shape, w // 2, w // 2, w - 60), defs)
+    mw, mh = w + 60, 170
+    write("ui3/select/sgame_layer_active.svg", mw, mh,
+          '<rect x="10" y="10" width="%d" height="150" rx="50" fill="url(#g)"/>'
+          '<rect x="30" y="22" width="%d" height="126" rx="40" fill="none" stroke="#fff6c8" stroke-width="6"/>'
+          % (mw - 20, mw - 60),
           radial("g", [(0, "#fff7c0", 0.9), (0.65, "#f6c945", 0.7), (1, "#f6a020", 0)]))
 
 

@@ -150,6 +150,7 @@ def main():
     arrow("btn_green", JADE)
     arrow("btn_yellow", AMBER)
     arrow("btn_red", CINNABAR)
+    arrow("btn_teal", TEAL)
     round_button("btn_plus", 100, JADE,
                  '<path d="M50 28 V70 M29 49 H71" stroke="#fff7e6" stroke-width="13" stroke-linecap="round"/>')
     round_button("btn_close_dialog", 124, CINNABAR,
