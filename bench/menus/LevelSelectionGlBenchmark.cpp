@@ -79,6 +79,17 @@ void BM_LevelRowGl(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelRowGl)->Unit(benchmark::kMillisecond);
 
+// Goal: 200 own layouts in at most twice the time of BM_LevelRowGl's 31.
+void BM_MyLayoutsRowGl(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no window or OpenGL context");
+        return;
+    }
+    LevelSelectionBench::buildMyLayoutsRow(state, static_cast<int>(state.range(0)), [&s] { s.view->finish(); });
+}
+BENCHMARK(BM_MyLayoutsRowGl)->Arg(31)->Arg(200)->Unit(benchmark::kMillisecond);
+
 void BM_SelectGameDialogOpenGl(benchmark::State& state) {
     Stage& s = stage();
     if (!s.ready) {

@@ -1,5 +1,6 @@
 // The level selection on the headless backend: one row of 31 cells drawn into their textures by
-// the recording renderer's rasteriser, and a new dialog until its first frame.
+// the recording renderer's rasteriser, the own layouts' row over folders of 31 and 200 layouts,
+// and a new dialog until its first frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -54,6 +55,14 @@ void BM_LevelRowHeadless(benchmark::State& state) {
     state.counters["texture_MB_all_rows"] = LevelSelectionBench::cellTextureBytes() / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LevelRowHeadless)->Unit(benchmark::kMillisecond);
+
+// Goal: a tab of 200 own layouts opens in at most twice the time of a complexity's row of 31
+// (BM_LevelRowHeadless), its miniatures drawn as they scroll into the window.
+void BM_MyLayoutsRowHeadless(benchmark::State& state) {
+    stage();
+    LevelSelectionBench::buildMyLayoutsRow(state, static_cast<int>(state.range(0)), [] {});
+}
+BENCHMARK(BM_MyLayoutsRowHeadless)->Arg(31)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_SelectGameDialogOpenHeadless(benchmark::State& state) {
     Stage& s = stage();
