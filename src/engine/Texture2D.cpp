@@ -93,7 +93,6 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
     texture->height_ = height;
     texture->renderTarget_ = true;
     texture->contentScale_ = Director::getInstance()->getContentScaleFactor();
-    texture->pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     texture->autorelease();
     return texture;
 }

@@ -23,7 +23,9 @@ public:
     static Texture2D* createFromFile(const std::string& path, int width, int height);
     // rgba: width * height * 4 bytes, straight alpha, first row = top.
     static Texture2D* createWithData(const uint8_t* rgba, int width, int height);
-    // A render target's texture: transparent pixels, first row = bottom of the picture.
+    // A render target's texture: transparent pixels, first row = bottom of the picture. Its
+    // pixels live in the renderer only (a window-sized target would otherwise sit in memory
+    // twice, here and there, until first drawn).
     static Texture2D* createRenderTarget(int width, int height);
     ~Texture2D() override;
 
