@@ -1,7 +1,7 @@
 // The software rasterizer's pixel loops on the main menu's and the play screen's layers at
 // 1280 x 960, one core: an opaque sky drifting by a fraction of a pixel, a star picture mostly
-// empty and fading in, a half-transparent layer, rotated light beams, plain dimming, and a
-// board of small tiles.
+// empty and fading in, a half-transparent layer, rotated light beams, a dialog's board leaning
+// back, plain dimming, and a board of small tiles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -162,6 +162,25 @@ void BM_SoftRotatedBeams(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SoftRotatedBeams)->Unit(benchmark::kMillisecond);
+
+// A dialog's board drawn from its own window-sized picture while it leans back in 3D: the
+// renderer cuts it into flat pieces whose rows each read one pair of texel rows; here one such
+// piece, the width narrowing by a hundredth from its bottom to its top.
+void BM_SoftBoardLeaningBack(benchmark::State& state) {
+    const Picture board = picture(kWidth, kHeight, [](int x, int y) { return x < 8 || y < 8 ? 0u : 255u; });
+    Window window;
+    const SoftDraw draw = drawInto(window, &board);
+    const float inset = kWidth * 0.005f;
+    for (auto _ : state) {
+        const SoftPoint corners[4] = {
+            corner(0, kHeight, 0, 1, Color4B::WHITE), corner(kWidth, kHeight, 1, 1, Color4B::WHITE),
+            corner(kWidth - inset, 0, 1, 0, Color4B::WHITE), corner(inset, 0, 0, 0, Color4B::WHITE)};
+        SoftRasterizer::fillQuad(draw, corners);
+        benchmark::DoNotOptimize(window.words.data());
+    }
+    reportPixels(state, kWidth * kHeight);
+}
+BENCHMARK(BM_SoftBoardLeaningBack)->Unit(benchmark::kMillisecond);
 
 void BM_SoftPlainDimming(benchmark::State& state) {
     Window window;

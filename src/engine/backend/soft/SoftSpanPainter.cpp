@@ -419,6 +419,13 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
     }
     int64_t u = steps.u + from * steps.du;
     int64_t v = steps.v + from * steps.dv;
+    if (steps.dv == 0 && x < x0 + to) {
+        // The whole run reads one pair of texel rows: they are filtered down once, and each
+        // pixel only mixes two texels of the filtered row.
+        paintAlongOneRow(row, x, x0 + to, u, steps.du, texelOf(v));
+        u += (x0 + to - x) * steps.du;
+        x = x0 + static_cast<int>(to);
+    }
     for (; x < x0 + to; x += 2) {
         Lanes top[2];
         Lanes bottom[2];
@@ -439,6 +446,47 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
     }
     for (; x < x0 + count; x += 2) {
         clamped(x, x + 1 < x0 + count);
+    }
+}
+
+void SoftSpanPainter::paintAlongOneRow(uint32_t* row, int x0, int x1, int64_t u, int64_t du, int32_t v) const {
+    const int64_t last = u + (x1 - x0 - 1) * du;
+    const int lowest = texelOf(std::min(u, last)) >> 8;
+    const int highest = (texelOf(std::max(u, last)) >> 8) + 1;
+    const uint32_t down = static_cast<uint32_t>(v) & 255u;
+    const uint32_t* upper = texels_->pixels + static_cast<ptrdiff_t>(v >> 8) * texels_->stride;
+    const uint32_t* lower = upper + texels_->stride;
+    const int count = highest - lowest + 1;
+    steppedRow_.resize(static_cast<size_t>(count + 1) * 4);
+    uint16_t* out = steppedRow_.data();
+    const Lanes stay = splat(256 - down);
+    const Lanes weight = splat(down);
+    for (int k = 0; k < count; k += 2) {
+        const int t = lowest + k;
+        const bool pair = k + 1 < count;
+        const Lanes top = pair ? widenAt(upper + t) : widen(upper[t], upper[t]);
+        const Lanes bottom = pair ? widenAt(lower + t) : widen(lower[t], lower[t]);
+        storeLanes(out + static_cast<ptrdiff_t>(4) * k, top * stay + bottom * weight);
+    }
+    const uint16_t* filtered = out - static_cast<ptrdiff_t>(4) * lowest;
+    const bool white = white_;
+    const bool opaqueColour = opaqueColour_;
+    const Lanes inverseColour = inverseColour_;
+    for (int x = x0; x < x1; x += 2) {
+        const bool both = x + 1 < x1;
+        const int32_t first = texelOf(u);
+        const int32_t second = both ? texelOf(u + du) : first;
+        const Lanes left = loadLanes(filtered + static_cast<ptrdiff_t>(4) * (first >> 8));
+        const Lanes right = loadLanes(filtered + static_cast<ptrdiff_t>(4) * (second >> 8));
+        u += 2 * du;
+        const Lanes a = __builtin_shufflevector(left, right, 0, 1, 2, 3, 8, 9, 10, 11);
+        const Lanes b = __builtin_shufflevector(left, right, 4, 5, 6, 7, 12, 13, 14, 15);
+        if (transparent(a | b)) {
+            continue;
+        }
+        const Lanes across =
+            perPixel((static_cast<uint32_t>(first) & 255u) << 8, (static_cast<uint32_t>(second) & 255u) << 8);
+        putOver(row + x, tinted(between(a, b, across), white, inverseColour), both, opaqueColour);
     }
 }
 

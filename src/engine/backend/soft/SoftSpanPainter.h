@@ -44,6 +44,9 @@ public:
                            const SoftColumns& columns, int32_t v);
     // `count` pixels from x0 sampling along a line of texel positions.
     void paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count, const SoftSteps& steps) const;
+    // Pixels [x0, x1) from u on (texels, 32 fraction bits) by du a pixel, all on texel row v
+    // (8 fraction bits), whose texels and the next ones across and down are all inside the picture.
+    void paintAlongOneRow(uint32_t* row, int x0, int x1, int64_t u, int64_t du, int32_t v) const;
     // Pixels [x0, x1) in the plain colour.
     void fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0, int x1) const;
 
@@ -85,8 +88,9 @@ private:
     soft::Lanes inverseColour_{};  // 65536 - colour factor, at most 65535
     soft::Lanes plain_{};          // the plain colour as 8.8 channels
     std::vector<uint16_t> filteredRow_;
-    std::vector<uint8_t> emptyChunks_;  // one a chunk of texels, with an empty one before and after
-    bool emptyRowBefore_ = true;        // the last row filtered had transparent chunks
+    mutable std::vector<uint16_t> steppedRow_;  // paintAlongOneRow's filtered texels
+    std::vector<uint8_t> emptyChunks_;          // one a chunk of texels, with an empty one before and after
+    bool emptyRowBefore_ = true;                // the last row filtered had transparent chunks
 };
 
 }  // namespace lx

@@ -241,6 +241,15 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
          &noise,
          {corner(-20.0f, 10.0f, 0.25f, 0.75f, tint), corner(14.0f, 40.0f, 0.75f, 0.75f, tint),
           corner(44.0f, 6.0f, 0.75f, 0.25f, tint), corner(10.0f, -24.0f, 0.25f, 0.25f, tint)}},
+        // A piece of a board leaning back in 3D: each row reads one pair of texel rows, the
+        // picture's edges among them, and the texels per pixel change from row to row.
+        {"level rows narrowing upwards, one texel row each",
+         24,
+         16,
+         argb(255, 0, 30, 60),
+         &noise,
+         {corner(0.5f, 15.5f, -0.1f, 1.05f, tint), corner(23.25f, 15.5f, 1.1f, 1.05f, tint),
+          corner(17.0f, 1.25f, 1.1f, -0.05f, tint), corner(6.75f, 1.25f, -0.1f, -0.05f, tint)}},
         {"perspective: w differs over the quad",
          20,
          16,
