@@ -67,6 +67,7 @@ bool SelectGameDialog::init() {
     levelTable->createComplexityButtons(openingTab);
     levelTable->createChooseLevel();
     tutorialPoints.push_back(levelTable->getTutorialPoint());
+    tutorialPoints.push_back(levelTable->getTab(LevelTable::kMyLayouts)->getPosition());
     levelTable->coinsChanged = [this] { refreshCoinLabel(); };
     levelTable->tooFewCoins = [this] { askForCoins(); };
     levelTable->shownChanged = [this] { refreshPlayItem(); };

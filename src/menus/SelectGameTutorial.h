@@ -16,8 +16,9 @@
 // Space go on as a tap does, and Escape is kept from the buttons (the close button is hidden).
 class SelectGameTutorial : public lx::Node {
 public:
-    // Messages shown, one per place the circle visits.
-    static constexpr int kSteps = 4;
+    // Messages shown, one per place the circle visits: the coins, the level table, the own
+    // layouts' tab, the tile sets and play.
+    static constexpr int kSteps = 5;
 
     // The dragon goes on this node (a child of the dialog), the circle on `board`, whose
     // width W sets where the dragon comes from; `points` are the circle's places on the board.

@@ -311,6 +311,7 @@ const std::vector<Preview>& previews() {
         {"tutorial_msg.png", "tutorial_msg1", 0.5f, false, 0.8f, 0.8f, 5},
         {"tutorial_msg.png", "tutorial_msg2", 0.5f, false, 0.8f, 0.8f, 5},
         {"tutorial_msg.png", "tutorial_msg3", 0.5f, false, 0.8f, 0.8f, 5},
+        {"tutorial_msg.png", "tutorial_msg4", 0.5f, false, 0.8f, 0.8f, 5},
         {"endlevel_bg.png", "endlevel_yourscore", 0.53f, false, 0.95f, 0.4f, 0, grey, {}, true},
         {"endlevel_bg_best.png", "endlevel_yourbest", 0.53f, false, 0.95f, 0.4f, 0, grey, {}, true},
         {"board.png", "sgame_tile", 0.5f, true},

@@ -10,16 +10,17 @@
 
 namespace {
 
-TEST(SelectGameTutorial, FourTapsWalkTheCircleRoundAndTheLastOneHandsPlayBack) {
+TEST(SelectGameTutorial, EachTapWalksTheCircleOnAndTheLastOneHandsPlayBack) {
     SelectGameWorld w;
     SelectGameDialog* dialog = w.dialog();
     SelectGameTutorial* tutorial = dialog->getTutorial();
     ASSERT_NE(tutorial, nullptr);
     const auto& points = dialog->getTutorialPoints();
-    ASSERT_EQ(points.size(), 4u);
+    ASSERT_EQ(points.size(), static_cast<size_t>(SelectGameTutorial::kSteps));
     EXPECT_EQ(points[0], dialog->getCoinLabel()->getPosition());
-    EXPECT_EQ(points[2], dialog->getTileSetChooser()->getPosition());
-    EXPECT_EQ(points[3], dialog->getPlayItem()->getPosition());
+    EXPECT_EQ(points[2], w.table()->getTab(LevelTable::kMyLayouts)->getPosition()) << "where one's own layouts are";
+    EXPECT_EQ(points[3], dialog->getTileSetChooser()->getPosition());
+    EXPECT_EQ(points[4], dialog->getPlayItem()->getPosition());
     EXPECT_EQ(tutorial->getCircle()->getPosition(), points[0]);
     I18n* i18n = I18n::getInstance();
     EXPECT_EQ(tutorial->getLabel()->getString(), i18n->getTranslate("tutorial_msg0"));
@@ -32,7 +33,7 @@ TEST(SelectGameTutorial, FourTapsWalkTheCircleRoundAndTheLastOneHandsPlayBack) {
 
     // Taps on the medium tab: the tutorial takes them, the table does not change.
     const lx::Vec2 tab = w.centreOf(w.table()->getTab(1));
-    for (int step = 1; step <= 3; ++step) {
+    for (int step = 1; step < SelectGameTutorial::kSteps; ++step) {
         SCOPED_TRACE(step);
         w.harness().tap(tab);
         EXPECT_EQ(tutorial->getStep(), step);
