@@ -57,7 +57,8 @@ void GameInfo::takeDataFolder() {
 void GameInfo::removeLeftoverTemporaries() const {
     const std::string folder = lx::FileUtils::getInstance()->getWritablePath();
     const std::string stem = std::string(kFileStem);
-    for (const std::string& file : {stem + kFileEnding, stem + kGameFileEnding, std::string(kLeaderboardFileName)}) {
+    for (const std::string& file :
+         {stem + kFileEnding, stem + kGameFileEnding, stem + kOwnLayoutsEnding, std::string(kLeaderboardFileName)}) {
         AtomicFile::removeTemporaries(folder + file);
     }
 }

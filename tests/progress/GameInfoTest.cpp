@@ -379,7 +379,7 @@ TEST_F(GameInfoTest, ASecondProgramOnTheFolderSaysSoAndSavesNothing) {
 TEST_F(GameInfoTest, TheLockHolderRemovesOnlyItsOwnLeftoverTemporaries) {
     const fs::path data = root / "data";
     const std::vector<std::string> ours = {"com.orvel.lumarix.settings.tmp.Ab12Cd", "com.orvel.lumarix.game.tmp.XyZ789",
-                                           "leaderboard.txt.tmp.QQ0000"};
+                                           "leaderboard.txt.tmp.QQ0000", "com.orvel.lumarix.mylayouts.tmp.k3Lm9P"};
     const std::vector<std::string> others = {"com.orvel.lumarix.settings.tmp.toolong7", "notes.txt.tmp.Ab12Cd",
                                              "com.orvel.lumarix.settings.tmp.Ab-2Cd", "com.orvel.lumarix.settings"};
     for (const auto& name : ours) {
