@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -201,9 +202,38 @@ void AppRunner::deliver(const InputEvent& event, Application& application) {
                 view_->refreshFrameSize();
             }
             break;
+        case InputEvent::Kind::FileDropped:
+            droppedFiles_.push_back(event.path);
+            break;
+        case InputEvent::Kind::DropComplete:
+            deliverDrop();
+            break;
         case InputEvent::Kind::Quit:
             quit_ = true;
             break;
+    }
+}
+
+void AppRunner::deliverDrop() {
+    if (droppedFiles_.empty()) {
+        return;
+    }
+    Director* director = Director::getInstance();
+    director->queueInput([director, paths = std::exchange(droppedFiles_, {})]() mutable {
+        director->getEventDispatcher()->filesDropped(std::move(paths));
+    });
+}
+
+void AppRunner::pushDrop(const std::string& path) const {
+    const Uint32 window = view_ && view_->window().handle() ? SDL_GetWindowID(view_->window().handle()) : 0;
+    SDL_Event event{};
+    event.drop.windowID = window;
+    for (Uint32 type : {Uint32{SDL_DROPBEGIN}, Uint32{SDL_DROPFILE}, Uint32{SDL_DROPCOMPLETE}}) {
+        event.type = type;
+        event.drop.file = type == SDL_DROPFILE ? SDL_strdup(path.c_str()) : nullptr;
+        if (SDL_PushEvent(&event) < 0) {
+            SDL_free(event.drop.file);
+        }
     }
 }
 
@@ -226,6 +256,7 @@ void AppRunner::pollWindowEvents(Application& application) {
     for (const InputEvent& translated : events) {
         deliver(translated, application);
     }
+    deliverDrop();  // a drop whose end SDL did not mark
 }
 
 void AppRunner::playScript(double now, Application& application) {
@@ -291,6 +322,9 @@ void AppRunner::playScript(double now, Application& application) {
                     SDL_SetWindowSize(view_->window().handle(), static_cast<int>(event.x), static_cast<int>(event.y));
                     view_->refreshFrameSize();
                 }
+                break;
+            case Kind::Drop:
+                pushDrop(event.text);
                 break;
             case Kind::Quit:
                 quit_ = true;

@@ -50,6 +50,10 @@ public:
 private:
     void pollWindowEvents(Application& application);
     void deliver(const InputEvent& event, Application& application);
+    // Hands the files of the drop gathered so far to the engine as one event.
+    void deliverDrop();
+    // Puts a drop of the file on SDL's queue, as the desktop drops one: the script's "drop".
+    void pushDrop(const std::string& path) const;
     void playScript(double now, Application& application);
     void touch(int phase, int id, const Vec2& design);
     static void hover(const Vec2& design);
@@ -72,6 +76,7 @@ private:
     size_t nextScriptEvent_ = 0;
     std::vector<Vec2> pendingReleases_;  // taps lift one frame after they press
     std::vector<std::string> pendingShots_;
+    std::vector<std::string> droppedFiles_;  // of the drop under way
     bool finalShotTaken_ = false;
     SdlInput input_;
     SdlView* view_ = nullptr;

@@ -38,6 +38,7 @@ const std::map<std::string, CommandShape>& commands() {
         {"background", {Kind::Background, false, 0, false}},
         {"foreground", {Kind::Foreground, false, 0, false}},
         {"resize", {Kind::Resize, true, 2, false}},
+        {"drop", {Kind::Drop, false, 0, true}},
         {"quit", {Kind::Quit, false, 0, false}},
     };
     return table;

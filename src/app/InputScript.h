@@ -22,6 +22,7 @@ struct ScriptEvent {
         Background,
         Foreground,
         Resize,
+        Drop,
         Quit
     };
     double time = 0.0;  // seconds since start
@@ -29,7 +30,7 @@ struct ScriptEvent {
     bool windowPixels = false;  // x, y in window pixels (top-left origin) instead of design points
     float x = 0.0f;
     float y = 0.0f;
-    std::string text;  // key name, screenshot file or dump file
+    std::string text;  // key name, screenshot file, dump file or the file dropped
     int line = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 // Events handed to listeners. A listener may stop an event from reaching the listeners after it.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -12,7 +14,7 @@ class Touch;
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Mouse, Custom };
+    enum class Type { Touch, Keyboard, Mouse, FilesDropped, Custom };
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
 
@@ -78,6 +80,16 @@ private:
     float scrollX_;
     float scrollY_;
     Vec2 location_;
+};
+
+// Files dropped onto the window from the desktop, all of one drop together, by their paths.
+class EventFilesDropped : public Event {
+public:
+    explicit EventFilesDropped(std::vector<std::string> paths) : Event(Type::FilesDropped), paths_(std::move(paths)) {}
+    const std::vector<std::string>& getPaths() const { return paths_; }
+
+private:
+    std::vector<std::string> paths_;
 };
 
 }  // namespace lx

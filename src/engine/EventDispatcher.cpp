@@ -1,6 +1,7 @@
 #include "engine/EventDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -383,6 +384,11 @@ void EventDispatcher::mouseScrolled(float scrollX, float scrollY, const Vec2& lo
     dispatchEvent(event, EventListener::Type::Mouse);
 }
 
+void EventDispatcher::filesDropped(std::vector<std::string> paths) {
+    EventFilesDropped event(std::move(paths));
+    dispatchEvent(event, EventListener::Type::FilesDropped);
+}
+
 void EventDispatcher::dispatchEvent(Event& event, EventListener::Type type) {
     if (!enabled_)
         return;
@@ -407,6 +413,10 @@ void EventDispatcher::dispatchEvent(Event& event, EventListener::Type type) {
                 m->onMouseScroll(mouse);
             if (move && m->onMouseMove)
                 m->onMouseMove(mouse);
+        } else if (type == EventListener::Type::FilesDropped) {
+            auto* d = static_cast<EventListenerFilesDropped*>(l);
+            if (d->onFilesDropped)
+                d->onFilesDropped(static_cast<EventFilesDropped*>(&event));
         }
         if (event.isStopped())
             break;

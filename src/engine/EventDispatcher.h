@@ -5,6 +5,7 @@
 // registered first, first. Safe against listeners added or removed while dispatching.
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/Event.h"
@@ -49,6 +50,8 @@ public:
     void mouseScrolled(float scrollX, float scrollY, const Vec2& location);
     // The pointer moved with no button held.
     void mouseMoved(const Vec2& location);
+    // Files dropped onto the window, all of one drop.
+    void filesDropped(std::vector<std::string> paths);
     size_t activeTouchCount() const { return touches_.size(); }
 
 private:

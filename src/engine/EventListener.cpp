@@ -18,4 +18,8 @@ EventListenerMouse* EventListenerMouse::create() {
     return autoreleased(new EventListenerMouse());
 }
 
+EventListenerFilesDropped* EventListenerFilesDropped::create() {
+    return autoreleased(new EventListenerFilesDropped());
+}
+
 }  // namespace lx

@@ -15,7 +15,7 @@ class Touch;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Mouse };
+    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Mouse, FilesDropped };
     Type getType() const { return type_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -91,6 +91,16 @@ public:
 
 private:
     EventListenerMouse() : EventListener(Type::Mouse) {}
+};
+
+// Files dropped onto the window (desktop only).
+class EventListenerFilesDropped : public EventListener {
+public:
+    static EventListenerFilesDropped* create();
+    std::function<void(EventFilesDropped*)> onFilesDropped;
+
+private:
+    EventListenerFilesDropped() : EventListener(Type::FilesDropped) {}
 };
 
 }  // namespace lx

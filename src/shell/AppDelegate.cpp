@@ -101,6 +101,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     installSceneMakers();
     // Ctrl+Q leaves as closing the window does: a level in play is paused (and kept) first.
     desktopKeys_.install([this] { applicationDidEnterBackground(); });
+    droppedLayouts_.install();
     lx::SceneDump::setItemNamer(buttonKindName);
     director->runWithScene(startLevel_.empty() ? SplashScene::createScene() : startLevelScene());
     return true;

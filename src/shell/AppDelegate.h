@@ -6,6 +6,7 @@
 #include "common/LevelId.h"
 #include "engine/Application.h"
 #include "shell/DesktopKeys.h"
+#include "shell/DroppedLayouts.h"
 
 namespace lx {
 class Scene;
@@ -73,4 +74,5 @@ private:
 
     std::string startLevel_;
     DesktopKeys desktopKeys_;
+    DroppedLayouts droppedLayouts_;
 };

@@ -299,4 +299,24 @@ TEST_F(PlayThroughTest, ASecondProgramOnTheFolderLeavesTheFirstOnesGameAlone) {
     EXPECT_EQ(kept->doneMoves, 1u);
 }
 
+// A file dropped onto the real program's window, through SDL's queue and the engine's drop event:
+// the layout comes into the layouts folder beside the progress file, and the window says so.
+TEST_F(PlayThroughTest, ALayoutDroppedOntoTheWindowComesIntoTheLayoutsFolder) {
+    const fs::path layout = programData / "dropped" / "kyodai.layout";
+    fs::create_directories(layout.parent_path());
+    std::ofstream(layout) << "kmahjongg-layout-v1.1\nw6\nh4\nd1\n121212\n434343\n1212..\n4343..\n";
+    const fs::path scriptFile = programData / "drop.script";
+    std::ofstream(scriptFile) << "at 2.5 drop " << layout.string() << "\nwait 0.6 screenshot "
+                              << (shots / "drop.png").string() << "\nwait 0.1 quit\n";
+    const RunResult run = runProgram("--window 1280x960 --fixed-step --data-dir '" + programData.string() +
+                                     "/' --script '" + scriptFile.string() + "'");
+    if (run.status != 0 && run.output.find("SdlWindow:") != std::string::npos) {
+        GTEST_SKIP() << "no display or OpenGL context here: " << run.output;
+    }
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(programData / "layouts" / "kyodai.umm")) << run.output;
+    EXPECT_NE(run.output.find("DroppedLayouts: " + layout.string() + " is brought in as"), std::string::npos)
+        << run.output;
+}
+
 }  // namespace

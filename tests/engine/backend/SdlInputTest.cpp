@@ -150,5 +150,40 @@ TEST(SdlInput, WheelStepsKeepTheirDirection) {
     EXPECT_FLOAT_EQ(events[1].wheel, -2.0f);
 }
 
+// A drop from the desktop as SDL queues one: a begin, a file a path (whose text SDL lends to the
+// taker, to free), text dragged from another program, and the end. The events go through SDL's
+// own queue, as the window's come.
+TEST(SdlInput, ADropThroughSdlsQueueIsItsFilesThenItsEnd) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const char* paths[] = {"/home/player/Downloads/kyodai.layout", "/tmp/a folder/Dragon (2).umm"};
+    SDL_Event event{};
+    event.type = SDL_DROPBEGIN;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    for (const char* path : paths) {
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(path);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    event.type = SDL_DROPTEXT;
+    event.drop.file = SDL_strdup("some words");
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event.type = SDL_DROPCOMPLETE;
+    event.drop.file = nullptr;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+
+    SdlInput input;
+    std::vector<InputEvent> out;
+    while (SDL_PollEvent(&event) != 0) {
+        input.translate(event, 800, 600, 1.0f, out);
+    }
+    SDL_Quit();
+    ASSERT_EQ(out.size(), 3u) << "the begin and the text say nothing";
+    EXPECT_EQ(out[0].kind, Kind::FileDropped);
+    EXPECT_EQ(out[0].path, paths[0]);
+    EXPECT_EQ(out[1].kind, Kind::FileDropped);
+    EXPECT_EQ(out[1].path, paths[1]);
+    EXPECT_EQ(out[2].kind, Kind::DropComplete);
+}
+
 }  // namespace
 }  // namespace lx

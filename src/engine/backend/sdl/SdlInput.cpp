@@ -152,6 +152,21 @@ void SdlInput::translate(const SDL_Event& event, int windowWidth, int windowHeig
             input.modifiers.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             out.push_back(input);
             return;
+        case SDL_DROPFILE:
+            if (event.drop.file != nullptr) {
+                input.kind = InputEvent::Kind::FileDropped;
+                input.path = event.drop.file;
+                SDL_free(event.drop.file);
+                out.push_back(input);
+            }
+            return;
+        case SDL_DROPTEXT:
+            SDL_free(event.drop.file);  // text dragged from another program is not a file
+            return;
+        case SDL_DROPCOMPLETE:
+            input.kind = InputEvent::Kind::DropComplete;
+            out.push_back(input);
+            return;
         case SDL_WINDOWEVENT:
             break;
         default:

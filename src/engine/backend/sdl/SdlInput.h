@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL's events into the program's own: the mouse is touch 0, fingers are touches 1..,
 // Escape is the back key, the mouse moving with no button held is a hover, minimising or losing focus sends the game to
-// the background.
+// the background, a file dropped onto the window is its path.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/KeyCode.h"
@@ -12,7 +13,20 @@ union SDL_Event;
 namespace lx {
 
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Hover, Wheel, Key, Background, Foreground, Resized, Quit };
+    enum class Kind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        Hover,
+        Wheel,
+        Key,
+        Background,
+        Foreground,
+        Resized,
+        FileDropped,   // one file of a drop: path
+        DropComplete,  // the drop's last file came
+        Quit
+    };
     Kind kind = Kind::Quit;
     int touchId = 0;
     float x = 0.0f;  // window pixels from the top-left corner (drawable pixels on high-density screens)
@@ -20,6 +34,7 @@ struct InputEvent {
     float wheel = 0.0f;  // wheel steps, positive away from the user
     KeyCode key = KeyCode::Unknown;
     KeyModifiers modifiers;
+    std::string path;  // the file dropped
 };
 
 class SdlInput {
@@ -27,6 +42,7 @@ public:
     SdlInput();
 
     // Appends what `event` means to `out`; `pixelScale` maps window coordinates to drawable pixels.
+    // The text SDL hands with a drop event is freed here, as SDL asks of whoever takes the event.
     void translate(const SDL_Event& event, int windowWidth, int windowHeight, float pixelScale,
                    std::vector<InputEvent>& out);
     bool inBackground() const { return background_; }
