@@ -2,19 +2,26 @@
 // tab or by the page keys, over a layouts folder beside the progress file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "PlayWorld.h"
 #include "SelectGameWorld.h"
 #include "board/MGameFile.h"
 #include "board/MLayoutFolder.h"
+#include "board/MTile.h"
+#include "board/MTilesManager.h"
+#include "dialogs/DialogTestTools.h"
 #include "dialogs/EndLevelDialog.h"
 #include "engine/KeyCode.h"
 #include "engine/Label.h"
 #include "menus/LevelCellPainter.h"
 #include "menus/LevelTable.h"
+#include "play/GameScene.h"
+#include "play/RepeatableDeal.h"
 #include "progress/GameInfo.h"
 
 namespace {
@@ -229,6 +236,49 @@ TEST(MyLayoutsTab, CellsAreDrawnAsTheyComeIntoTheWindow) {
     EXPECT_EQ(table->getSelectedLevel(), kFiles - 1);
     EXPECT_TRUE(table->isMyLayoutDrawn(kFiles - 1));
     EXPECT_TRUE(table->getCells(kTab)[kFiles - 1]->isFlippedY());
+}
+
+// The whole road: a file in the layouts folder, found under My layouts from the main menu, played
+// to the end-of-level board, kept in the own results file; and the same file named on the command
+// line deals the same board and ends the same way. Neither pays coins or posts a score.
+TEST(MyLayoutsTab, PlaysToTheEndAsTheCommandLinePlaysTheSameFile) {
+    const std::string source = shippedLayout(1);
+    setenv(RepeatableDeal::kSeedVariable, "4242", 1);
+    std::vector<std::vector<int>> deals;
+    for (const bool fromTab : {true, false}) {
+        SCOPED_TRACE(fromTab ? "from the tab" : "from --level");
+        PlayWorld world(fromTab ? "own_layout_from_tab" : "own_layout_from_flag",
+                        fromTab ? PlayWorld::Start{.ownLayout = source} : PlayWorld::Start{.levelFile = source});
+        GameScene* game = world.game();
+        ASSERT_NE(game, nullptr);
+        const std::string fileName = fromTab ? PlayWorld::kOwnLayoutName : "level_0_1.umm";
+        const fs::path played = fromTab ? fs::path(MLayoutFolder::path()) / fileName : fs::path(source);
+        EXPECT_EQ(game->getLevel(), LevelId::layoutFile(played.string(), digestOf(played)));
+        std::vector<int> faces;
+        for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
+            faces.push_back(tile->matchId);
+        }
+        deals.push_back(faces);
+        GameInfo* info = GameInfo::getInstance();
+        const int coins = info->coins;
+        const int score = info->score;
+        world.harness().advance(3.0f);
+        ASSERT_TRUE(world.playToTheEnd());
+        const int seconds = game->getElapsed();
+        world.harness().advance(1.0f);
+        EXPECT_FALSE(findAll<EndLevelDialog>(world.harness().runningScene()).empty());
+        EXPECT_FALSE(world.harness().logContains("postScore"));
+        world.reloadProgress();
+        info = GameInfo::getInstance();
+        EXPECT_EQ(info->coins, coins);
+        EXPECT_EQ(info->score, score);
+        const OwnLayoutResult* kept = info->ownLayoutResults().find(fileName, digestOf(played));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->bestTime, static_cast<uint32_t>(seconds));
+    }
+    unsetenv(RepeatableDeal::kSeedVariable);
+    ASSERT_EQ(deals.size(), 2u);
+    EXPECT_EQ(deals[0], deals[1]) << "the same seed deals the same board both ways";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "PlayWorld.h"
 
+#include <filesystem>
 #include <fstream>
 
+#include "board/MLayoutFolder.h"
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
 #include "engine/Scene.h"
@@ -46,6 +48,11 @@ PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::str
             .write(reinterpret_cast<const char*>(start.gameFile->data()),
                    static_cast<std::streamsize>(start.gameFile->size()));
     }
+    if (!start.ownLayout.empty()) {
+        std::filesystem::create_directories(MLayoutFolder::path());
+        std::filesystem::copy_file(start.ownLayout, MLayoutFolder::path() + kOwnLayoutName,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     app.setStartLevel(start.levelFile);
     if (!harness().launch(app)) {
         return;
@@ -55,19 +62,23 @@ PlayWorld::PlayWorld(const std::string& name, const Start& start, const std::str
         return;
     }
     if (waitForMainMenu() != nullptr) {
-        enterTheLevel();
+        enterTheLevel(!start.ownLayout.empty());
     }
 }
 
 // The menu's play button opens the level selection on the stored complexity with its last level
-// chosen; that dialog's play button starts it. The first-run tutorial holds the buttons, so the
-// dialog's play is called directly then.
-void PlayWorld::enterTheLevel() {
+// chosen; that dialog's play button starts it (after a tap on the My layouts tab for an own
+// layout). The first-run tutorial holds the buttons, so the dialog's play is called directly then.
+void PlayWorld::enterTheLevel(bool ownLayout) {
     tapAndRecord(mainMenu()->getPlayItem());
     harness().advance(1.0f);
     auto* selection = mainMenu()->getChildByName<SelectGameDialog*>("SelectGameDialog");
     if (selection == nullptr) {
         return;
+    }
+    if (ownLayout && !selection->isTutorialOn()) {
+        tapAndRecord(selection->getLevelTable()->getTab(LevelTable::kMyLayouts));
+        harness().advance(0.5f);
     }
     if (selection->isTutorialOn()) {
         selection->playCallback(nullptr);

@@ -34,6 +34,9 @@ public:
         std::optional<std::vector<uint8_t>> gameFile = std::nullopt;
         // A layout file to start on at once, as `--level FILE.umm` does; empty: through the menus.
         std::string levelFile = {};
+        // A layout file put into the layouts folder as kOwnLayoutName before the launch and started
+        // through the menus from the level selection's My layouts tab; empty: the stored level.
+        std::string ownLayout = {};
         lx::Size frame{2048, 1536};  // window pixels
     };
     using TilePair = std::pair<MTile*, MTile*>;
@@ -46,8 +49,12 @@ public:
     lx::TestHarness& harness() { return *world.harness; }
     // The play screen of the running scene, or null (during a fade, or after leaving it).
     GameScene* game();
-    // From the main menu through the level selection into the stored level.
-    void enterTheLevel();
+    // The name a Start's ownLayout gets in the layouts folder.
+    static constexpr const char* kOwnLayoutName = "My layout.umm";
+
+    // From the main menu through the level selection into the stored level, or through its My
+    // layouts tab into the first own layout.
+    void enterTheLevel(bool ownLayout = false);
     // The main menu of the running scene, or null.
     MainMenuScene* mainMenu();
     // Steps the clock until a main menu runs; null when none comes.
