@@ -1,11 +1,14 @@
 #include "shell/SplashScene.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/IntervalActions.h"
 #include "engine/Scene.h"
+#include "engine/ScreenFiles.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "play/GameResume.h"
 #include "play/GameScene.h"
 #include "services/GameCenter.h"
 #include "shell/AppDelegate.h"
@@ -83,10 +86,18 @@ void SplashScene::loadSpriteSheets() {
 
 void SplashScene::nextScene(float /*dt*/) {
     AppDelegate::startServices();
-    // A level left in the middle comes back as it was, before anything else.
-    if (lx::Scene* resumed = GameScene::createResumedScene()) {
-        SceneRouter::fadeTo(resumed);
+    // The play screen's files are asked for only when a game waits to come back: a first visit
+    // in the browser fetches the home screen's alone.
+    if (!lx::FileUtils::getInstance()->isFileExist(GameResume::besideProgress().path())) {
+        SceneRouter::goHome();
         return;
     }
-    SceneRouter::goHome();
+    lx::ScreenFiles::prepare(SceneRouter::kPlayFiles, [] {
+        // A level left in the middle comes back as it was, before anything else.
+        if (lx::Scene* resumed = GameScene::createResumedScene()) {
+            SceneRouter::fadeTo(resumed);
+            return;
+        }
+        SceneRouter::goHome();
+    });
 }

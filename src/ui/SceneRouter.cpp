@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ScreenFiles.h"
 #include "engine/TransitionFade.h"
 
 namespace {
@@ -43,11 +44,20 @@ lx::Scene* SceneRouter::playScene(const PlaySetup& setup) {
 }
 
 bool SceneRouter::goHome() {
-    return fadeTo(homeScene());
+    return goOnceFilesAreIn(kHomeFiles, static_cast<bool>(homeMaker()), [] { return homeScene(); });
 }
 
 bool SceneRouter::goToPlay(const PlaySetup& setup) {
-    return fadeTo(playScene(setup));
+    return goOnceFilesAreIn(kPlayFiles, static_cast<bool>(playMaker()), [setup] { return playScene(setup); });
+}
+
+bool SceneRouter::goOnceFilesAreIn(const char* files, bool hasMaker, const SceneMaker& make) {
+    if (!hasMaker) {
+        lx::log("SceneRouter: no scene to go to");
+        return false;
+    }
+    lx::ScreenFiles::prepare(files, [make] { fadeTo(make()); });
+    return true;
 }
 
 bool SceneRouter::fadeTo(lx::Scene* scene) {

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "HeadlessGame.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/ScreenFiles.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
 #include "menus/MainMenuScene.h"
 #include "shell/AppDelegate.h"
+#include "ui/SceneRouter.h"
 
 namespace {
 
@@ -87,6 +93,49 @@ TEST_P(SplashSceneTest, HandsOverOnceThroughAThreeTenthsFade) {
     // The store was created on the way: it looked for its file in the writable folder.
     EXPECT_TRUE(
         harness->logContains("GameInfo: Can not open file " + game->data.string() + "/com.orvel.lumarix.settings"));
+}
+
+// Where files come screen by screen, the splash waits for those of the screen it hands over to:
+// the home screen's on a first run, the play screen's when a game was left in the middle. A
+// stored game that does not come back (damaged here) still leads home, after its files.
+TEST_P(SplashSceneTest, WaitsForTheFilesOfTheScreenItHandsOverTo) {
+    struct Case {
+        const char* name;
+        const char* storedGame;  // null: none
+        std::vector<std::string> fetched;
+    };
+    const Case cases[] = {
+        {"first run", nullptr, {SceneRouter::kHomeFiles}},
+        {"a damaged stored game", "not a game", {SceneRouter::kPlayFiles, SceneRouter::kHomeFiles}},
+    };
+    for (const Case& c : cases) {
+        if (splash() == nullptr) {
+            harness->runScene(SplashScene::createScene());  // the case before went home
+        }
+        const fs::path gameFile = game->data / "com.orvel.lumarix.game";
+        fs::remove(gameFile);
+        if (c.storedGame != nullptr) {
+            std::ofstream(gameFile) << c.storedGame;
+        }
+        std::vector<std::string> fetched;
+        std::vector<lx::ScreenFiles::Ready> waiting;
+        lx::ScreenFiles::setFetcher([&](const std::string& screen, lx::ScreenFiles::Ready ready) {
+            fetched.push_back(screen);
+            waiting.push_back(std::move(ready));
+        });
+        harness->advance(SplashScene::kNextSceneDelay + 0.5f);
+        ASSERT_NE(splash(), nullptr) << c.name << ": the splash stays while the files come";
+        // Each fetch ends when the test says so; a screen that does not come back asks for the next.
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            auto ready = std::move(waiting[i]);
+            ready();
+        }
+        lx::ScreenFiles::setFetcher(nullptr);
+        EXPECT_EQ(fetched, c.fetched) << c.name;
+        harness->advance(SceneRouter::kFadeSeconds + 0.1f);
+        ASSERT_NE(harness->runningScene(), nullptr);
+        EXPECT_NE(harness->runningScene()->getChildByName(MainMenuScene::kNodeName), nullptr) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ArtScales, SplashSceneTest, ::testing::Values(1.0f, 0.5f));

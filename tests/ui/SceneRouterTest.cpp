@@ -5,11 +5,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/MSavedGame.h"
 #include "common/LevelId.h"
 
 #include "engine/Scene.h"
+#include "engine/ScreenFiles.h"
 #include "engine/TransitionFade.h"
 #include "engine/backend/headless/TestHarness.h"
 #include "ui/PlaySetup.h"
@@ -65,6 +68,50 @@ TEST_F(SceneRouterTest, EachWayFadesToItsMakersSceneOrStaysWithoutOne) {
         EXPECT_EQ(harness.runningScene()->getName(), c.name);
         c.install(nullptr);
     }
+}
+
+// Where the files come over the network, each way asks for its destination's files and makes
+// its scene only once they are in; the running scene stays meanwhile.
+TEST_F(SceneRouterTest, EachWayMakesItsSceneOnceItsFilesAreIn) {
+    std::vector<std::pair<std::string, lx::ScreenFiles::Ready>> fetches;
+    lx::ScreenFiles::setFetcher([&fetches](const std::string& files, lx::ScreenFiles::Ready ready) {
+        fetches.emplace_back(files, std::move(ready));
+    });
+    int made = 0;
+    SceneRouter::setHomeMaker([&made] {
+        ++made;
+        return namedScene("home");
+    });
+    SceneRouter::setPlayMaker([&made](const PlaySetup&) {
+        ++made;
+        return namedScene("play");
+    });
+    struct Case {
+        const char* scene;
+        const char* files;
+        std::function<bool()> go;
+    };
+    const Case cases[] = {
+        {"home", SceneRouter::kHomeFiles, SceneRouter::goHome},
+        {"play", SceneRouter::kPlayFiles, [] { return SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(0, 1))); }},
+    };
+    for (const Case& c : cases) {
+        fetches.clear();
+        made = 0;
+        lx::Scene* before = harness.runningScene();
+        ASSERT_TRUE(c.go()) << c.scene;
+        harness.advance(SceneRouter::kFadeSeconds + 0.1f);
+        EXPECT_EQ(harness.runningScene(), before) << c.scene;
+        EXPECT_EQ(made, 0) << c.scene;
+        ASSERT_EQ(fetches.size(), 1u) << c.scene;
+        EXPECT_EQ(fetches[0].first, c.files);
+
+        fetches[0].second();
+        EXPECT_EQ(made, 1) << c.scene;
+        harness.advance(SceneRouter::kFadeSeconds + 0.1f);
+        EXPECT_EQ(harness.runningScene()->getName(), c.scene);
+    }
+    lx::ScreenFiles::setFetcher(nullptr);
 }
 
 // The play screen is made from what the caller handed over, whatever the store holds.
