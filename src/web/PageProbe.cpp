@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "board/MTile.h"
@@ -53,6 +55,14 @@ std::string PageProbe::freePairOnPage() {
     return "";
 }
 
+std::string PageProbe::memory() {
+    const struct mallinfo heap = mallinfo();
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f MB in use, %.2f MB held by the allocator",
+                  static_cast<double>(heap.uordblks) / 1e6, static_cast<double>(heap.arena) / 1e6);
+    return text;
+}
+
 int PageProbe::tilesLeft() {
     int left = 0;
     for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
@@ -81,6 +91,12 @@ EMSCRIPTEN_KEEPALIVE const char* lumarix_frame_work() {
     static std::string text;
     lx::WebRunner* runner = lx::WebRunner::current();
     text = runner != nullptr ? runner->takeFrameWork() : "";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumarix_memory() {
+    static std::string text;
+    text = PageProbe::memory();
     return text.c_str();
 }
 

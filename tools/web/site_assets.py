@@ -4,14 +4,39 @@
 Usage: site_assets.py ASSETS_DIR SITE_DIR
 
 Writes SITE_DIR/assets/<folder>/... (only files that changed are copied again, removed ones are
-removed) and SITE_DIR/assets.json: {"folders": {"HD": ["HD/a.png", ...], ...}, "bytes": {...}}.
+removed) and SITE_DIR/assets.json: {"folders": {"HD": ["HD/a.png", ...], ...}, "bytes": {...},
+"screens": {"start": [...], "menu": [...], "play": [...]}}. The page fetches a screen's files
+before the game goes to it; a file that no screen names fails the build, so that a new asset
+is never missing in the browser.
 """
+import fnmatch
 import json
 import shutil
 import sys
 from pathlib import Path
 
 FOLDERS = ("HD", "HDR", "sounds", "i18n", "levels")
+# The art folders: the page fetches those of one of them, the scale its screen needs.
+SCALES = ("HD", "HDR")
+
+# What each screen reads, as patterns; "@" is the art folder. A board opened over a scene (the
+# level selection, settings, shop and leaderboard over the menu; pause, help, end of level and
+# shop over play) reads its files with the scene's. A file may belong to several screens.
+SCREENS = {
+    # Before the game starts: the splash and what the game reads as it launches. Every
+    # translation and font (the settings switch the language at any moment), the level files
+    # (counted at launch), the interface sheets the splash loads for every screen after it.
+    "start": ["i18n/*.xml", "i18n/*.ttf", "i18n/*.otf", "levels/*.umm", "@/ui*.plist", "@/ui*.png",
+              "@/logotype.png", "@/tile_conf*.xml"],
+    # The main menu and the boards over it: the light beams' tile sheets, the dragon, the crown's
+    # glint; the music and the buttons' and boards' sounds.
+    "menu": ["@/tile2.*", "@/tile4.*", "@/Skeleton.csb", "@/logo_korona_blik.png", "sounds/background_music.mp3",
+             "sounds/btn_clicked.mp3", "sounds/dialog.mp3"],
+    # The play screen: its backgrounds, the tile sets and every sound.
+    "play": ["@/game_bg_*.png", "@/tile2.*", "@/tile4.*", "sounds/*.mp3"],
+}
+# Served, never read by the game.
+UNREAD = ["i18n/OFL.txt"]
 
 
 def copy_folder(source, target):
@@ -32,6 +57,19 @@ def copy_folder(source, target):
     return names
 
 
+def screen_lists(every_file):
+    """Each screen's files, both art folders' (the page keeps those of its own)."""
+    lists = {}
+    for screen, patterns in SCREENS.items():
+        wanted = []
+        for pattern in patterns:
+            variants = [pattern.replace("@", scale) for scale in SCALES] if pattern.startswith("@/") else [pattern]
+            for variant in variants:
+                wanted += [f for f in every_file if fnmatch.fnmatchcase(f, variant) and f not in wanted]
+        lists[screen] = wanted
+    return lists
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
@@ -46,6 +84,13 @@ def main(argv):
         files = copy_folder(assets / name, site / "assets" / name)
         listing["folders"][name] = [f"{name}/{file}" for file in files]
         listing["bytes"][name] = sum((assets / name / file).stat().st_size for file in files)
+    every_file = [file for name in FOLDERS for file in listing["folders"][name]]
+    listing["screens"] = screen_lists(every_file)
+    unnamed = sorted(set(every_file) - {f for files in listing["screens"].values() for f in files} -
+                     set(UNREAD))
+    if unnamed:
+        print(f"site_assets: no screen reads {', '.join(unnamed)} (name it in SCREENS)", file=sys.stderr)
+        return 1
     text = json.dumps(listing, indent=1, sort_keys=True)
     out = site / "assets.json"
     if not out.exists() or out.read_text() != text:

@@ -11,14 +11,16 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.mp3': 'audio/mpeg', '.xml': 'text/xml',
 };
 
-// Serves siteDir on a free port; `served` lists the files sent, in order. stop() ends it.
+// Serves siteDir on a free port; `served` lists the files sent, in order; a path put into
+// `lacking` ("/assets/HD/a.png") is answered 404, as a server missing that file. stop() ends it.
 export async function startServer(siteDir) {
   const root = path.resolve(siteDir);
-  const server = {served: [], url: '', stop: null};
+  const server = {served: [], lacking: new Set(), url: '', stop: null};
   const listener = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.resolve(root, '.' + (name.endsWith('/') ? name + 'index.html' : name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(root + path.sep) || server.lacking.has(name) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;

@@ -166,6 +166,14 @@ async function pinchOut(game) {
   return spread(after) / spread(before);
 }
 
+// The site's lists of each screen's files are complete: nothing the game read was missing.
+function expectEveryFileIn(game) {
+  const missing = game.lines.filter((line) => /^WebAssets:| not found|cannot be read|not readable/.test(line));
+  if (missing.length > 0) {
+    throw new Error('files were missing: ' + missing.slice(0, 3).join(' | '));
+  }
+}
+
 const checks = [];
 function check(name, body) {
   checks.push({name, body});
@@ -213,6 +221,21 @@ check('by touch: play, level selection, a level, a pair taken, a pinch zooms; a 
     throw new Error(`the level came back with ${back} tiles, not the ${left} left before the reload`);
   }
   await game.page.screenshot({path: path.join(shots, 'reloaded.png')});
+  expectEveryFileIn(game);
+  await game.page.close();
+});
+
+check('an asset the server lacks: one console line, and the game goes on', async (browser) => {
+  const lacking = 'assets/HD/logo_korona_blik.png';
+  server.lacking.add('/' + lacking);
+  const game = await openGame(browser);
+  await tapNode(game, await mainMenuShown(game));
+  await waitForNode(game, 'the level selection', (node) => node.item === 'SelectGamePlay');
+  server.lacking.clear();
+  const said = linesStarting(game, 'WebAssets:');
+  if (said.length !== 1 || !said[0].includes(lacking)) {
+    throw new Error('expected one WebAssets line naming ' + lacking + ', got: ' + JSON.stringify(said));
+  }
   await game.page.close();
 });
 

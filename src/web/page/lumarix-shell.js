@@ -35,9 +35,15 @@ Module.printErr = function (text) { console.log(text); };
     if (/^[A-Za-z]{2,3}([-_][A-Za-z0-9]+)?$/.test(language)) {
       ENV.LANG = language.replace('-', '_') + '.UTF-8';
     }
-    var level = params.get('level');
-    if (level !== null && /^[0-9]:[0-9]{1,3}$/.test(level)) { ENV.LUMARIX_START_LEVEL = level; }
+    var level = startLevel();
+    if (level) { ENV.LUMARIX_START_LEVEL = level; }
     if (params.get('log') === '1') { ENV.LUMARIX_LOG_ECHO = '1'; }
+  }
+
+  // The "level" parameter when it names one ("C:I"), else null.
+  function startLevel() {
+    var level = new URLSearchParams(window.location.search).get('level');
+    return level !== null && /^[0-9]:[0-9]{1,3}$/.test(level) ? level : null;
   }
 
   function scaleFolder() {
@@ -46,50 +52,124 @@ Module.printErr = function (text) { console.log(text); };
     return Math.round(width) > highResolutionAbove ? 'HDR' : 'HD';
   }
 
+  // The site's assets come screen by screen (assets.json lists each screen's files): those of
+  // the start before the program runs, the home screen's while the splash shows, any other
+  // screen's before the game goes to it (WebScreenFiles asks), and after the home screen the
+  // rest, quietly, so that the next screens open at once and the game plays offline later.
+  // The fetches begin as the page loads, beside the program's own download and compilation;
+  // their bytes wait in `arrived` until the file system exists.
+  var screens = {};      // screen -> its files in this page's art folder
+  var fetches = {};      // file -> the promise of its fetch; it resolves, whatever the outcome
+  var arrived = [];      // [path, bytes] fetched before the file system was ready
+  var fileSystemReady = false;
+  var restFetched = null;
+  var backgroundFetches = 2;
+
   function writeAsset(path, bytes) {
     var full = assetRoot + '/' + path;
     FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
     FS.writeFile(full, bytes);
   }
 
-  // Fetches the named files, a few at a time; a file the server lacks is logged and skipped.
-  function fetchAll(paths) {
-    var next = 0;
-    function worker() {
-      if (next >= paths.length) { return Promise.resolve(); }
-      var path = paths[next++];
-      return fetch('assets/' + path).then(function (response) {
+  function keep(path, bytes) {
+    if (fileSystemReady) { writeAsset(path, bytes); } else { arrived.push([path, bytes]); }
+  }
+
+  // One fetch of the file for the whole page; a file the server lacks is logged once, and the
+  // game reads it as missing.
+  var fetched = {};      // file -> true once its fetch has ended
+  function fetchFile(path) {
+    if (!fetches[path]) {
+      fetches[path] = fetch('assets/' + path).then(function (response) {
         if (!response.ok) {
           console.log('WebAssets: the server has no assets/' + path + ' (' + response.status + ')');
           return null;
         }
         return response.arrayBuffer();
       }).then(function (buffer) {
-        if (buffer) { writeAsset(path, new Uint8Array(buffer)); }
+        if (buffer) { keep(path, new Uint8Array(buffer)); }
       }, function (error) {
         console.log('WebAssets: assets/' + path + ' could not be fetched: ' + error);
-      }).then(worker);
+      }).then(function () { fetched[path] = true; });
+    }
+    return fetches[path];
+  }
+
+  // Fetches the files, `parallel` at a time.
+  function fetchAll(paths, parallel) {
+    var next = 0;
+    function worker() {
+      if (next >= paths.length) { return Promise.resolve(); }
+      return fetchFile(paths[next++]).then(worker);
     }
     var workers = [];
-    for (var i = 0; i < parallelFetches; ++i) { workers.push(worker()); }
+    for (var i = 0; i < parallel; ++i) { workers.push(worker()); }
     return Promise.all(workers);
   }
 
-  var assetsWanted = [];
+  function screenFiles(screen) {
+    return screens[screen] || [];
+  }
 
-  function fetchAssets() {
+  // Every file of every screen in this page's art folder, once.
+  function everyFile() {
+    var all = {};
+    Object.keys(screens).forEach(function (screen) {
+      screens[screen].forEach(function (path) { all[path] = true; });
+    });
+    return Object.keys(all);
+  }
+
+  // For WebScreenFiles: null when the screen's files are all in, else the promise of their fetch.
+  var screensReported = {};
+  Module.lumarixFetchScreen = function (screen) {
+    if (!screens[screen] && !screensReported[screen]) {
+      screensReported[screen] = true;
+      console.log('WebAssets: the site lists no files for the screen "' + screen + '"');
+    }
+    var missing = screenFiles(screen).filter(function (path) { return !fetched[path]; });
+    var fetching = missing.length === 0 ? null : fetchAll(missing, parallelFetches);
+    (fetching || Promise.resolve()).then(fetchTheRestSoon);
+    return fetching;
+  };
+
+  // After a screen has come in, the rest follows a little later, two files at a time, and the
+  // service worker is told to keep them all.
+  function fetchTheRestSoon() {
+    if (restFetched) { return; }
+    restFetched = new Promise(function (resolve) { setTimeout(resolve, restDelayMs); }).then(function () {
+      return fetchAll(everyFile(), backgroundFetches);
+    }).then(function () {
+      Module.lumarixAllAssetsIn = true;
+      keepForOffline();
+    });
+  }
+  var restDelayMs = 1500;
+
+  function listAssets(list) {
     var folder = scaleFolder();
+    Object.keys(list.screens || {}).forEach(function (screen) {
+      screens[screen] = list.screens[screen].filter(function (path) {
+        var top = path.substring(0, path.indexOf('/'));
+        return (top !== 'HD' && top !== 'HDR') || top === folder;
+      });
+    });
+    Module.lumarixAssetsWanted = everyFile().length;
+  }
+
+  // The start's files (and the first level's when the page starts on one), then the home
+  // screen's at once, while the splash shows.
+  function fetchStart() {
     return fetch('assets.json').then(function (response) {
       if (!response.ok) { throw new Error('status ' + response.status); }
       return response.json();
     }).then(function (list) {
-      var wanted = [];
-      Object.keys(list.folders).forEach(function (name) {
-        if (name !== 'HD' && name !== 'HDR' || name === folder) { wanted = wanted.concat(list.folders[name]); }
-      });
-      assetsWanted = wanted;
-      Module.lumarixAssetsWanted = wanted.length;
-      return fetchAll(wanted);
+      listAssets(list);
+      var first = screenFiles('start');
+      if (startLevel()) { first = first.concat(screenFiles('play')); }
+      var started = fetchAll(first, parallelFetches);
+      started.then(function () { fetchAll(screenFiles('menu'), parallelFetches); });
+      return started;
     }, function (error) {
       console.log('WebAssets: the list of assets could not be read (' + error + '): the game starts without them');
     });
@@ -180,23 +260,43 @@ Module.printErr = function (text) { console.log(text); };
                 sinceNavigation.toFixed(1) + ' ms after the page was asked for');
   };
 
+  var startFetched = fetchStart();
+  var folderHeld = holdFolder();
+
   Module.preRun = (Module.preRun || []).concat([function () {
     readParameters();
     addRunDependency('lumarix-page');
-    Promise.all([fetchAssets(), holdFolder().then(mountStorage)]).then(function () {
+    var assetsIn = startFetched.then(function () {
+      fileSystemReady = true;
+      arrived.forEach(function (file) { writeAsset(file[0], file[1]); });
+      arrived = [];
+    });
+    Promise.all([assetsIn, folderHeld.then(mountStorage)]).then(function () {
       watchSaves();
       removeRunDependency('lumarix-page');
     });
   }]);
 
-  // Offline after the first visit, and the next build taken when it is served.
+  // Offline after the first visit, and the next build taken when it is served. The worker keeps
+  // what passes through it; the files fetched before it was in charge the page names to it, once
+  // they are all in.
+  var workerReady = null;
+  function keepForOffline() {
+    if (!workerReady) { return; }
+    workerReady.then(function (registration) {
+      var names = Object.keys(fetched).map(function (name) { return 'assets/' + name; });
+      registration.active.postMessage({keep: names});
+    });
+  }
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').then(function () {
+      workerReady = navigator.serviceWorker.register('sw.js').then(function () {
         return navigator.serviceWorker.ready;
-      }).then(function (registration) {
-        registration.active.postMessage({keep: assetsWanted.map(function (name) { return 'assets/' + name; })});
-      }).catch(function (error) {
+      });
+      workerReady.then(function () {
+        if (Module.lumarixAllAssetsIn) { keepForOffline(); }
+      }, function (error) {
+        workerReady = null;
         console.log('WebPage: the service worker cannot be installed (' + error + '): no offline play');
       });
     });

@@ -13,6 +13,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/backend/web/WebAudio.h"
+#include "engine/backend/web/WebScreenFiles.h"
 #include "engine/backend/web/WebView.h"
 
 // Writes the stored folder to IndexedDB (the page's lumarix-shell.js does the work).
@@ -74,6 +75,7 @@ bool WebRunner::start(Application& application, const std::string& canvasSelecto
     startSeconds_ = emscripten_get_now() / 1000.0;
     WebView::install(canvasSelector);
     AudioEngine::setBackend(std::make_unique<WebAudio>());
+    WebScreenFiles::install();
     if (!application.applicationDidFinishLaunching()) {
         log("WebRunner: the game did not start");
         return false;
