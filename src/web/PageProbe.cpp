@@ -60,7 +60,13 @@ std::string PageProbe::memory() {
     char text[96];
     std::snprintf(text, sizeof text, "%.2f MB in use, %.2f MB held by the allocator",
                   static_cast<double>(heap.uordblks) / 1e6, static_cast<double>(heap.arena) / 1e6);
-    return text;
+    std::string lines = text;
+    if (const lx::WebView* web = lx::WebView::current()) {
+        for (const std::string& line : web->residentTextures()) {
+            lines += "\n" + line;
+        }
+    }
+    return lines;
 }
 
 int PageProbe::tilesLeft() {

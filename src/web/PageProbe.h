@@ -15,8 +15,9 @@ public:
     static lx::Vec2 designToPage(const lx::Vec2& design);
     // "x1 y1 x2 y2" in CSS pixels for two free tiles of one face; "" when the board has none.
     static std::string freePairOnPage();
-    // The allocator's figures: "N MB in use, M MB held by the allocator" (the WebAssembly memory
-    // itself, which never shrinks, is HEAP8.length on the page).
+    // The allocator's figures, "N MB in use, M MB held by the allocator" (the WebAssembly memory
+    // itself, which never shrinks, is HEAP8.length on the page), then the pictures the renderer
+    // keeps, a line each.
     static std::string memory();
     // Tiles still on the board (0 off the play screen).
     static int tilesLeft();

@@ -1,5 +1,6 @@
 // The browser build's figures, measured in Debian's headless Chromium (run by scripts/web-bench):
 //   node web_bench.mjs SITE_DIR
+//   node web_bench.mjs SITE_DIR --soak MINUTES
 // Prints, for a first visit of a fresh profile on a phone-shaped window (390 x 844 CSS pixels at
 // pixel ratio 3), a tablet (1024 x 1366 at 2) and a desktop window (1024 x 768 at 1): the bytes
 // transferred before the main menu shows (as sent, and as gzip would send them), of which the
@@ -11,9 +12,15 @@ import zlib from 'node:zlib';
 
 import {designToPage, launchChromium, sceneNodes, startServer} from './site_server.mjs';
 
-const [siteDir] = process.argv.slice(2);
-if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html'))) {
-  console.error('usage: node web_bench.mjs SITE_DIR');
+// --soak: on the phone-shaped window, plays for MINUTES (levels entered from the main menu, pairs
+// taken, back to the menu through the pause board, round after round) and prints the
+// WebAssembly memory and the allocator's figures every half minute, then how much the memory
+// grew after the first round.
+const [siteDir, flag, soakArgument] = process.argv.slice(2);
+const soakMinutes = flag === '--soak' ? Number(soakArgument) : 0;
+if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html')) ||
+    (flag !== undefined && !(soakMinutes > 0))) {
+  console.error('usage: node web_bench.mjs SITE_DIR [--soak MINUTES]');
   process.exit(2);
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -91,11 +98,96 @@ async function measure(shape) {
   }
 }
 
-for (const shape of [
-       {name: 'phone', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: false}},
-       {name: 'tablet', viewport: {width: 1024, height: 1366, deviceScaleFactor: 2, isMobile: true, hasTouch: false}},
-       {name: 'desktop window', viewport: {width: 1024, height: 768, deviceScaleFactor: 1}},
-     ]) {
-  await measure(shape);
+const kPhone = {name: 'phone', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: false}};
+
+async function clickNode(page, match) {
+  const node = (await sceneNodes(page)).find((one) => one.visible && match(one));
+  if (node) {
+    const [x, y] = await designToPage(page, node.x, node.y);
+    await page.mouse.click(x, y);
+  }
+  return !!node;
+}
+
+const memoryNow = (page) => page.evaluate(() => ({
+  heap: HEAP8.length, allocator: UTF8ToString(Module._lumarix_memory()).split('\n')[0]}));
+
+// One round: the main menu's play, the level selection's play (and its first-run guide), pairs
+// taken for a while, then the pause board's exit to the main menu.
+async function playRound(page, until) {
+  await clickNode(page, (node) => node.item === 'MenuPlay');
+  for (let i = 0; i < 20 && !(await sceneNodes(page)).some((node) => node.kind === 'GameScene'); ++i) {
+    await sleep(700);
+    await clickNode(page, (node) => node.item === 'SelectGamePlay');
+  }
+  await sleep(1200);
+  await clickNode(page, (node) => node.item === 'HelpOk');
+  await sleep(800);
+  const tilesAtStart = await page.evaluate(() => Module._lumarix_tiles_left());
+  let tilesLeft = tilesAtStart;
+  for (let pair = 0; pair < 12 && Date.now() < until; ++pair) {
+    const spots = (await page.evaluate(() => UTF8ToString(Module._lumarix_free_pair()))).split(' ').map(Number);
+    if (spots.length !== 4) {
+      break;
+    }
+    await page.mouse.click(spots[0], spots[1]);
+    await sleep(200);
+    await page.mouse.click(spots[2], spots[3]);
+    await sleep(600);
+    tilesLeft = await page.evaluate(() => Module._lumarix_tiles_left());
+  }
+  await clickNode(page, (node) => node.item === 'EndLevelNext');
+  await page.keyboard.press('Escape');
+  await sleep(800);
+  await clickNode(page, (node) => node.item === 'PauseExit');
+  await waitForMenu(page);
+  await sleep(500);
+  return (tilesAtStart - tilesLeft) / 2;
+}
+
+async function soak(minutes) {
+  const {browser, close} = await launchChromium(120);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(kPhone.viewport);
+    await page.goto(url);
+    await waitForMenu(page);
+    const started = Date.now();
+    const until = started + minutes * 60000;
+    let nextReport = started;
+    let rounds = 0;
+    let pairs = 0;
+    let afterFirst = null;
+    while (Date.now() < until) {
+      pairs += await playRound(page, until);
+      ++rounds;
+      const memory = await memoryNow(page);
+      afterFirst = afterFirst || memory;
+      if (Date.now() >= nextReport) {
+        console.log(`web-bench: soak ${((Date.now() - started) / 60000).toFixed(1)} min, ${rounds} rounds, ${pairs} pairs: ` +
+                    `WebAssembly memory ${megabytes(memory.heap)}, ${memory.allocator}`);
+        nextReport += 30000;
+      }
+    }
+    const last = await memoryNow(page);
+    console.log(`web-bench: soak of ${minutes} min, ${rounds} rounds, ${pairs} pairs taken: the WebAssembly memory grew by ` +
+                `${megabytes(last.heap - afterFirst.heap)} after the first round (${megabytes(afterFirst.heap)} -> ` +
+                `${megabytes(last.heap)}); allocator after the first round: ${afterFirst.allocator}; at the end: ` +
+                `${last.allocator}`);
+  } finally {
+    await close();
+  }
+}
+
+if (soakMinutes > 0) {
+  await soak(soakMinutes);
+} else {
+  for (const shape of [
+         kPhone,
+         {name: 'tablet', viewport: {width: 1024, height: 1366, deviceScaleFactor: 2, isMobile: true, hasTouch: false}},
+         {name: 'desktop window', viewport: {width: 1024, height: 768, deviceScaleFactor: 1}},
+       ]) {
+    await measure(shape);
+  }
 }
 await server.stop();

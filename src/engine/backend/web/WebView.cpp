@@ -250,6 +250,10 @@ void WebView::putRows(int x, int y, int width, int rows) {
     lx_web_put_pixels(canvas_.c_str(), rgba_.data(), x, y, width, rows);
 }
 
+std::vector<std::string> WebView::residentTextures() const {
+    return soft_ ? soft_->residentTextures() : gl_ ? gl_->residentTextures() : std::vector<std::string>();
+}
+
 Image WebView::readFrame() {
     return soft_ ? soft_->readFrame() : gl_ ? gl_->readFrame() : Image();
 }

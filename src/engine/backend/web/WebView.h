@@ -38,6 +38,8 @@ public:
     Image readFrame();  // the canvas as last drawn, first row = top
     const std::string& rendererDescription() const { return rendererDescription_; }
     bool drawsWithWebGl() const { return gl_ != nullptr; }
+    // The pictures the renderer keeps, a line each (name, stored size, bytes).
+    std::vector<std::string> residentTextures() const;
 
 private:
     WebView() = default;
