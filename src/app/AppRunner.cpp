@@ -22,6 +22,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/QueuedInput.h"
 #include "engine/Scene.h"
 #include "engine/SceneDump.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -41,8 +42,6 @@ constexpr double kLongestStep = 0.25;  // after a stall the game jumps at most t
 // (Mesa's software renderer draws only where OpenGL is forced onto a display without a GPU:
 // there our own CPU renderer draws otherwise, and no GL driver reads this.)
 constexpr const char* kSoftwareRendererThreads = "4";
-
-enum TouchPhase { kBegan, kMoved, kEnded };
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -118,25 +117,6 @@ Vec2 AppRunner::windowToDesign(float pixelX, float pixelY) const {
     return view ? view->convertFrameToDesign(pixelX, pixelY) : Vec2(pixelX, pixelY);
 }
 
-void AppRunner::touch(int phase, int id, const Vec2& design) {
-    Director* director = Director::getInstance();
-    director->queueInput([director, phase, id, design] {
-        EventDispatcher* dispatcher = director->getEventDispatcher();
-        if (phase == kBegan) {
-            dispatcher->touchBegan(id, design);
-        } else if (phase == kMoved) {
-            dispatcher->touchMoved(id, design);
-        } else {
-            dispatcher->touchEnded(id, design);
-        }
-    });
-}
-
-void AppRunner::hover(const Vec2& design) {
-    Director* director = Director::getInstance();
-    director->queueInput([director, design] { director->getEventDispatcher()->mouseMoved(design); });
-}
-
 void AppRunner::goBackground(Application& application) {
     if (!background_) {
         background_ = true;
@@ -157,19 +137,18 @@ void AppRunner::goForeground(Application& application) {
 }
 
 void AppRunner::deliver(const InputEvent& event, Application& application) {
-    Director* director = Director::getInstance();
     switch (event.kind) {
         case InputEvent::Kind::TouchBegan:
-            touch(kBegan, event.touchId, windowToDesign(event.x, event.y));
+            QueuedInput::touch(TouchPhase::Began, event.touchId, windowToDesign(event.x, event.y));
             break;
         case InputEvent::Kind::TouchMoved:
-            touch(kMoved, event.touchId, windowToDesign(event.x, event.y));
+            QueuedInput::touch(TouchPhase::Moved, event.touchId, windowToDesign(event.x, event.y));
             break;
         case InputEvent::Kind::TouchEnded:
-            touch(kEnded, event.touchId, windowToDesign(event.x, event.y));
+            QueuedInput::touch(TouchPhase::Ended, event.touchId, windowToDesign(event.x, event.y));
             break;
         case InputEvent::Kind::Hover:
-            hover(windowToDesign(event.x, event.y));
+            QueuedInput::hover(windowToDesign(event.x, event.y));
             break;
         case InputEvent::Kind::Wheel: {
             int x = 0;
@@ -177,20 +156,12 @@ void AppRunner::deliver(const InputEvent& event, Application& application) {
             SDL_GetMouseState(&x, &y);
             const float scale = view_ ? view_->pixelScale() : 1.0f;
             const Vec2 at = windowToDesign(static_cast<float>(x) * scale, static_cast<float>(y) * scale);
-            const float steps = event.wheel;
-            director->queueInput(
-                [director, steps, at] { director->getEventDispatcher()->mouseScrolled(0, steps, at); });
+            QueuedInput::scroll(event.wheel, at);
             break;
         }
-        case InputEvent::Kind::Key: {
-            const KeyCode key = event.key;
-            const KeyModifiers modifiers = event.modifiers;
-            director->queueInput([director, key, modifiers] {
-                director->getEventDispatcher()->keyPressed(key, modifiers);
-                director->getEventDispatcher()->keyReleased(key, modifiers);
-            });
+        case InputEvent::Kind::Key:
+            QueuedInput::key(event.key, event.modifiers);
             break;
-        }
         case InputEvent::Kind::Background:
             goBackground(application);
             break;
@@ -261,7 +232,7 @@ void AppRunner::pollWindowEvents(Application& application) {
 
 void AppRunner::playScript(double now, Application& application) {
     for (const Vec2& point : pendingReleases_) {
-        touch(kEnded, 0, point);
+        QueuedInput::touch(TouchPhase::Ended, 0, point);
     }
     pendingReleases_.clear();
     while (nextScriptEvent_ < script_.size() && script_[nextScriptEvent_].time <= now + 1e-9) {
@@ -272,29 +243,26 @@ void AppRunner::playScript(double now, Application& application) {
         using Kind = ScriptEvent::Kind;
         switch (event.kind) {
             case Kind::Tap:
-                touch(kBegan, 0, design);
+                QueuedInput::touch(TouchPhase::Began, 0, design);
                 pendingReleases_.push_back(design);
                 break;
             case Kind::Press:
-                touch(kBegan, 0, design);
+                QueuedInput::touch(TouchPhase::Began, 0, design);
                 break;
             case Kind::Move:
-                touch(kMoved, 0, design);
+                QueuedInput::touch(TouchPhase::Moved, 0, design);
                 break;
             case Kind::Release:
-                touch(kEnded, 0, design);
+                QueuedInput::touch(TouchPhase::Ended, 0, design);
                 break;
             case Kind::Hover:
-                hover(design);
+                QueuedInput::hover(design);
                 break;
             case Kind::Wheel: {
                 Director* director = Director::getInstance();
                 const Size visible = director->getVisibleSize();
                 const Vec2 origin = director->getVisibleOrigin();
-                const Vec2 centre(origin.x + visible.width / 2, origin.y + visible.height / 2);
-                const float steps = event.y;
-                director->queueInput(
-                    [director, steps, centre] { director->getEventDispatcher()->mouseScrolled(0, steps, centre); });
+                QueuedInput::scroll(event.y, Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
                 break;
             }
             case Kind::Key: {

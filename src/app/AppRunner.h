@@ -55,8 +55,6 @@ private:
     // Puts a drop of the file on SDL's queue, as the desktop drops one: the script's "drop".
     void pushDrop(const std::string& path) const;
     void playScript(double now, Application& application);
-    void touch(int phase, int id, const Vec2& design);
-    static void hover(const Vec2& design);
     Vec2 windowToDesign(float pixelX, float pixelY) const;
     void saveScreenshot(const std::string& path);
     // A screenshot asked for but never taken (the program ended in the background) fails the run.

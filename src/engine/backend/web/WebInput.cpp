@@ -7,16 +7,14 @@
 #include <unordered_map>
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/KeyCode.h"
+#include "engine/QueuedInput.h"
 #include "engine/View.h"
 #include "engine/backend/web/WebView.h"
 
 namespace lx {
 
 namespace {
-
-enum Phase { kBegan, kMoved, kEnded };
 
 // A notch of a mouse wheel scrolls 100 pixels in Chromium and Firefox, three lines, or a page.
 constexpr double kPixelsPerStep = 100.0;
@@ -76,25 +74,11 @@ bool browserKeeps(KeyCode key, bool ctrl) {
     return key == KeyCode::F5 || key == KeyCode::F12 || (ctrl && key == KeyCode::R);
 }
 
-void touch(int phase, int id, const Vec2& design) {
-    Director* director = Director::getInstance();
-    director->queueInput([director, phase, id, design] {
-        EventDispatcher* dispatcher = director->getEventDispatcher();
-        if (phase == kBegan) {
-            dispatcher->touchBegan(id, design);
-        } else if (phase == kMoved) {
-            dispatcher->touchMoved(id, design);
-        } else {
-            dispatcher->touchEnded(id, design);
-        }
-    });
-}
-
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     auto* input = static_cast<WebInput*>(data);
-    const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kBegan
-                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
-                                                           : kEnded;
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                                                                  : TouchPhase::Ended;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (point.isChanged) {
@@ -170,13 +154,13 @@ int WebInput::touchIdFor(long identifier, bool create) {
     return id;
 }
 
-void WebInput::fingerChanged(int phase, long identifier, double cssX, double cssY) {
-    const int id = touchIdFor(identifier, phase == kBegan);
+void WebInput::fingerChanged(TouchPhase phase, long identifier, double cssX, double cssY) {
+    const int id = touchIdFor(identifier, phase == TouchPhase::Began);
     if (id < 0) {
         return;
     }
-    touch(phase, id, toDesign(cssX, cssY));
-    if (phase == kEnded) {
+    QueuedInput::touch(phase, id, toDesign(cssX, cssY));
+    if (phase == TouchPhase::Ended) {
         fingers_.erase(identifier);
     }
 }
@@ -186,17 +170,16 @@ void WebInput::mouseButton(bool down, double cssX, double cssY) {
         return;  // a release without its press (it began outside the canvas), or a double press
     }
     mouseDown_ = down;
-    touch(down ? kBegan : kEnded, 0, toDesign(cssX, cssY));
+    QueuedInput::touch(down ? TouchPhase::Began : TouchPhase::Ended, 0, toDesign(cssX, cssY));
 }
 
 void WebInput::mouseMoved(double cssX, double cssY) {
     const Vec2 design = toDesign(cssX, cssY);
     if (mouseDown_) {
-        touch(kMoved, 0, design);
+        QueuedInput::touch(TouchPhase::Moved, 0, design);
         return;
     }
-    Director* director = Director::getInstance();
-    director->queueInput([director, design] { director->getEventDispatcher()->mouseMoved(design); });
+    QueuedInput::hover(design);
 }
 
 void WebInput::wheel(double deltaY, int deltaMode, double cssX, double cssY) {
@@ -211,10 +194,7 @@ void WebInput::wheel(double deltaY, int deltaMode, double cssX, double cssY) {
     }
     wheelPixels_ -= whole;
     // The page scrolls down for a positive delta; the game zooms in for steps away from the player.
-    const auto steps = static_cast<float>(-whole);
-    const Vec2 at = toDesign(cssX, cssY);
-    Director* director = Director::getInstance();
-    director->queueInput([director, steps, at] { director->getEventDispatcher()->mouseScrolled(0, steps, at); });
+    QueuedInput::scroll(static_cast<float>(-whole), toDesign(cssX, cssY));
 }
 
 bool WebInput::key(const std::string& code, const std::string& name, bool shift, bool ctrl, bool alt, bool repeat) {
@@ -225,12 +205,7 @@ bool WebInput::key(const std::string& code, const std::string& name, bool shift,
     if (repeat && key == KeyCode::Back) {
         return true;  // a held Escape would close one dialog after another
     }
-    const KeyModifiers modifiers{shift, ctrl, alt};
-    Director* director = Director::getInstance();
-    director->queueInput([director, key, modifiers] {
-        director->getEventDispatcher()->keyPressed(key, modifiers);
-        director->getEventDispatcher()->keyReleased(key, modifiers);
-    });
+    QueuedInput::key(key, KeyModifiers{shift, ctrl, alt});
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/QueuedInput.h"
 
 namespace lx {
 
@@ -21,7 +22,7 @@ public:
     void forgetTouches();
 
     // For the browser's callbacks.
-    void fingerChanged(int phase, long identifier, double cssX, double cssY);
+    void fingerChanged(TouchPhase phase, long identifier, double cssX, double cssY);
     void mouseButton(bool down, double cssX, double cssY);
     void mouseMoved(double cssX, double cssY);
     void wheel(double deltaY, int deltaMode, double cssX, double cssY);
