@@ -48,6 +48,21 @@ async function waitForMenu(page) {
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
+// scripts/web-bench hands over the desktop program's median time from its launch to its first
+// frame. Both then show the splash for the same time (0.9 s, then the 0.3 s fade) before the
+// main menu, so the menus are compared with that added to the desktop's first frame.
+const desktopFirstFrameMs = Number(process.env.LUMARIX_DESKTOP_FIRST_FRAME_MS) || 0;
+const kSplashMs = 1200;
+function againstDesktop(firstFrameLine, menuMs) {
+  if (!desktopFirstFrameMs) {
+    return '';
+  }
+  const pageFirst = Number((firstFrameLine.match(/([0-9.]+) ms after the page was asked for/) || [])[1]);
+  const desktopMenu = desktopFirstFrameMs + kSplashMs;
+  return `; first frame ${(pageFirst / desktopFirstFrameMs).toFixed(1)} x the desktop's (${desktopFirstFrameMs} ms ` +
+         `from its launch), main menu ${(menuMs / desktopMenu).toFixed(2)} x the desktop's (${desktopMenu} ms)`;
+}
+
 async function measure(shape) {
   const {browser, close} = await launchChromium(60);
   try {
@@ -90,7 +105,8 @@ async function measure(shape) {
     console.log(`    before the main menu: ${files.length} files, ${megabytes(raw)} as sent, ${megabytes(zipped)} ` +
                 `gzipped; WebAssembly ${megabytes(wasm.reduce((s, f) => s + fs.statSync(f).size, 0))}, ` +
                 `${megabytes(wasm.reduce((s, f) => s + gzipSize(f), 0))} gzipped`);
-    console.log(`    ${first.replace('WebRunner: ', '')}; main menu ${menuMs} ms after the page was asked for`);
+    console.log(`    ${first.replace('WebRunner: ', '')}`);
+    console.log(`    main menu ${menuMs} ms after the page was asked for${againstDesktop(first, menuMs)}`);
     console.log(`    main menu work a frame: ${menuFrame}`);
     console.log(`    WebAssembly memory: ${megabytes(memoryMenu)} on the main menu, ${megabytes(memoryPlay)} on the play screen`);
   } finally {

@@ -257,13 +257,18 @@ Module.printErr = function (text) { console.log(text); };
     Module.lumarixFirstFrameMs = milliseconds;
     var sinceNavigation = performance.now();
     console.log('WebRunner: first frame ' + milliseconds.toFixed(1) + ' ms after the program started, ' +
-                sinceNavigation.toFixed(1) + ' ms after the page was asked for');
+                sinceNavigation.toFixed(1) + ' ms after the page was asked for (the page ran at ' +
+                pageTimes.script.toFixed(0) + ' ms, the program was compiled at ' + pageTimes.compiled.toFixed(0) +
+                ' ms, the start\'s assets were in at ' + pageTimes.assets.toFixed(0) + ' ms)');
   };
 
-  var startFetched = fetchStart();
+  // Where the time before the first frame goes, for the line above.
+  var pageTimes = {script: performance.now(), compiled: 0, assets: 0};
+  var startFetched = fetchStart().then(function () { pageTimes.assets = performance.now(); });
   var folderHeld = holdFolder();
 
   Module.preRun = (Module.preRun || []).concat([function () {
+    pageTimes.compiled = performance.now();
     readParameters();
     addRunDependency('lumarix-page');
     var assetsIn = startFetched.then(function () {
