@@ -69,6 +69,22 @@ std::string PageProbe::memory() {
     return lines;
 }
 
+std::string PageProbe::putRectangles() {
+    lx::WebView* web = lx::WebView::current();
+    if (web == nullptr) {
+        return "";
+    }
+    int count = 0;
+    const auto parts = web->takePutRectangles(count);
+    std::string text = std::to_string(count);
+    for (const auto& part : parts) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\n%d %d %d %d", part.x, part.y, part.width, part.height);
+        text += line;
+    }
+    return text;
+}
+
 int PageProbe::tilesLeft() {
     int left = 0;
     for (const auto& tile : MTilesManager::getInstance()->getTiles()) {
@@ -103,6 +119,12 @@ EMSCRIPTEN_KEEPALIVE const char* lumarix_frame_work() {
 EMSCRIPTEN_KEEPALIVE const char* lumarix_memory() {
     static std::string text;
     text = PageProbe::memory();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lumarix_put_rectangles() {
+    static std::string text;
+    text = PageProbe::putRectangles();
     return text.c_str();
 }
 

@@ -19,6 +19,9 @@ public:
     // itself, which never shrinks, is HEAP8.length on the page), then the pictures the renderer
     // keeps, a line each.
     static std::string memory();
+    // What the CPU renderer put into the canvas since the last call: the count, then a line
+    // "x y width height" (canvas pixels) for each of the first rectangles; "" under WebGL.
+    static std::string putRectangles();
     // Tiles still on the board (0 off the play screen).
     static int tilesLeft();
 };

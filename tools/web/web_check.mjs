@@ -321,6 +321,112 @@ check('the play screen matches the desktop program\'s picture of it', async (bro
   await game.page.close();
 });
 
+// The level 0:0 from the fixed deal, how to play closed, the board settled.
+async function openSettledLevel(browser, viewport) {
+  const game = await openGame(browser, `?seed=${kDealSeed}&level=0:0`, viewport);
+  await waitForNode(game, 'the play screen', (node) => node.kind === 'GameScene');
+  await sleep(1000);
+  await tapNode(game, await waitForNode(game, 'how to play', (node) => node.item === 'HelpOk'));
+  await waitFor('how to play closed', async () => !(await sceneNodes(game)).some((node) => node.kind === 'HelpDialog'));
+  await sleep(2000);
+  return game;
+}
+
+async function putRectangles(game) {
+  const lines = (await game.page.evaluate(() => UTF8ToString(Module._lumarix_put_rectangles()))).split('\n');
+  return {count: Number(lines[0]), rectangles: lines.slice(1).map((line) => line.split(' ').map(Number))};
+}
+
+// On the 1024 x 768 page: the clock (top left), the time bar (right) and the logo in the header,
+// whose crown glints now and then; anything else drawn while nobody plays is a fault.
+check('the idle play screen puts only the clock, the time bar and the logo\'s glint', async (browser) => {
+  const game = await openSettledLevel(browser);
+  await putRectangles(game);
+  await sleep(4000);
+  const {count, rectangles} = await putRectangles(game);
+  const [w, h] = [1024, 768];
+  const within = ([x, y, width, height], [left, top, right, bottom]) =>
+    x >= left * w && y >= top * h && x + width <= right * w && y + height <= bottom * h;
+  const regions = {clock: [0, 0, 0.27, 0.12], bar: [0.92, 0.3, 1, 0.72], logo: [0.35, 0, 0.65, 0.12]};
+  const stray = rectangles.filter((part) => !Object.values(regions).some((region) => within(part, region)));
+  if (count === 0 || count > rectangles.length || stray.length > 0 ||
+      !rectangles.some((part) => within(part, regions.clock))) {
+    throw new Error(`${count} rectangles put in 4 s; outside the clock, bar and logo: ${JSON.stringify(stray.slice(0, 4))}`);
+  }
+  console.log(`web-check: the idle play screen put ${count} rectangles in 4 s`);
+  await game.page.close();
+});
+
+// A hidden page is the game in the background: paused, saved to IndexedDB, no frame run.
+check('a hidden tab pauses and saves, runs nothing, and plays on when shown', async (browser) => {
+  const game = await openSettledLevel(browser);
+  await takePair(game);
+  const setHidden = (hidden) => game.page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const hiddenAt = await game.page.evaluate(() => Date.now());
+  await setHidden(true);
+  await waitForNode(game, 'the pause board', (node) => node.kind === 'PauseDialog');
+  await game.page.evaluate(() => UTF8ToString(Module._lumarix_frame_work()));
+  await sleep(1500);
+  const whileHidden = await game.page.evaluate(() => UTF8ToString(Module._lumarix_frame_work()));
+  const stored = await game.page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/com.orvel.lumarix.game');
+      read.onsuccess = () => resolve(read.result ? {bytes: read.result.contents.length, at: Number(read.result.timestamp)} : null);
+      read.onerror = () => resolve(null);
+    };
+    open.onerror = () => resolve(null);
+  }));
+  if (!whileHidden.endsWith(' 0 frames')) {
+    throw new Error('frames ran while hidden: ' + whileHidden);
+  }
+  if (!stored || stored.bytes === 0 || stored.at < hiddenAt) {
+    throw new Error('the game was not saved to IndexedDB when hidden: ' + JSON.stringify(stored));
+  }
+  await setHidden(false);
+  await sleep(1000);
+  const shown = await game.page.evaluate(() => UTF8ToString(Module._lumarix_frame_work()));
+  if (shown.endsWith(' 0 frames') || !(await sceneNodes(game)).some((node) => node.kind === 'PauseDialog')) {
+    throw new Error('shown again: ' + shown + ', and the pause board is to stay until the player resumes');
+  }
+  await game.page.close();
+});
+
+// The phone turned while playing: the canvas takes the new shape at once and the board stays
+// on the page, both ways.
+check('rotation while playing: portrait to landscape and back', async (browser) => {
+  const portrait = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+  const game = await openSettledLevel(browser, portrait);
+  for (const viewport of [{...portrait, width: 844, height: 390}, portrait]) {
+    await game.page.setViewport(viewport);
+    await sleep(1500);
+    const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const pair = (await game.page.evaluate(() => UTF8ToString(Module._lumarix_free_pair()))).split(' ').map(Number);
+    const onPage = pair.length === 4 && pair.every((value, i) => value >= 0 && value <= (i % 2 ? viewport.height : viewport.width));
+    if (canvas[0] !== viewport.width * 3 || canvas[1] !== viewport.height * 3 || !onPage) {
+      throw new Error(`at ${viewport.width} x ${viewport.height}: canvas ${canvas.join(' x ')}, a free pair at ${pair.join(' ')}`);
+    }
+    await game.page.screenshot({path: path.join(shots, `rotated-${viewport.width}x${viewport.height}.png`)});
+  }
+  await takePair(game);
+  await game.page.close();
+});
+
+check('full screen on request (F11) and back', async (browser) => {
+  const game = await openGame(browser);
+  await mainMenuShown(game);
+  const fullScreen = () => game.page.evaluate(() => document.fullscreenElement !== null);
+  await game.page.keyboard.press('F11');
+  await waitFor('full screen', fullScreen);
+  await game.page.keyboard.press('F11');
+  await waitFor('full screen left', async () => !(await fullScreen()));
+  await game.page.close();
+});
+
 check('a second tab plays without saving and says so', async (browser) => {
   const first = await openGame(browser);
   await mainMenuShown(first);
@@ -397,7 +503,9 @@ const server = await startServer(siteDir);
 let passed = 0;
 let failed = 0;
 const started = Date.now();
-for (const {name, body} of checks) {
+// LUMARIX_WEB_CHECK_ONLY=regex runs the checks whose names match (while working on one).
+const only = process.env.LUMARIX_WEB_CHECK_ONLY ? new RegExp(process.env.LUMARIX_WEB_CHECK_ONLY) : null;
+for (const {name, body} of checks.filter((one) => !only || only.test(one.name))) {
   const {browser, close} = await launchChromium(kWaitSeconds);
   const begun = Date.now();
   try {

@@ -222,6 +222,10 @@ void WebView::presentSoftware() {
         parts.assign(1, SoftRenderer::WindowPart{0, 0, pixelWidth_, pixelHeight_});
     }
     for (const SoftRenderer::WindowPart& part : parts) {
+        ++putCount_;
+        if (puts_.size() < kPutsKept) {
+            puts_.push_back(part);
+        }
         // In bands of rows: a copy of the whole canvas would cost as much memory again as the
         // surface (22 MB on a 2048 x 2732 tablet).
         for (int top = 0; top < part.height; top += kBandRows) {
@@ -252,6 +256,14 @@ void WebView::putRows(int x, int y, int width, int rows) {
 
 std::vector<std::string> WebView::residentTextures() const {
     return soft_ ? soft_->residentTextures() : gl_ ? gl_->residentTextures() : std::vector<std::string>();
+}
+
+std::vector<SoftRenderer::WindowPart> WebView::takePutRectangles(int& count) {
+    count = putCount_;
+    putCount_ = 0;
+    std::vector<SoftRenderer::WindowPart> taken;
+    taken.swap(puts_);
+    return taken;
 }
 
 Image WebView::readFrame() {

@@ -3,6 +3,7 @@
 // OpenGL ES 2 renderer, or by our own CPU renderer whose changed parts are put into a 2D canvas,
 // as WebRendererChoice decides. The canvas fills its place on the page at the device's pixel
 // ratio. Made by the View factory that WebView::install sets.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     bool drawsWithWebGl() const { return gl_ != nullptr; }
     // The pictures the renderer keeps, a line each (name, stored size, bytes).
     std::vector<std::string> residentTextures() const;
+    // The rectangles the CPU renderer's frames put into the canvas since the last call, in canvas
+    // pixels (the first kPutsKept of them) and how many there were in all: what an idle screen
+    // costs the page.
+    std::vector<SoftRenderer::WindowPart> takePutRectangles(int& count);
 
 private:
     WebView() = default;
@@ -52,6 +57,7 @@ private:
     void putRows(int x, int y, int width, int rows);
 
     static constexpr int kBandRows = 64;
+    static constexpr std::size_t kPutsKept = 256;
 
     std::string canvas_;
     std::uintptr_t context_ = 0;  // the WebGL context's handle
@@ -64,6 +70,8 @@ private:
     double pixelRatio_ = 1.0;
     std::string rendererDescription_;
     bool closeRequested_ = false;
+    std::vector<SoftRenderer::WindowPart> puts_;
+    int putCount_ = 0;
 };
 
 }  // namespace lx
