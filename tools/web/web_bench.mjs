@@ -16,11 +16,14 @@ import {designToPage, launchChromium, sceneNodes, startServer} from './site_serv
 // taken, back to the menu through the pause board, round after round) and prints the
 // WebAssembly memory and the allocator's figures every half minute, then how much the memory
 // grew after the first round.
-const [siteDir, flag, soakArgument] = process.argv.slice(2);
-const soakMinutes = flag === '--soak' ? Number(soakArgument) : 0;
+// --shots DIR: the main menu and the play screen of level 0:0 in each of the fourteen languages
+// on the phone-shaped window, as PNGs into DIR, to be looked at.
+const [siteDir, flag, flagArgument] = process.argv.slice(2);
+const soakMinutes = flag === '--soak' ? Number(flagArgument) : 0;
+const shotsDir = flag === '--shots' ? flagArgument : '';
 if (!siteDir || !fs.existsSync(path.join(siteDir, 'index.html')) ||
-    (flag !== undefined && !(soakMinutes > 0))) {
-  console.error('usage: node web_bench.mjs SITE_DIR [--soak MINUTES]');
+    (flag !== undefined && !(soakMinutes > 0) && !shotsDir)) {
+  console.error('usage: node web_bench.mjs SITE_DIR [--soak MINUTES | --shots DIR]');
   process.exit(2);
 }
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -195,8 +198,42 @@ async function soak(minutes) {
   }
 }
 
+const kLanguages = ['ar', 'br', 'de', 'en', 'es', 'fr', 'ja', 'ko', 'pl', 'pt', 'ru', 'uk', 'zh', 'zh_TW'];
+
+async function languageShots(dir) {
+  fs.mkdirSync(dir, {recursive: true});
+  for (const language of kLanguages) {
+    const {browser, close} = await launchChromium(60);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(kPhone.viewport);
+      const lines = [];
+      page.on('console', (message) => lines.push(message.text()));
+      await page.goto(url + `?lang=${language}`);
+      await waitForMenu(page);
+      await sleep(1500);
+      await page.screenshot({path: path.join(dir, `menu-${language}.png`)});
+      await page.goto(url + `?lang=${language}&level=0:0&seed=20261223`);
+      for (let i = 0; i < 200 && !(await sceneNodes(page)).some((node) => node.visible && node.item === 'HelpOk'); ++i) {
+        await sleep(50);
+      }
+      await sleep(1200);
+      await page.screenshot({path: path.join(dir, `help-${language}.png`)});
+      await clickNode(page, (node) => node.item === 'HelpOk');
+      await sleep(1500);
+      await page.screenshot({path: path.join(dir, `play-${language}.png`)});
+      const faults = lines.filter((line) => /WebAssets:|I18n:|not found|missing/.test(line));
+      console.log(`web-bench: ${language}: menu, how to play and the play screen${faults.length ? '; ' + faults.join(' | ') : ''}`);
+    } finally {
+      await close();
+    }
+  }
+}
+
 if (soakMinutes > 0) {
   await soak(soakMinutes);
+} else if (shotsDir) {
+  await languageShots(shotsDir);
 } else {
   for (const shape of [
          kPhone,
