@@ -81,17 +81,15 @@ std::vector<NamedBytes> layoutsOf(const fs::path& source, std::string& refusal) 
         refusal = "it is not a layout file (.umm, .layout or .map)";
         return {};
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    const size_t cap = ours ? MLayout::kMaxFileBytes : MLayoutFolder::kMaxPeerFileBytes;
-    if (lx::BoundedFile::read(source.string(), cap, bytes, error) != lx::BoundedFile::ReadResult::Read) {
-        refusal = error.empty() ? "it is not there" : error;
-        return {};
-    }
     std::vector<NamedBytes> layouts;
     if (ours) {
+        std::vector<uint8_t> bytes;
+        std::string error;
         MLayout layout;
-        if (!layout.load(bytes.data(), bytes.size(), &error)) {
+        if (lx::BoundedFile::read(source.string(), MLayout::kMaxFileBytes, bytes, error) !=
+            lx::BoundedFile::ReadResult::Read) {
+            refusal = error.empty() ? "it is not there" : error;
+        } else if (!layout.load(bytes.data(), bytes.size(), &error)) {
             refusal = error;
         } else if (!MLayoutImport::deals(layout)) {
             refusal = MLayoutImport::kCannotDeal;
@@ -100,12 +98,7 @@ std::vector<NamedBytes> layoutsOf(const fs::path& source, std::string& refusal) 
         }
         return layouts;
     }
-    fs::path desktopPath = source;
-    desktopPath.replace_extension(".desktop");
-    std::string desktop;
-    lx::BoundedFile::readText(desktopPath.string(), MLayoutFolder::kMaxPeerFileBytes, desktop, error);
-    const std::string text(bytes.begin(), bytes.end());
-    for (MImportedLayout& entry : MLayoutImport::importText(text, desktop, source.stem().string())) {
+    for (const MImportedLayout& entry : MLayoutImport::importFile(source.string())) {
         if (entry.ok) {
             layouts.emplace_back(entry.name, entry.layout.toBytes());
         } else if (refusal.empty()) {

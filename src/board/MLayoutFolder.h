@@ -12,9 +12,6 @@
 class MLayoutFolder {
 public:
     static constexpr const char* kFolderName = "layouts";
-    // A peer's layout file (".layout", ".map") larger than this is not read: the largest the
-    // peers ship are a few tens of KB.
-    static constexpr std::size_t kMaxPeerFileBytes = std::size_t{1} << 20;
     // The number a name gets at most to keep apart from the files already there ("Name 2" ...).
     static constexpr int kMaxNameNumber = 999;
 
@@ -32,7 +29,8 @@ public:
     // Brings source into folder (made when missing): a ".umm" copied as it is, a KMahjongg
     // ".layout" or GNOME Mahjongg ".map" converted as `lumarix-level import` converts it (every
     // map of a file). A layout that fails the checks or cannot be dealt is refused, and so is
-    // anything of another ending, not a regular file, or larger than its kind allows.
+    // anything of another ending, not a regular file, or larger than its kind allows
+    // (MLayout::kMaxFileBytes, MLayoutImport::kMaxFileBytes).
     static Import importFile(const std::string& source, const std::string& folder);
 
     // Runs after files were added to the folder (the level selection lists it again). The id

@@ -1,5 +1,6 @@
 #include "shell/DroppedLayouts.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "board/MLayoutFolder.h"
@@ -9,6 +10,7 @@
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Label.h"
+#include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "i18n/I18n.h"
@@ -20,8 +22,11 @@ const lx::Color4B kNoticeText(247, 212, 148, 255);
 const lx::Color4B kNoticeOutlineColour(49, 74, 44, 255);
 constexpr float kNoticeOutline = 8.0f;
 constexpr float kNoticeFade = 0.3f;
-constexpr float kNoticeHeight = 0.1f;  // of the screen, from its bottom edge
-constexpr int kNoticeZOrder = 10000;   // over every dialog: a drop may come on any screen
+constexpr float kNoticeHeight = 0.03f;  // of the screen, from its bottom edge to the plate's
+constexpr float kNoticeWidth = 0.9f;    // of the screen, at most
+constexpr float kPlatePadding = 24.0f;
+const lx::Color4B kPlateColour(20, 24, 40, 170);
+constexpr int kNoticeZOrder = 10000;  // over every dialog: a drop may come on any screen
 // Before the scene graph's listeners: a drop is no screen's business.
 constexpr int kPriority = -50;
 
@@ -109,14 +114,26 @@ void DroppedLayouts::showNotice(const std::string& text) {
     }
     I18n* texts = I18n::getInstance();
     const lx::Size visible = director->getVisibleSize();
-    lx::Label* notice =
+    lx::Label* line =
         lx::Label::createWithTTF(text, texts->fontFile, static_cast<float>(texts->getFontSize("drop_added")));
+    line->setName(kNoticeTextName);
+    line->setTextColor(kNoticeText);
+    line->enableOutline(kNoticeOutlineColour, kNoticeOutline);
+    line->setAlignment(lx::TextHAlignment::CENTER);
+    line->setMaxWidth(visible.width * kNoticeWidth);
+    // A plate under the line: it may pass over whatever the screen shows there for a moment.
+    const lx::Size textSize = line->getContentSize();
+    const lx::Size plateSize(std::min(visible.width, textSize.width + 2.0f * kPlatePadding),
+                             textSize.height + kPlatePadding);
+    lx::Node* notice = lx::Node::create();
     notice->setName(kNoticeName);
-    notice->setTextColor(kNoticeText);
-    notice->enableOutline(kNoticeOutlineColour, kNoticeOutline);
-    notice->setAlignment(lx::TextHAlignment::CENTER);
-    notice->setMaxWidth(visible.width * 0.9f);
-    notice->setPosition(director->getVisibleOrigin() + lx::Vec2(visible.width * 0.5f, visible.height * kNoticeHeight));
+    notice->setCascadesColorAndOpacity(true);
+    notice->setPosition(director->getVisibleOrigin() +
+                        lx::Vec2(visible.width * 0.5f, visible.height * kNoticeHeight + plateSize.height * 0.5f));
+    lx::LayerColor* plate = lx::LayerColor::create(kPlateColour, plateSize.width, plateSize.height);
+    plate->setPosition(-plateSize.width * 0.5f, -plateSize.height * 0.5f);
+    notice->addChild(plate);
+    notice->addChild(line);
     notice->setOpacity(0);
     scene->addChild(notice, kNoticeZOrder);
     notice->runAction(lx::Sequence::create(lx::FadeIn::create(kNoticeFade),

@@ -12,8 +12,10 @@
 // folder's listeners hear of it, so an open level selection lists it.
 class DroppedLayouts {
 public:
-    // The line's name in the running scene, and how long it stays.
+    // The line's name in the running scene (its text a label of kNoticeTextName on a plate), and
+    // how long it stays.
     static constexpr const char* kNoticeName = "DroppedLayouts.notice";
+    static constexpr const char* kNoticeTextName = "text";
     static constexpr float kNoticeSeconds = 4.0f;
     // Names the line spells out before it counts the rest.
     static constexpr size_t kNamesShown = 3;

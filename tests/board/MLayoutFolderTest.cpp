@@ -2,6 +2,7 @@
 
 #include "BoardFixtures.h"
 #include "board/MLayout.h"
+#include "board/MLayoutImport.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST_F(MLayoutFolderTest, WhatIsNoLayoutOrNoFileIsRefusedWithItsReasonAndNothing
         {"huge.map",
          [](const fs::path& p) {
              writeText(p, "<mahjongg>");
-             fs::resize_file(p, MLayoutFolder::kMaxPeerFileBytes + 1);  // sparse: nothing is written out
+             fs::resize_file(p, MLayoutImport::kMaxFileBytes + 1);  // sparse: nothing is written out
          },
          "more than"},
         {"huge.umm", [](const fs::path& p) { writeAll(p, std::vector<uint8_t>(MLayout::kMaxFileBytes + 1, 0)); },

@@ -53,8 +53,8 @@ protected:
     }
     static lx::Label* notice(HeadlessGame& world) {
         lx::Scene* scene = world.harness->runningScene();
-        return scene == nullptr ? nullptr
-                                : dynamic_cast<lx::Label*>(scene->getChildByName(DroppedLayouts::kNoticeName));
+        lx::Node* notice = scene == nullptr ? nullptr : scene->getChildByName(DroppedLayouts::kNoticeName);
+        return notice == nullptr ? nullptr : notice->getChildByName<lx::Label*>(DroppedLayouts::kNoticeTextName);
     }
     static size_t logCount(HeadlessGame& world, const std::string& start) {
         const auto& lines = world.harness->logLines();
