@@ -50,6 +50,12 @@ bool BaseDialog::init() {
 // from the screen's edge instead, they would miss the rings on any board narrower than the screen.
 void BaseDialog::hangRopes() {
     const lx::Rect boardBox = board->getBoundingBox();
+    // The wood is opaque all but a thin rim of the picture (the corner brackets and its rounding):
+    // what the board hangs over is not drawn behind it.
+    const float insetX = boardBox.size.width * kOpaqueRim;
+    const float insetY = boardBox.size.height * kOpaqueRim;
+    holder->setOpaqueArea(lx::Rect(boardBox.getMinX() + insetX, boardBox.getMinY() + insetY,
+                                   boardBox.size.width - 2.0f * insetX, boardBox.size.height - 2.0f * insetY));
     leftRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.2f, boardBox.getMaxY());
     rightRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
     DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);

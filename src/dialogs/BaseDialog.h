@@ -20,6 +20,9 @@ class BaseDialog : public lx::Layer {
 public:
     LX_CREATE(BaseDialog)
 
+    // The share of the board's width and height, on every side, where its picture may be less than opaque.
+    static constexpr float kOpaqueRim = 0.03f;
+
     BaseDialog() = default;
 
     ~BaseDialog() override;

@@ -5,8 +5,11 @@
 // draw list) and drawn into it again only when it changed: a board that swings, leans or moves
 // as a whole costs one quad a frame instead of its every sprite, label and clip.
 //
-// The picture covers the node's content rectangle; whatever a child draws outside it is not
-// shown while the node caches. A director that draws every frame whole (tests, benchmarks)
+// The picture covers what the children draw within the node's content rectangle (whole window
+// pixels around it); whatever a child draws outside that rectangle is not shown while the node
+// caches. Where its children are known to paint every pixel opaque (a
+// board's wood), the quad tells the frame so: what lies behind it there is neither drawn nor
+// redrawn when it changes. A director that draws every frame whole (tests, benchmarks)
 // draws the children directly, as a plain node does.
 #include <cstdint>
 
@@ -16,6 +19,8 @@
 
 namespace lx {
 
+class DrawList;
+
 class CachedLayer : public Node {
 public:
     LX_CREATE(CachedLayer)
@@ -23,8 +28,14 @@ public:
     // Off (the default): the children are drawn as a plain node's. Turning it off frees the picture.
     void setCaching(bool caching);
     bool isCaching() const { return caching_; }
+    // Where the children's drawing is opaque in every pixel, in the node's own space; empty (the
+    // default): nowhere known. Whatever else they draw over it stays opaque.
+    void setOpaqueArea(const Rect& area) { opaqueArea_ = area; }
+    const Rect& getOpaqueArea() const { return opaqueArea_; }
     // The picture, once made (tests); null while not caching.
     Texture2D* getPicture() const { return picture_.get(); }
+    // Where the picture lies in the node's space.
+    const Rect& getPictureArea() const { return pictureArea_; }
     // How many times the children were drawn into the picture.
     unsigned int getRedraws() const { return redraws_; }
 
@@ -36,8 +47,17 @@ private:
     bool refreshPicture();
     // The children (and the node's own drawing) with the content rectangle's corner at the origin.
     void visitContent(DrawContext& context);
+    // Around what the content draws, in whole window pixels (`scale` to a point), within the
+    // content rectangle; empty when it draws nothing there.
+    Rect drawnArea(const DrawList& content, float scale) const;
+    // The opaque area as the window shows it through `transform`: the upright rectangle inside
+    // its picture when its top and bottom edges lie level (a board leaning about its top edge),
+    // empty otherwise.
+    Rect shownOpaqueArea(const DrawContext& context, const Mat4& transform) const;
 
     RefPtr<Texture2D> picture_;
+    Rect pictureArea_;
+    Rect opaqueArea_;
     uint64_t pictureDigest_ = 0;
     bool pictureValid_ = false;
     bool caching_ = false;

@@ -72,6 +72,12 @@ void DrawList::add(DrawCommand command, const Vertex* vertices, int count) {
     commands_.push_back(std::move(command));
 }
 
+void DrawList::hideBehindLast(const Rect& area) {
+    if (!commands_.empty() && commands_.back().kind == DrawCommand::Kind::Quad && commands_.back().clipDepth == 0) {
+        commands_.back().hides = area;
+    }
+}
+
 void DrawList::addQuad(Texture2D* texture, const Vertex v[4]) {
     DrawCommand command;
     command.texture = texture;

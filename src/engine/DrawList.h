@@ -14,6 +14,7 @@
 // shown; a stencil pixel counts where its alpha > threshold, and threshold >= 1 counts every
 // drawn pixel), ClippedContent, then the drawings shown only inside the stencil (outside it when
 // inverted), EndClip back to the enclosing clip.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct RedrawRect {
     int y = 0;
     int width = 0;
     int height = 0;
+    // The commands before this one are hidden here by an opaque drawing: they need no drawing.
+    size_t firstCommand = 0;
 };
 
 struct DrawCommand {
@@ -72,6 +75,9 @@ struct DrawCommand {
     int clipDepth = 0;             // clips open around the command
     bool stencil = false;          // drawn as a clip's stencil (not shown)
     Rect extent;                   // around the vertices, target points
+    // Where the quad paints every pixel opaque (target points): nothing drawn before it shows
+    // there. Empty: nowhere known.
+    Rect hides;
 
     bool isClipping() const { return kind != Kind::Quad && kind != Kind::Triangles; }
     const Rect& bounds() const { return extent; }
@@ -97,6 +103,9 @@ public:
     void beginClip(float alphaThreshold, bool inverted);
     void beginClippedContent();
     void endClip();
+    // The quad just added paints every pixel of `area` opaque (target points); kept only for a
+    // quad outside every clip.
+    void hideBehindLast(const Rect& area);
 
     const FrameInfo& frame() const { return frame_; }
     Texture2D* target() const { return target_; }

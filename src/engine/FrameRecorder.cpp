@@ -105,7 +105,7 @@ std::vector<Rect> partsOf(const std::vector<Rect>& changed, size_t most, float c
 
 }  // namespace
 
-bool FrameRecorder::changedAreas(std::vector<Rect>& areas) const {
+bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
     if (!sameWindowAsLastFrame() || output_->redrawParts() <= 0) {
         return false;
     }
@@ -121,7 +121,14 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) const {
         ++back;
     }
     std::vector<Rect> changed;
-    auto include = [&](const DrawCommand& command) { changed.push_back(command.extent); };
+    // Behind the cover in either list: before it, in that list.
+    auto include = [&](const DrawCommand& command, size_t index, bool inCurrent) {
+        const bool behind = cover_.found && index < (inCurrent ? cover_.index : cover_.previousIndex);
+        if (cover_.found && !behind) {
+            changesOverCover_.push_back(command.extent);
+        }
+        includeChange(changed, command.extent, behind);
+    };
     if (current.size() == previous.size()) {
         // The same number of commands: those equal in the same place draw the same pixels, so
         // only the ones that differ bound the change (a clock's label and a button far down the
@@ -133,8 +140,8 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) const {
             if (current[i].isClipping() || previous[i].isClipping()) {
                 return false;  // what the clip lets through may change anywhere under it
             }
-            include(current[i]);
-            include(previous[i]);
+            include(current[i], i, true);
+            include(previous[i], i, false);
         }
     } else {
         for (const std::vector<DrawCommand>* list : {&current, &previous}) {
@@ -143,12 +150,14 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) const {
                 if (command.isClipping()) {
                     return false;  // what the clip lets through may change anywhere under it
                 }
-                include(command);
+                include(command, i, list == &current);
             }
         }
     }
+    compared_ = true;
     if (changed.empty()) {
-        areas.assign(1, Rect());
+        // Nothing to draw where all that changed lies behind the cover.
+        areas.assign(cover_.found ? 0 : 1, Rect());
         return true;
     }
     const float window = current_->frame().winSize.width * current_->frame().winSize.height;
@@ -159,6 +168,111 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) const {
         total += areaOf(part);
     }
     return total < kWholeFrameShare * window;
+}
+
+FrameRecorder::Cover FrameRecorder::findCover() const {
+    Cover cover;
+    if (!havePrevious_ || output_->redrawParts() <= 0) {
+        return cover;
+    }
+    // The last quad outside every clip that hides something; the same picture in both frames.
+    const auto lastHiding = [](const std::vector<DrawCommand>& commands, size_t& index) {
+        for (size_t i = commands.size(); i-- > 0;) {
+            const DrawCommand& command = commands[i];
+            if (command.hides.size.width > 0.0f && command.hides.size.height > 0.0f && command.clipDepth == 0) {
+                index = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<DrawCommand>& current = current_->commands();
+    const std::vector<DrawCommand>& previous = previous_.commands();
+    size_t now = 0;
+    size_t then = 0;
+    if (!lastHiding(current, now) || !lastHiding(previous, then) ||
+        current[now].textureId != previous[then].textureId) {
+        return cover;
+    }
+    const Rect& here = current[now].hides;
+    const Rect& before = previous[then].hides;
+    const Vec2 toPixels = pixelsPerPoint();
+    const float left = std::max(here.getMinX(), before.getMinX());
+    const float right = std::min(here.getMaxX(), before.getMaxX());
+    const float bottom = std::max(here.getMinY(), before.getMinY());
+    const float top = std::min(here.getMaxY(), before.getMaxY());
+    // A pixel on the edge may be shaded partly from outside: the cover starts one further in.
+    cover.x0 = static_cast<int>(std::ceil(left * toPixels.x)) + 1;
+    cover.x1 = static_cast<int>(std::floor(right * toPixels.x)) - 1;
+    cover.y0 = static_cast<int>(std::ceil(bottom * toPixels.y)) + 1;
+    cover.y1 = static_cast<int>(std::floor(top * toPixels.y)) - 1;
+    cover.index = now;
+    cover.previousIndex = then;
+    cover.found = cover.x1 > cover.x0 && cover.y1 > cover.y0;
+    return cover;
+}
+
+void FrameRecorder::includeChange(std::vector<Rect>& changed, const Rect& extent, bool behind) const {
+    if (!behind) {
+        changed.push_back(extent);
+        return;
+    }
+    // The cover in points, where a change behind it cannot show.
+    const Vec2 toPixels = pixelsPerPoint();
+    const float left = static_cast<float>(cover_.x0) / toPixels.x;
+    const float right = static_cast<float>(cover_.x1) / toPixels.x;
+    const float bottom = static_cast<float>(cover_.y0) / toPixels.y;
+    const float top = static_cast<float>(cover_.y1) / toPixels.y;
+    const float x0 = extent.getMinX();
+    const float x1 = extent.getMaxX();
+    const float y0 = extent.getMinY();
+    const float y1 = extent.getMaxY();
+    const auto add = [&](float a0, float b0, float a1, float b1) {
+        if (a1 > a0 && b1 > b0) {
+            changed.push_back(Rect(a0, b0, a1 - a0, b1 - b0));
+        }
+    };
+    add(x0, y0, x1, std::min(y1, bottom));                                  // below it
+    add(x0, std::max(y0, top), x1, y1);                                     // above it
+    add(x0, std::max(y0, bottom), std::min(x1, left), std::min(y1, top));   // to its left
+    add(std::max(x0, right), std::max(y0, bottom), x1, std::min(y1, top));  // to its right
+}
+
+std::vector<RedrawRect> FrameRecorder::splitAtCover(const std::vector<RedrawRect>& parts, bool keepInside) const {
+    const Vec2 toPixels = pixelsPerPoint();
+    // A change from the cover on touches the piece: in window pixels, with the parts' margin.
+    const auto changedOver = [&](int x0, int y0, int x1, int y1) {
+        return std::any_of(changesOverCover_.begin(), changesOverCover_.end(), [&](const Rect& change) {
+            return std::floor(change.getMinX() * toPixels.x) - kMarginPixels < static_cast<float>(x1) &&
+                   std::ceil(change.getMaxX() * toPixels.x) + kMarginPixels > static_cast<float>(x0) &&
+                   std::floor(change.getMinY() * toPixels.y) - kMarginPixels < static_cast<float>(y1) &&
+                   std::ceil(change.getMaxY() * toPixels.y) + kMarginPixels > static_cast<float>(y0);
+        });
+    };
+    std::vector<RedrawRect> pieces;
+    const auto add = [&](int x0, int y0, int x1, int y1, size_t first) {
+        if (x1 > x0 && y1 > y0) {
+            pieces.push_back(RedrawRect{x0, y0, x1 - x0, y1 - y0, first});
+        }
+    };
+    for (const RedrawRect& part : parts) {
+        const int x0 = part.x;
+        const int y0 = part.y;
+        const int x1 = part.x + part.width;
+        const int y1 = part.y + part.height;
+        const int inX0 = std::clamp(cover_.x0, x0, x1);
+        const int inX1 = std::clamp(cover_.x1, x0, x1);
+        const int inY0 = std::clamp(cover_.y0, y0, y1);
+        const int inY1 = std::clamp(cover_.y1, y0, y1);
+        add(x0, y0, x1, inY0, part.firstCommand);      // below the cover
+        add(x0, inY1, x1, y1, part.firstCommand);      // above it
+        add(x0, inY0, inX0, inY1, part.firstCommand);  // to its left
+        add(inX1, inY0, x1, inY1, part.firstCommand);  // to its right
+        if (keepInside || changedOver(inX0, inY0, inX1, inY1)) {
+            add(inX0, inY0, inX1, inY1, cover_.index);
+        }
+    }
+    return pieces;
 }
 
 bool FrameRecorder::toRedrawRectangle(const Rect& area, RedrawRect& part) const {
@@ -257,14 +371,27 @@ void FrameRecorder::present(DrawList& frame, Renderer& output) {
     }
     std::vector<Rect> areas;
     std::vector<RedrawRect> parts;
-    if (changedAreas(areas)) {
+    cover_ = findCover();
+    changesOverCover_.clear();
+    compared_ = false;
+    const bool inParts = changedAreas(areas);
+    if (inParts) {
         parts = partsInWindow(areas);
-        if (parts.empty()) {
-            // All that changed lies outside the window: the screen already shows this frame.
-            sent_ = false;
-            keep(frame);
-            return;
-        }
+    } else if (cover_.found) {
+        const FrameInfo& window = frame.frame();
+        parts.assign(
+            1, RedrawRect{0, 0, static_cast<int>(window.frameSize.width), static_cast<int>(window.frameSize.height)});
+    }
+    if (cover_.found) {
+        // Behind the cover the earlier commands need no drawing; a whole frame drawn for a
+        // reason other than the size of what changed draws the cover's inside whatever changed.
+        parts = splitAtCover(parts, !compared_);
+    }
+    if ((inParts || cover_.found) && parts.empty()) {
+        // All that changed lies outside the window, or behind the cover: the screen already shows this frame.
+        sent_ = false;
+        keep(frame);
+        return;
     }
     output.draw(frame, parts);
     last_ = around(parts);

@@ -17,6 +17,12 @@
 // dialog's slow sway, the last wobbles of an easing) is drawn where it is shown, also in a frame
 // that draws other changes: its drifts add up against that place until they are worth drawing, a
 // frame of drifts alone is not sent, and every redrawn region stays exact.
+//
+// A quad that hides what lies behind it (DrawCommand::hides: a dialog's board over the screen it
+// opened on), in the same place of both frames, keeps what changes behind it from counting: only
+// what changes around it is redrawn. Where a part to redraw, or the whole window, reaches into
+// what it hides, that piece is drawn from the hiding quad on, or not at all when nothing from
+// there on changed in it.
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -40,9 +46,25 @@ public:
     bool lastFrameSent() const { return sent_; }
 
 private:
+    // The last quad outside every clip that hides part of the window, showing the same picture in
+    // both frames, and the window pixels (origin bottom-left, half-open, one pixel in from its
+    // edges) it hides in both.
+    struct Cover {
+        size_t index = 0;          // in the current list
+        size_t previousIndex = 0;  // in the previous one
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool found = false;
+    };
+    Cover findCover() const;
+    // Adds the rectangle to `changed`, less what the cover hides when `behind` is before it.
+    void includeChange(std::vector<Rect>& changed, const Rect& extent, bool behind) const;
+    // Each part cut at the cover's edges: the pieces beside it are drawn whole, the piece inside
+    // it from the cover on, and only when a change from the cover on touches it (always, when
+    // `keepInside`).
+    std::vector<RedrawRect> splitAtCover(const std::vector<RedrawRect>& parts, bool keepInside) const;
     // The changed parts in target points, as many as the output redraws in one frame at most;
     // false when the frame must be drawn whole.
-    bool changedAreas(std::vector<Rect>& areas) const;
+    bool changedAreas(std::vector<Rect>& areas);
     // The changed area (target points) as a redraw rectangle in window pixels, margin included;
     // false when it misses the window.
     bool toRedrawRectangle(const Rect& area, RedrawRect& part) const;
@@ -62,6 +84,11 @@ private:
     Renderer* output_ = nullptr;
     DrawList* current_ = nullptr;  // while presenting
     DrawList previous_;
+    Cover cover_;
+    // The changes from the cover on, in target points (found by changedAreas).
+    std::vector<Rect> changesOverCover_;
+    // changedAreas compared the lists (it found the parts, or found them too large).
+    bool compared_ = false;
     FrameInfo last_;
     bool havePrevious_ = false;
     bool sent_ = false;

@@ -11,9 +11,11 @@
 #include "dialogs/DialogMotion.h"
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PauseDialog.h"
+#include "engine/CachedLayer.h"
 #include "engine/Director.h"
 #include "engine/RefPtr.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/View.h"
 #include "progress/GameInfo.h"
 
@@ -108,6 +110,43 @@ TEST(DialogFit, BoardsShrinkToTheVisibleHeightLessItsMargins) {
             SCOPED_TRACE("after the window became " + std::to_string(static_cast<int>(other.width)));
             expectHungWithin(dialog, world.harness().director().getVisibleSize());
         }
+    }
+}
+
+// Once it hangs, the board is drawn from a picture that says where it is opaque, and the screen
+// behind is not drawn there: every pixel of that area must be opaque, on every shape of screen
+// (the board fitted smaller on a wide one).
+TEST(DialogPicture, TheBoardIsOpaqueWhereItSaysItIs) {
+    for (const lx::Size& frame : {lx::Size(2048, 1536), lx::Size(2520, 1080), lx::Size(900, 1600)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        GameTestWorld world(frame);
+        BaseDialog* dialog = BaseDialog::create();
+        world.scene()->addChild(dialog);
+        dialog->show([] {});
+        world.harness().advance(1.5f);
+        world.harness().director().setDrawEveryFrame(false);
+        world.harness().step();
+        auto* holder = dynamic_cast<lx::CachedLayer*>(dialog->getChildren().front());
+        ASSERT_NE(holder, nullptr);
+        const lx::Texture2D* picture = holder->getPicture();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->hasPixels());
+        const lx::Rect shown = holder->getPictureArea();
+        // The opaque area in the picture's space.
+        lx::Rect area = holder->getOpaqueArea();
+        area.origin = area.origin - shown.origin;
+        const lx::Size visible = world.harness().director().getVisibleSize();
+        ASSERT_GT(area.size.width * area.size.height, 0.1f * visible.width * visible.height) << "most of the board";
+        const float scale = static_cast<float>(picture->getPixelsWide()) / shown.size.width;
+        // The picture's rows run from its bottom up, as the area's y does.
+        int notOpaque = 0;
+        for (int y = static_cast<int>(area.getMinY() * scale); y < static_cast<int>(area.getMaxY() * scale); y += 2) {
+            for (int x = static_cast<int>(area.getMinX() * scale); x < static_cast<int>(area.getMaxX() * scale);
+                 x += 2) {
+                notOpaque += (picture->pixelAt(x, y) & 0xffu) == 255u ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(notOpaque, 0);
     }
 }
 

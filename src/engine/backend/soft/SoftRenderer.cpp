@@ -184,7 +184,7 @@ void SoftRenderer::draw(const DrawList& list, const std::vector<RedrawRect>& par
     for (const RedrawRect& part : parts) {
         beginFrame(list, &part);
         const Rect area = list.pointsOf(part);
-        list.paint(*this, list.firstDrawn(), &area);
+        list.paint(*this, std::max(list.firstDrawn(), part.firstCommand), &area);
         endFrame();
     }
 }

@@ -44,7 +44,7 @@ protected:
         scene->addChild(LayerColor::create(Color4B(30, 60, 20, 255)));
         layer_ = CachedLayer::create();
         layer_->setContentSize(harness_.director().getWinSize());
-        // Four window pixels to a point: whole points land on whole pixels.
+        // Four points to a window pixel: whole pixels at multiples of four points.
         picture_ = Sprite::createWithTexture(noise(120, 90));
         picture_->setPosition(Vec2(800, 600));
         picture_->setScale(4.0f);
@@ -75,7 +75,7 @@ TEST_F(CachedLayerTest, AtRestItShowsWhatItsChildrenDrawThemselves) {
     layer_->setCaching(true);
     const Image cached = frameAfterStep();
     ASSERT_NE(layer_->getPicture(), nullptr);
-    EXPECT_EQ(layer_->getPicture()->getPixelsWide(), kWidth) << "one picture pixel to a window pixel";
+    EXPECT_EQ(layer_->getPicture()->getPixelsWide(), 120) << "around what its children draw, a pixel to a pixel";
     EXPECT_TRUE(cached.getData() == direct.getData());
 }
 
@@ -101,6 +101,39 @@ TEST_F(CachedLayerTest, ThePictureIsDrawnAgainOnlyWhenWhatTheChildrenDrawChanges
     layer_->setCaching(false);
     EXPECT_EQ(layer_->getPicture(), nullptr) << "its picture goes when it stops caching";
     EXPECT_TRUE(frameAfterStep().getData() == cached.getData()) << "the picture shows the child where it moved";
+}
+
+// What drifts behind the layer's opaque area is neither drawn nor redrawn: only the window
+// around it is, while the layer leans back about its top edge.
+TEST_F(CachedLayerTest, WhatItHidesIsNotRedrawn) {
+    Sprite* behind = Sprite::createWithTexture(noise(64, 48));
+    behind->setScale(40.0f);
+    behind->setPosition(Vec2(1024, 768));
+    layer_->getParent()->addChild(behind, -1);
+    layer_->addChild(LayerColor::create(Color4B(90, 60, 30, 255), 1600, 1200), -1);
+    layer_->setOpaqueArea(Rect(0, 0, 1600, 1200));
+    layer_->setAnchorPoint(Vec2(0.5f, 1.0f));
+    layer_->setPosition(Vec2(1024, 1536));
+    layer_->setRotationX(2.0f);
+    layer_->setCaching(true);
+    frameAfterStep();
+    frameAfterStep();
+    renderer_.windowShown();
+    behind->setPositionX(behind->getPositionX() + 3.0f);
+    frameAfterStep();
+    ASSERT_FALSE(renderer_.windowDrawnWhole());
+    ASSERT_FALSE(renderer_.windowPartsDrawn().empty());
+    // The opaque area (a quarter of a pixel to a point) in window pixels, rows from the top, some
+    // pixels in from where the lean takes its edges.
+    const int left = 20;
+    const int right = 380;
+    const int top = 100;
+    const int bottom = 370;
+    for (const SoftRenderer::WindowPart& part : renderer_.windowPartsDrawn()) {
+        const bool inside =
+            part.x + part.width > left && part.x < right && part.y + part.height > top && part.y < bottom;
+        EXPECT_FALSE(inside) << part.x << "," << part.y << " " << part.width << "x" << part.height;
+    }
 }
 
 TEST_F(CachedLayerTest, DrawingEveryFrameWholeDrawsTheChildrenThemselves) {

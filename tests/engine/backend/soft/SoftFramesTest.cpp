@@ -174,20 +174,27 @@ Scene* scaledPicturesAroundSmallChanges() {
     return scene;
 }
 
-// A board drawn from its own picture, swinging in 3D and pausing, over a picture moving beside
-// it; on the board a spot moves for a while and then stands, so the picture is drawn anew and
-// then kept.
+// A board drawn from its own picture, swinging in 3D and pausing, opaque but for its rim, over a
+// picture drifting behind it and a spot moving beside it; on the board a spot moves for a while
+// and then stands, so the picture is drawn anew and then kept.
 Scene* swingingCachedBoard() {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(25, 25, 60, 255)));
     Sprite* behind = spotSprite(250, 1200, 300);
     behind->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(20, -400))));
+    Sprite* drifting = Sprite::createWithTexture(noise(401, 297));
+    drifting->setPosition(Vec2(1200, 800));
+    drifting->setScale(4.5f);
+    drifting->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(-37, 23))));
+    scene->addChild(drifting);
     scene->addChild(behind);
     CachedLayer* board = CachedLayer::create();
     board->setContentSize(Size(1200, 1000));
     board->setAnchorPoint(Vec2(0.5f, 1.0f));
     board->setPosition(Vec2(1224, 1336));
     board->setCaching(true);
+    board->addChild(LayerColor::create(Color4B(120, 80, 40, 255), 1200, 1000));
+    board->setOpaqueArea(Rect(30, 30, 1140, 940));
     Sprite* plank = Sprite::createWithTexture(noise(333, 217));
     plank->setPosition(Vec2(600, 500));
     plank->setScale(2.3f);
