@@ -117,7 +117,15 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& folder) {
-    writablePath_ = folder.empty() ? "" : withSlash(folder);
+    if (folder.empty()) {
+        writablePath_.clear();
+        return;
+    }
+    // Paths under this folder are written into saved files (an own layout's place in the game
+    // file); a relative one would name another file once the program starts from another folder.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    writablePath_ = withSlash(ec ? folder : absolute.lexically_normal().string());
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

@@ -217,9 +217,13 @@ std::vector<std::string> literalKeys(const std::string& code) {
 }
 
 // Keys written out in the game's code must be in the list the files are checked against.
-TEST(TranslationKeys, ListHoldsEveryKeyTheCodeNames) {
+TEST(TranslationKeys, ListHoldsEveryKeyTheCodeNamesOnce) {
     const std::vector<std::string> keys = readKeys();
-    const std::set<std::string> listed(keys.begin(), keys.end());
+    std::set<std::string> listed;
+    for (const std::string& key : keys) {
+        if (!listed.insert(key).second)
+            ADD_FAILURE() << "key listed twice in keys.txt: " << key;
+    }
     std::set<std::string> unlisted;
     for (const auto& item :
          std::filesystem::recursive_directory_iterator(std::string(LUMARIX_TEST_SOURCE_DIR) + "src")) {
