@@ -106,6 +106,30 @@ TEST(MyLayoutsTab, ListsTheFolderByNameADamagedFileWithItsReasonAndPlaysTheTappe
     EXPECT_EQ(w.info().lastOwnLayout, "b_tower.umm");
 }
 
+// Names as a file system allows them: bytes that are no UTF-8, a name as long as a name may be,
+// a leading dot (a hidden file, left out), a link to a layout (followed, as the reader allows).
+TEST(MyLayoutsTab, StrangeFileNamesAreListedWithoutHarm) {
+    const std::string longName = std::string(250, 'w') + ".umm";
+    SelectGameWorld w([&longName](GameInfo& info) {
+        info.firstRun = false;
+        bringLayouts({"\xff\xfe broken \xc3.umm", longName, ".hidden.umm"});
+        fs::create_symlink(shippedLayout(2), layoutsFolder() / "linked.umm");
+    });
+    openTab(w);
+    LevelTable* table = w.table();
+    const std::vector<MyLayoutFile>& files = table->getMyLayouts();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].fileName, "linked.umm");
+    EXPECT_EQ(files[1].fileName, longName);
+    EXPECT_EQ(files[2].title, "\xff\xfe broken \xc3");
+    for (const MyLayoutFile& file : files) {
+        EXPECT_TRUE(file.playable()) << file.problem;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(table->isMyLayoutDrawn(i)) << i;
+    }
+}
+
 // By keys alone: the page keys reach the tab, where the folder's state is said instead of cells.
 TEST(MyLayoutsTab, AnEmptyOrMissingFolderSaysWhereLayoutsGoAndPlaysNothing) {
     for (const bool folderExists : {false, true}) {
