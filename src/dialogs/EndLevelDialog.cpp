@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "board/MLayoutFolder.h"
 #include "common/Random.h"
 #include "common/Utils.h"
 #include "dialogs/EndLevelGrading.h"
@@ -354,7 +355,11 @@ void EndLevelDialog::nextCallback(lx::Ref* /*sender*/) {
     const int complexity = info->gameComplexity;
     const int next = info->level + 1;
     bool leaving = false;
-    if (recordsProgress && next < info->getLevelCount(complexity) && info->isLevelBought(complexity, next)) {
+    const std::optional<MyLayoutFile> nextOwn = recordsOwnLayout ? nextOwnLayout() : std::nullopt;
+    if (nextOwn) {
+        info->lastOwnLayout = nextOwn->fileName;
+        leaving = SceneRouter::goToPlay(PlaySetup::of(LevelId::layoutFile(nextOwn->path, nextOwn->digest)));
+    } else if (recordsProgress && next < info->getLevelCount(complexity) && info->isLevelBought(complexity, next)) {
         info->level = next;
         info->lastLevel[complexity] = next;
         leaving = SceneRouter::goToPlay(PlaySetup::of(LevelId::shipped(complexity, next)));
@@ -365,6 +370,18 @@ void EndLevelDialog::nextCallback(lx::Ref* /*sender*/) {
     if (leaving) {
         dropHiddenCallback();
     }
+}
+
+std::optional<MyLayoutFile> EndLevelDialog::nextOwnLayout() const {
+    const std::vector<MyLayoutFile> files = MyLayoutsShelf::scan(MLayoutFolder::path());
+    const auto played = std::find_if(files.begin(), files.end(),
+                                     [this](const MyLayoutFile& file) { return file.fileName == ownLayoutFile; });
+    if (played == files.end()) {
+        return std::nullopt;  // played from elsewhere (--level): there is no row to go on in
+    }
+    const auto next =
+        std::find_if(std::next(played), files.end(), [](const MyLayoutFile& file) { return file.playable(); });
+    return next == files.end() ? std::nullopt : std::optional<MyLayoutFile>(*next);
 }
 
 void EndLevelDialog::shareCallback(lx::Ref* /*sender*/) {

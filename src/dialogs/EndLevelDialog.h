@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "board/MyLayoutsShelf.h"
 #include "dialogs/BaseDialog.h"
 #include "engine/EventListener.h"
 #include "engine/Menu.h"
@@ -54,7 +56,8 @@ public:
 
     // Close button: click sound, hide; the opener's closing function runs after the fly-out.
     void menuCallback(lx::Ref* sender);
-    // Next button: the next open level of the complexity, or the main menu.
+    // Next button: the next open level of the complexity (for an own layout: the next file of
+    // the layouts folder that can be played), or the main menu.
     void nextCallback(lx::Ref* sender);
     // Share button: log in first when needed, then share.
     void shareCallback(lx::Ref* sender);
@@ -91,6 +94,9 @@ protected:
 private:
     // The own layout's stored best time; 0 when it has none.
     int bestOwnLayoutTime() const;
+    // The playable file after the own layout just played in the layouts folder's order, as the
+    // level selection lists it; nothing at the end or for a file played from elsewhere.
+    std::optional<MyLayoutFile> nextOwnLayout() const;
     // Score, leaderboard, services, crowns, coins and best stars; returns the crowns earned.
     int gradeGame();
     // The tube with its clipped fill, in the thermometer.

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "board/MyLayoutsShelf.h"
 #include "engine/RefPtr.h"
 #include "engine/Texture2D.h"
-#include "menus/MyLayoutsShelf.h"
 
 // Draws one level cell of the level table (the frame, the miniature of the layout with all its
 // tiles, and the badge) once into an off-screen texture, so that the table holds one sprite per

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "board/MyLayoutsShelf.h"
 #include "engine/ClippingNode.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
@@ -13,7 +14,6 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Touch.h"
-#include "menus/MyLayoutsShelf.h"
 #include "progress/ProgressRecord.h"
 
 // The middle of the level selection: the three complexity tabs and the tab of the player's own

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "DialogTestTools.h"
 #include "GameTestWorld.h"
 #include "TextContrast.h"
+#include "board/MLayoutFolder.h"
+#include "board/MyLayoutsShelf.h"
 #include "common/LevelId.h"
 #include "engine/Label.h"
 #include "engine/MenuFocus.h"
@@ -351,6 +355,43 @@ TEST_P(EndLevelNextToMenu, NextLeadsToTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LockedOrLast, EndLevelNextToMenu, testing::Bool());
+
+// After an own layout, Next goes on to the next file of the layouts folder that can be played,
+// as the level selection lists them; after the last one, or a file played from elsewhere, to the
+// main menu.
+TEST_F(EndLevelDialogTest, NextAfterAnOwnLayoutPlaysTheFolderOn) {
+    const std::filesystem::path folder = MLayoutFolder::path();
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a.umm", "c.umm", "d.umm"}) {
+        std::filesystem::copy_file(std::string(LUMARIX_TEST_ASSETS_DIR) + "levels/level_0_0.umm", folder / name);
+    }
+    std::ofstream(folder / "b.umm") << "cut";
+    const MyLayoutFile c = MyLayoutsShelf::examine((folder / "c.umm").string());
+    const struct {
+        const char* played;
+        const char* scene;
+        LevelId next;
+    } cases[] = {
+        {"a.umm", "play", LevelId::layoutFile(c.path, c.digest)},  // over the damaged b.umm
+        {"d.umm", "menu", LevelId()},
+        {"elsewhere.umm", "menu", LevelId()},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.played);
+        playLevel = LevelId();
+        finishGame(60);
+        EndLevelDialog* dialog = EndLevelDialog::createForOwnLayout(step.played, c.digest);
+        world.harness().runningScene()->addChild(dialog);  // each over the scene the last one left for
+        dialog->show([] {});
+        world.harness().advance(1.0f);
+        world.harness().tapNode(button(dialog, 1));
+        world.harness().advance(1.0f);
+        EXPECT_EQ(world.harness().runningScene()->getName(), step.scene);
+        EXPECT_EQ(playLevel, step.next);
+    }
+    EXPECT_EQ(world.info().lastOwnLayout, "c.umm") << "the selection opens on it";
+    EXPECT_EQ(world.info().level, 2) << "the stored level stays";
+}
 
 TEST_F(EndLevelDialogTest, ShareLogsInFirstAndGoesOnWhenTheLoginEnds) {
     finishGame(60);

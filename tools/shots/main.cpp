@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "board/MLayoutFolder.h"
+#include "board/MyLayoutsShelf.h"
 #include "dialogs/BaseDialog.h"
 #include "dialogs/EndLevelDialog.h"
 #include "dialogs/HelpDialog.h"
@@ -34,7 +35,6 @@
 #include "engine/backend/soft/SoftRenderer.h"
 #include "i18n/I18n.h"
 #include "i18n/LabelFitCheck.h"
-#include "menus/MyLayoutsShelf.h"
 #include "menus/SelectGameDialog.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"

@@ -1,4 +1,4 @@
-#include "menus/MyLayoutsShelf.h"
+#include "board/MyLayoutsShelf.h"
 
 #include <algorithm>
 #include <filesystem>
