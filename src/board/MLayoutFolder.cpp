@@ -39,33 +39,52 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// Writes bytes into a new file of folder named after stem, numbered when the name is taken: the
-// file is made only where none stands (O_EXCL), so nothing already there is ever replaced.
+// The bytes, synced, in a temporary file of folder, so that a layout only ever appears whole
+// under its name; "" (and error said) when it cannot be made.
+std::string writeTemporary(const fs::path& folder, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::string path = (folder / (std::string(MLayoutFolder::kTemporaryPrefix) + "XXXXXX")).string();
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot make a file in " + folder.string() + " (" + std::strerror(errno) + ")";
+        return "";
+    }
+    const bool written = lx::BoundedFile::writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(path.c_str());
+        error = "cannot write " + path + " (" + std::strerror(savedErrno) + ")";
+        return "";
+    }
+    return path;
+}
+
+// Writes bytes into a new file of folder named after stem, numbered when the name is taken. The
+// bytes are written whole under a temporary name first (a program killed in the middle leaves
+// no half layout to be listed as a damaged one), then linked to the first free name: a link is
+// made only where none stands, so nothing already there is ever replaced.
 bool writeNew(const fs::path& folder, const std::string& stem, const std::vector<uint8_t>& bytes, std::string& name,
               std::string& error) {
-    for (int number = 1; number <= MLayoutFolder::kMaxNameNumber; ++number) {
+    const std::string temporary = writeTemporary(folder, bytes, error);
+    if (temporary.empty()) {
+        return false;
+    }
+    bool linked = false;
+    bool failed = false;
+    for (int number = 1; number <= MLayoutFolder::kMaxNameNumber && !linked && !failed; ++number) {
         name = (number == 1 ? stem : stem + " " + std::to_string(number)) + LevelId::kLayoutEnding;
         const std::string path = (folder / name).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (fd < 0) {
+        linked = ::link(temporary.c_str(), path.c_str()) == 0;
+        failed = !linked && errno != EEXIST;
+        if (failed) {
             error = "cannot make " + path + " (" + std::strerror(errno) + ")";
-            return false;
         }
-        const bool written = lx::BoundedFile::writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-        const int savedErrno = errno;
-        ::close(fd);
-        if (!written) {
-            ::unlink(path.c_str());  // half a layout would be listed as a damaged one
-            error = "cannot write " + path + " (" + std::strerror(savedErrno) + ")";
-            return false;
-        }
-        return true;
     }
-    error = "the folder already holds " + std::to_string(MLayoutFolder::kMaxNameNumber) + " layouts named " + stem;
-    return false;
+    ::unlink(temporary.c_str());
+    if (!linked && !failed) {
+        error = "the folder already holds " + std::to_string(MLayoutFolder::kMaxNameNumber) + " layouts named " + stem;
+    }
+    return linked;
 }
 
 // A layout to write: the name it goes by and its file's bytes.
@@ -135,6 +154,20 @@ MLayoutFolder::Import MLayoutFolder::importFile(const std::string& source, const
         result.added.push_back(written);
     }
     return result;
+}
+
+void MLayoutFolder::removeLeftoverTemporaries(const std::string& folder) {
+    const std::string prefix = kTemporaryPrefix;
+    std::error_code ec;
+    for (fs::directory_iterator item(folder, ec), end; !ec && item != end; item.increment(ec)) {
+        const std::string file = item->path().filename().string();
+        const bool ours = file.size() == prefix.size() + 6 && file.compare(0, prefix.size(), prefix) == 0;
+        std::error_code typeError;
+        if (ours && item->symlink_status(typeError).type() == fs::file_type::regular) {
+            std::error_code removeError;
+            fs::remove(item->path(), removeError);
+        }
+    }
 }
 
 int MLayoutFolder::addChangeListener(std::function<void()> listener) {

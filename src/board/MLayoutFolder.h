@@ -14,6 +14,8 @@ public:
     static constexpr const char* kFolderName = "layouts";
     // The number a name gets at most to keep apart from the files already there ("Name 2" ...).
     static constexpr int kMaxNameNumber = 999;
+    // A file being brought in is written whole under this name and six more letters first.
+    static constexpr const char* kTemporaryPrefix = ".incoming.tmp.";
 
     MLayoutFolder() = delete;
 
@@ -32,6 +34,9 @@ public:
     // anything of another ending, not a regular file, or larger than its kind allows
     // (MLayout::kMaxFileBytes, MLayoutImport::kMaxFileBytes).
     static Import importFile(const std::string& source, const std::string& folder);
+    // Removes what bringing files in left when the program died in the middle: regular files of
+    // folder named kTemporaryPrefix and six letters. Only for the holder of the data folder's lock.
+    static void removeLeftoverTemporaries(const std::string& folder);
 
     // Runs after files were added to the folder (the level selection lists it again). The id
     // removes it; listeners run on the thread that added the files, the main one.

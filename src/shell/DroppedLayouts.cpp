@@ -58,6 +58,9 @@ DroppedLayouts::~DroppedLayouts() {
 
 void DroppedLayouts::install() {
     uninstall();
+    if (GameInfo::mayWriteDataFolder()) {
+        MLayoutFolder::removeLeftoverTemporaries(MLayoutFolder::path());
+    }
     listener = lx::EventListenerFilesDropped::create();
     listener->onFilesDropped = [](lx::EventFilesDropped* event) {
         showNotice(bringIn(event->getPaths()));

@@ -117,6 +117,22 @@ TEST_F(MLayoutFolderTest, ANameTakenGetsANumberAndNothingIsReplaced) {
     EXPECT_EQ(bringIn("Dragon.umm").added, std::vector<std::string>{"Dragon 6.umm"});
 }
 
+// A program killed while bringing a file in leaves only a temporary file, never half a layout
+// under a layout's name; the next holder of the lock removes that file and nothing else.
+TEST_F(MLayoutFolderTest, OnlyWholeLayoutsGetANameAndLeftoversOfAKilledCopyAreRemoved) {
+    ASSERT_EQ(bringIn("Dragon.umm").added, std::vector<std::string>{"Dragon.umm"});
+    EXPECT_EQ(folderFiles(), std::vector<std::string>{"Dragon.umm"}) << "no temporary file stays";
+
+    const std::string prefix = MLayoutFolder::kTemporaryPrefix;
+    writeText(folder / (prefix + "a1B2c3"), "half a layout");
+    writeText(folder / (prefix + "short"), "not a name of ours");
+    writeText(folder / "notes.tmp.a1B2c3", "the player's");
+    fs::create_directories(folder / (prefix + "d4E5f6"));
+    MLayoutFolder::removeLeftoverTemporaries(folder.string());
+    EXPECT_EQ(folderFiles(),
+              (std::vector<std::string>{prefix + "d4E5f6", prefix + "short", "Dragon.umm", "notes.tmp.a1B2c3"}));
+}
+
 TEST_F(MLayoutFolderTest, WhatIsNoLayoutOrNoFileIsRefusedWithItsReasonAndNothingWritten) {
     struct Case {
         const char* name;
