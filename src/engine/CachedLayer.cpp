@@ -12,6 +12,55 @@
 
 namespace lx {
 
+namespace {
+
+bool isEmpty(const Rect& rect) {
+    return rect.size.width <= 0.0f || rect.size.height <= 0.0f;
+}
+
+Rect around(const Rect& a, const Rect& b) {
+    return isEmpty(a) ? b : isEmpty(b) ? a : a.unionWithRect(b);
+}
+
+// Out to whole window pixels, `scale` to a point.
+Rect toWholePixels(const Rect& rect, float scale) {
+    const float x0 = std::floor(rect.getMinX() * scale) / scale;
+    const float y0 = std::floor(rect.getMinY() * scale) / scale;
+    const float x1 = std::ceil(rect.getMaxX() * scale) / scale;
+    const float y1 = std::ceil(rect.getMaxY() * scale) / scale;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Commands copied into a picture's list, moved by (dx, dy).
+struct MovedInto {
+    DrawList& list;
+    float dx;
+    float dy;
+
+    void moved(const Vertex* from, int count, std::vector<Vertex>& to) const {
+        to.assign(from, from + count);
+        for (Vertex& vertex : to) {
+            vertex.x += dx;
+            vertex.y += dy;
+        }
+    }
+    void drawQuad(Texture2D* texture, const Vertex* v) {
+        std::vector<Vertex> corners;
+        moved(v, 4, corners);
+        list.addQuad(texture, corners.data());
+    }
+    void drawTriangles(const Vertex* vertices, int count) {
+        std::vector<Vertex> points;
+        moved(vertices, count, points);
+        list.addTriangles(points.data(), count);
+    }
+    void beginClip(float alphaThreshold, bool inverted) { list.beginClip(alphaThreshold, inverted); }
+    void beginClippedContent() { list.beginClippedContent(); }
+    void endClip() { list.endClip(); }
+};
+
+}  // namespace
+
 void CachedLayer::setCaching(bool caching) {
     if (caching == caching_) {
         return;
@@ -76,7 +125,8 @@ bool CachedLayer::refreshPicture() {
         DrawContext contentContext(content, size);
         visitContent(contentContext);
     }
-    const Rect area = drawnArea(content, scale);
+    std::vector<Rect> shown = shownExtents(content);
+    const Rect area = drawnArea(shown, scale);
     const int wide = static_cast<int>(std::lround(area.size.width * scale));
     const int high = static_cast<int>(std::lround(area.size.height * scale));
     if (wide <= 0 || high <= 0) {
@@ -86,6 +136,9 @@ bool CachedLayer::refreshPicture() {
     if (pictureValid_ && digest == pictureDigest_ && area == pictureArea_) {
         return true;
     }
+    // Within the opaque area every pixel is painted over whole by what lies under it there: a
+    // change there (the level row's glide) is drawn again in its part of the picture alone.
+    const Rect part = pictureValid_ && area == pictureArea_ ? changedPart(content, shown, scale) : Rect();
     if (!picture_ || picture_->getPixelsWide() != wide || picture_->getPixelsHigh() != high) {
         picture_ = Texture2D::createRenderTarget(wide, high);
         if (!picture_) {
@@ -93,16 +146,33 @@ bool CachedLayer::refreshPicture() {
         }
         picture_->setContentScale(static_cast<float>(wide) / area.size.width);
     }
-    DrawList pass(picture_.get(), true, Color4B::TRANSPARENT);
-    pass.commands() = std::move(content.commands());
-    for (DrawCommand& command : pass.commands()) {
-        for (Vertex& vertex : command.vertices) {
-            vertex.x -= area.getMinX();
-            vertex.y -= area.getMinY();
+    const bool inPart = !isEmpty(part);
+    DrawList pass(picture_.get(), !inPart, Color4B::TRANSPARENT);
+    MovedInto into{pass, -area.getMinX(), -area.getMinY()};
+    if (inPart) {
+        const Rect moved(part.origin - area.origin, part.size);
+        Vertex corners[4];
+        const Vec2 at[4] = {{moved.getMinX(), moved.getMinY()},
+                            {moved.getMaxX(), moved.getMinY()},
+                            {moved.getMaxX(), moved.getMaxY()},
+                            {moved.getMinX(), moved.getMaxY()}};
+        for (int i = 0; i < 4; ++i) {
+            corners[i].x = at[i].x;
+            corners[i].y = at[i].y;
+            corners[i].color = Color4B::WHITE;
         }
-        command.extent.origin = command.extent.origin - area.origin;
+        pass.beginClip(1.0f, false);
+        pass.addQuad(nullptr, corners);
+        pass.beginClippedContent();
+        content.paint(into, 0, &part);
+        pass.endClip();
+    } else {
+        content.paint(into, 0, nullptr);
     }
     renderer->draw(pass, {});
+    partRedraws_ += inPart ? 1 : 0;
+    shownContent_ = std::move(content);
+    shownExtents_ = std::move(shown);
     picture_->noteContentChanged();
     pictureDigest_ = digest;
     pictureArea_ = area;
@@ -111,12 +181,8 @@ bool CachedLayer::refreshPicture() {
     return true;
 }
 
-Rect CachedLayer::drawnArea(const DrawList& content, float scale) const {
+std::vector<Rect> CachedLayer::shownExtents(const DrawList& content) const {
     const Size size = getContentSize();
-    float left = size.width;
-    float bottom = size.height;
-    float right = 0.0f;
-    float top = 0.0f;
     // What each open clip lets through at most: around its stencil, or anywhere when inverted.
     struct Clip {
         bool inverted = false;
@@ -124,22 +190,16 @@ Rect CachedLayer::drawnArea(const DrawList& content, float scale) const {
         Rect stencil;
     };
     std::vector<Clip> clips;
+    std::vector<Rect> shown;
+    shown.reserve(content.commands().size());
     for (const DrawCommand& command : content.commands()) {
-        switch (command.kind) {
-            case DrawCommand::Kind::BeginClip:
-                clips.push_back(Clip{command.inverted, false, Rect()});
-                continue;
-            case DrawCommand::Kind::EndClip:
-                if (!clips.empty()) {
-                    clips.pop_back();
-                }
-                continue;
-            case DrawCommand::Kind::ClippedContent:
-                continue;
-            default:
-                break;
+        shown.emplace_back();
+        if (command.kind == DrawCommand::Kind::BeginClip) {
+            clips.push_back(Clip{command.inverted, false, Rect()});
+        } else if (command.kind == DrawCommand::Kind::EndClip && !clips.empty()) {
+            clips.pop_back();
         }
-        if (command.vertices.empty()) {
+        if (command.isClipping() || command.vertices.empty()) {
             continue;
         }
         if (command.stencil && !clips.empty()) {
@@ -162,18 +222,47 @@ Rect CachedLayer::drawnArea(const DrawList& content, float scale) const {
             }
         }
         if (x1 > x0 && y1 > y0) {
-            left = std::min(left, x0);
-            bottom = std::min(bottom, y0);
-            right = std::max(right, x1);
-            top = std::max(top, y1);
+            shown.back() = Rect(x0, y0, x1 - x0, y1 - y0);
         }
     }
-    // Whole window pixels.
-    const float px0 = std::floor(left * scale) / scale;
-    const float py0 = std::floor(bottom * scale) / scale;
-    const float px1 = std::ceil(right * scale) / scale;
-    const float py1 = std::ceil(top * scale) / scale;
-    return px1 > px0 && py1 > py0 ? Rect(px0, py0, px1 - px0, py1 - py0) : Rect();
+    return shown;
+}
+
+Rect CachedLayer::drawnArea(const std::vector<Rect>& shown, float scale) {
+    Rect all;
+    for (const Rect& rect : shown) {
+        all = around(all, rect);
+    }
+    return isEmpty(all) ? Rect() : toWholePixels(all, scale);
+}
+
+Rect CachedLayer::changedPart(const DrawList& content, const std::vector<Rect>& shown, float scale) const {
+    const std::vector<DrawCommand>& now = content.commands();
+    const std::vector<DrawCommand>& then = shownContent_.commands();
+    if (now.size() != then.size() || shown.size() != shownExtents_.size() || isEmpty(opaqueArea_)) {
+        return Rect();
+    }
+    Rect changed;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == then[i]) {
+            continue;
+        }
+        if (now[i].isClipping() || then[i].isClipping()) {
+            return Rect();
+        }
+        changed = around(changed, around(shown[i], shownExtents_[i]));
+    }
+    if (isEmpty(changed)) {
+        return Rect();
+    }
+    // A pixel's edge is shaded by its neighbours: two pixels more on every side.
+    const float margin = 2.0f / scale;
+    changed = toWholePixels(Rect(changed.getMinX() - margin, changed.getMinY() - margin,
+                                 changed.size.width + 2.0f * margin, changed.size.height + 2.0f * margin),
+                            scale);
+    const bool inside = changed.getMinX() >= opaqueArea_.getMinX() && changed.getMaxX() <= opaqueArea_.getMaxX() &&
+                        changed.getMinY() >= opaqueArea_.getMinY() && changed.getMaxY() <= opaqueArea_.getMaxY();
+    return inside ? changed : Rect();
 }
 
 void CachedLayer::visitContent(DrawContext& context) {

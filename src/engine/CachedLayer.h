@@ -12,14 +12,14 @@
 // redrawn when it changes. A director that draws every frame whole (tests, benchmarks)
 // draws the children directly, as a plain node does.
 #include <cstdint>
+#include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/Texture2D.h"
 
 namespace lx {
-
-class DrawList;
 
 class CachedLayer : public Node {
 public:
@@ -36,8 +36,10 @@ public:
     Texture2D* getPicture() const { return picture_.get(); }
     // Where the picture lies in the node's space.
     const Rect& getPictureArea() const { return pictureArea_; }
-    // How many times the children were drawn into the picture.
+    // How many times the children were drawn into the picture, and how many of those only in
+    // the part that changed.
     unsigned int getRedraws() const { return redraws_; }
+    unsigned int getPartRedraws() const { return partRedraws_; }
 
     void visit(DrawContext& context, const Mat4& parentTransform, bool parentDirty = true) override;
 
@@ -47,9 +49,14 @@ private:
     bool refreshPicture();
     // The children (and the node's own drawing) with the content rectangle's corner at the origin.
     void visitContent(DrawContext& context);
-    // Around what the content draws, in whole window pixels (`scale` to a point), within the
-    // content rectangle; empty when it draws nothing there.
-    Rect drawnArea(const DrawList& content, float scale) const;
+    // Each command's extent as it can show: within the content rectangle and the clips around
+    // it; empty for clips, stencils and what shows nowhere.
+    std::vector<Rect> shownExtents(const DrawList& content) const;
+    // Around all that shows, in whole window pixels (`scale` to a point); empty when nothing does.
+    static Rect drawnArea(const std::vector<Rect>& shown, float scale);
+    // Around what changed since the picture was drawn, in whole window pixels, when it all lies
+    // within the opaque area and the clips stayed as they were; empty otherwise.
+    Rect changedPart(const DrawList& content, const std::vector<Rect>& shown, float scale) const;
     // The opaque area as the window shows it through `transform`: the upright rectangle inside
     // its picture when its top and bottom edges lie level (a board leaning about its top edge),
     // empty otherwise.
@@ -62,6 +69,10 @@ private:
     bool pictureValid_ = false;
     bool caching_ = false;
     unsigned int redraws_ = 0;
+    unsigned int partRedraws_ = 0;
+    // What the picture shows: the children's commands and their extents as drawn into it last.
+    DrawList shownContent_;
+    std::vector<Rect> shownExtents_;
 };
 
 }  // namespace lx

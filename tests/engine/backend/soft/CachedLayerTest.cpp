@@ -136,6 +136,36 @@ TEST_F(CachedLayerTest, WhatItHidesIsNotRedrawn) {
     }
 }
 
+// A soft spot moving over the opaque area is drawn again in its part of the picture alone, and
+// the picture is then what drawing it whole gives.
+TEST_F(CachedLayerTest, AChangeInsideTheOpaqueAreaRedrawsOnlyItsPart) {
+    layer_->addChild(LayerColor::create(Color4B(90, 60, 30, 255), 1600, 1200), -1);
+    layer_->setOpaqueArea(Rect(0, 0, 1600, 1200));
+    Image soft(16, 16);
+    for (size_t i = 0; i < soft.data().size(); ++i) {
+        soft.data()[i] = static_cast<uint8_t>(i % 4 == 3 ? (i * 37) % 256 : (i * 11) % 256);
+    }
+    Sprite* spot = Sprite::createWithTexture(Texture2D::createWithImage(soft));
+    spot->setScale(9.3f);
+    spot->setPosition(Vec2(300, 300));
+    layer_->addChild(spot);
+    layer_->setCaching(true);
+    frameAfterStep();
+    spot->setPosition(Vec2(341.7f, 322.2f));
+    const Image inPart = frameAfterStep();
+    EXPECT_EQ(layer_->getRedraws(), 2u);
+    EXPECT_EQ(layer_->getPartRedraws(), 1u);
+    layer_->setCaching(false);
+    layer_->setCaching(true);
+    const Image whole = frameAfterStep();
+    EXPECT_EQ(layer_->getPartRedraws(), 1u);
+    EXPECT_TRUE(inPart.getData() == whole.getData());
+    // Beyond the opaque area the picture is drawn whole.
+    spot->setPosition(Vec2(1590, 300));
+    frameAfterStep();
+    EXPECT_EQ(layer_->getPartRedraws(), 1u);
+}
+
 TEST_F(CachedLayerTest, DrawingEveryFrameWholeDrawsTheChildrenThemselves) {
     harness_.director().setDrawEveryFrame(true);
     layer_->setCaching(true);
