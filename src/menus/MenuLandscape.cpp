@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "board/RepeatableDeal.h"
 #include "common/Random.h"
 #include "engine/EaseActions.h"
 #include "engine/IntervalActions.h"
@@ -122,7 +123,14 @@ void MenuLandscape::addBG() {
     sky->runAction(lx::RepeatForever::create(lx::MoveBy::create(kSkyStepSeconds, lx::Vec2(0.0f, kSkyStep))));
     addChild(sky);
 
-    Random::getInstance().seedFromClock();
+    // Each launch turns the star sheets its own way; a scripted run (a deal seed set) shows the
+    // same sky every time, so that its screenshots repeat.
+    long seed = 0;
+    if (RepeatableDeal::readSeed(seed)) {
+        Random::getInstance().seed(seed);
+    } else {
+        Random::getInstance().seedFromClock();
+    }
     addStarSheets();
 
     lx::Sprite* top = lx::Sprite::createWithSpriteFrameName("menu_top.png");

@@ -22,6 +22,7 @@
 #include "PlayWorld.h"
 #include "board/MGameFile.h"
 #include "board/MTilesManager.h"
+#include "board/RepeatableDeal.h"
 #include "common/LevelId.h"
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/PauseDialog.h"
@@ -29,7 +30,6 @@
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "play/GameScene.h"
-#include "play/RepeatableDeal.h"
 #include "progress/GameInfo.h"
 #include "ui/MyMenuItem.h"
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "MenuWorld.h"
+#include "board/RepeatableDeal.h"
 #include "engine/Director.h"
 #include "menus/MainMenuScene.h"
 
@@ -19,6 +21,34 @@ protected:
 
     MenuWorld world;
 };
+
+// The turns of the star sheets (and of any other sprite) as flips across and up.
+std::vector<bool> turnsOf(const MenuLandscape* landscape) {
+    std::vector<bool> turns;
+    for (const lx::Node* child : landscape->getChildren()) {
+        if (const auto* sprite = dynamic_cast<const lx::Sprite*>(child)) {
+            turns.push_back(sprite->isFlippedX());
+            turns.push_back(sprite->isFlippedY());
+        }
+    }
+    return turns;
+}
+
+// A scripted run names a deal seed: its sky must repeat, so the stars are turned by that seed and
+// not by the clock's seconds (which would give two seeds within a second the same sky).
+TEST_F(MenuLandscapeTest, ADealSeedTurnsTheStarsTheSameWayEveryTime) {
+    const lx::Size size = visible();
+    std::vector<std::vector<bool>> skies;
+    for (const char* seed : {"1", "2", "3", "1"}) {
+        setenv(RepeatableDeal::kSeedVariable, seed, 1);
+        MenuLandscape* landscape = MenuLandscape::create(size);
+        ASSERT_NE(landscape, nullptr);
+        skies.push_back(turnsOf(landscape));
+    }
+    unsetenv(RepeatableDeal::kSeedVariable);
+    EXPECT_EQ(skies[0], skies[3]) << "the same seed, the same sky";
+    EXPECT_TRUE(skies[0] != skies[1] || skies[1] != skies[2]) << "the seed, not the clock, turns them";
+}
 
 TEST_F(MenuLandscapeTest, ACloudPastTheRightEdgeByHalfItsWidthComesBackFromTheLeft) {
     MenuLandscape* landscape = open();

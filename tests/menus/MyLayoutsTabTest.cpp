@@ -14,6 +14,7 @@
 #include "board/MLayoutFolder.h"
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
+#include "board/RepeatableDeal.h"
 #include "dialogs/DialogTestTools.h"
 #include "dialogs/EndLevelDialog.h"
 #include "engine/KeyCode.h"
@@ -21,7 +22,6 @@
 #include "menus/LevelCellPainter.h"
 #include "menus/LevelTable.h"
 #include "play/GameScene.h"
-#include "play/RepeatableDeal.h"
 #include "progress/GameInfo.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "PlayWorld.h"
 #include "board/MTile.h"
 #include "board/MTilesManager.h"
+#include "board/RepeatableDeal.h"
 #include "dialogs/DialogTestTools.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/backend/soft/SoftRenderer.h"
 #include "play/GameScene.h"
-#include "play/RepeatableDeal.h"
 #include "ui/MyMenuItem.h"
 
 namespace {

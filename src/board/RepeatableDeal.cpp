@@ -1,4 +1,4 @@
-#include "play/RepeatableDeal.h"
+#include "board/RepeatableDeal.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,7 +2,8 @@
 
 // Scripted runs (the end-to-end test, demos) must be able to repeat a game tap for tap. When the
 // environment names a deal seed ("LUMARIX_DEAL_SEED"), every level start deals from that seed and
-// the board no longer re-seeds from the clock; without it the game deals as it always does.
+// the board no longer re-seeds from the clock (nor does the main menu's sky); without it the game
+// deals as it always does.
 class RepeatableDeal {
 public:
     static constexpr const char* kSeedVariable = "LUMARIX_DEAL_SEED";
