@@ -26,8 +26,6 @@ public:
     virtual Action* clone() const = 0;
 
     Node* getTarget() const { return target_; }
-    Node* getOriginalTarget() const { return originalTarget_; }
-    void setTarget(Node* target) { target_ = target; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -44,7 +42,6 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
-    void setDuration(float duration) { duration_ = duration; }
     FiniteTimeAction* clone() const override = 0;
 
 protected:

@@ -35,17 +35,6 @@ void ActionManager::drop(Entry& entry) {
     action->release();
 }
 
-void ActionManager::removeAction(Action* action) {
-    for (Entry& entry : entries_) {
-        if (entry.action == action) {
-            drop(entry);
-            break;
-        }
-    }
-    if (!updating_)
-        compact();
-}
-
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (Entry& entry : entries_) {
         if (entry.action && entry.target == target && entry.action->getTag() == tag) {

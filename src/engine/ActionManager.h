@@ -19,7 +19,6 @@ public:
 
     // Retains the action and starts it on target.
     void addAction(Action* action, Node* target);
-    void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);

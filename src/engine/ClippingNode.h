@@ -19,9 +19,7 @@ public:
     void setStencil(Node* stencil);
     Node* getStencil() const { return stencil_.get(); }
     void setAlphaThreshold(float threshold) { change(alphaThreshold_, threshold); }
-    float getAlphaThreshold() const { return alphaThreshold_; }
     void setInverted(bool inverted) { change(inverted_, inverted); }
-    bool isInverted() const { return inverted_; }
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -91,10 +91,6 @@ Size Director::getWinSize() const {
     return view_ ? view_->getDesignResolutionSize() : Size(2048, 1536);
 }
 
-Size Director::getWinSizeInPixels() const {
-    return getWinSize() * contentScaleFactor_;
-}
-
 Size Director::getVisibleSize() const {
     return view_ ? view_->getVisibleSize() : getWinSize();
 }

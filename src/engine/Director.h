@@ -43,13 +43,11 @@ public:
     View* getOpenGLView() const { return view_.get(); }
     View* getView() const { return view_.get(); }
     void setOpenGLView(View* view);
-    void setView(View* view) { setOpenGLView(view); }
     // The window's size in pixels (the backend calls this on start and on resize); makes a
     // headless view when there is none.
     void setFrameSize(float width, float height);
     // The design size after the policy: (2048, visible height) for FIXED_WIDTH.
     Size getWinSize() const;
-    Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     // Pixels per point of the art: 1.0 for "HDR", 0.5 for "HD".

@@ -19,7 +19,6 @@ public:
 
     DrawList& list() { return list_; }
     const Size& targetSize() const { return targetSize_; }
-    float eyeDistance() const { return eyeZ_; }
 
     // World point (z towards the viewer) to target point plus clip w.
     Vertex project(const Vec3& world) const;

@@ -19,7 +19,6 @@ public:
     void clear();
 
     void draw(DrawContext& context, const Mat4& transform) override;
-    size_t getTriangleCount() const { return triangles_.size() / 3; }
     // The smallest rectangle holding all that is drawn, in the node's own space; empty when nothing is.
     Rect getDrawnBounds() const;
 

@@ -22,7 +22,6 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
     // The node the listener handling the event is attached to (null for fixed priority).
-    Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
 private:
@@ -35,9 +34,7 @@ class EventTouch : public Event {
 public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
     EventTouch() : Event(Type::Touch) {}
-    EventCode getEventCode() const { return code_; }
     void setEventCode(EventCode code) { code_ = code; }
-    const std::vector<Touch*>& getTouches() const { return touches_; }
     void setTouches(const std::vector<Touch*>& touches) { touches_ = touches; }
 
 private:

@@ -40,14 +40,6 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& folders) {
     searchPaths_ = folders;
 }
 
-void FileUtils::addSearchPath(const std::string& folder, bool front) {
-    if (front) {
-        searchPaths_.insert(searchPaths_.begin(), folder);
-    } else {
-        searchPaths_.push_back(folder);
-    }
-}
-
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty())
         return "";
@@ -95,10 +87,6 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
     return true;
 }
 
-bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
-    return writeStringToFile(std::string(data.begin(), data.end()), fullPath);
-}
-
 std::string FileUtils::getWritablePath() const {
     std::string path = writablePath_;
     if (path.empty()) {
@@ -132,11 +120,6 @@ bool FileUtils::createDirectory(const std::string& path) const {
     std::error_code ec;
     fs::create_directories(path, ec);
     return fs::is_directory(path, ec);
-}
-
-bool FileUtils::removeFile(const std::string& fullPath) const {
-    std::error_code ec;
-    return fs::remove(fullPath, ec);
 }
 
 void FileUtils::reset() {

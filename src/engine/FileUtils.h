@@ -14,9 +14,7 @@ public:
 
     // Prefix of relative search folders; ends with "/" (added when missing).
     void setResourceRoot(const std::string& root);
-    const std::string& getResourceRoot() const { return root_; }
     void setSearchPaths(const std::vector<std::string>& folders);
-    void addSearchPath(const std::string& folder, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // Full path of the first match, or "" when there is none.
@@ -32,14 +30,12 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     // Writes a whole file (full path); false on failure.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
-    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
 
     // The app's writable folder, ending with "/": set by the app (--data-dir), else
     // $XDG_DATA_HOME/lumarix/ or ~/.local/share/lumarix/. Created when missing.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& folder);
     bool createDirectory(const std::string& path) const;
-    bool removeFile(const std::string& fullPath) const;
 
     // Forgets the resource root, search folders and writable folder (tests).
     void reset();

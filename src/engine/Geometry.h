@@ -37,7 +37,6 @@ struct Vec2 {
 
     float length() const { return std::sqrt(x * x + y * y); }
     float distance(const Vec2& o) const { return (*this - o).length(); }
-    bool fuzzyEquals(const Vec2& o, float eps) const { return std::fabs(x - o.x) <= eps && std::fabs(y - o.y) <= eps; }
 
     static const Vec2 ZERO;
     static const Vec2 ANCHOR_MIDDLE;

@@ -204,15 +204,6 @@ bool Image::readPngSize(const std::string& fullPath, int& width, int& height) {
     return true;
 }
 
-bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0)
-        return false;
-    width_ = width;
-    height_ = height;
-    pixels_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    return true;
-}
-
 std::vector<uint8_t> Image::encodePng(bool flipVertically) const {
     std::vector<uint8_t> out;
     if (!isValid())

@@ -34,7 +34,6 @@ public:
     // The pixel size from a PNG file's header alone, without decoding; false when the file does
     // not begin as a PNG of a size within kMaxPixels.
     static bool readPngSize(const std::string& fullPath, int& width, int& height);
-    bool initWithRawData(const uint8_t* rgba, int width, int height);
     bool saveToPng(const std::string& path, bool flipVertically = false) const;
     std::vector<uint8_t> encodePng(bool flipVertically = false) const;
 

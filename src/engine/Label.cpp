@@ -105,11 +105,6 @@ void Label::setHorizontalAlignment(TextHAlignment hAlign) {
     markDirty();
 }
 
-void Label::setVerticalAlignment(TextVAlignment vAlign) {
-    vAlign_ = vAlign;
-    markDirty();
-}
-
 void Label::setTextColor(const Color4B& color) {
     if (color == textColor_)
         return;
@@ -128,12 +123,6 @@ void Label::enableShadow(const Color4B& color, const Size& offset, float blur) {
     shadowColor_ = color;
     shadowOffset_ = offset;
     shadowBlur_ = blur;
-    markDirty();
-}
-
-void Label::disableEffects() {
-    shadow_ = false;
-    outlineWidth_ = 0.0f;
     markDirty();
 }
 

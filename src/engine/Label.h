@@ -32,7 +32,6 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setFontFile(const std::string& fontFile);
-    const std::string& getFontFile() const { return fontFile_; }
     void setFontSize(float points);
     float getFontSize() const { return fontSize_; }
     // The size the text is drawn at: the font size, or smaller where the text would not fit
@@ -41,21 +40,15 @@ public:
     // A line (outline and shadow margins left out) never grows wider than this: a longer text is
     // drawn smaller. 0: no limit. A fixed box always limits its text this way, in both directions.
     void setMaxWidth(float width);
-    float getMaxWidth() const { return maxWidth_; }
     // Whether the text still does not fit at the smallest size it may shrink to, and is cut.
     bool isTextCut() const;
     // The laid-out text's size: its widest line and its lines' height, without the box around
     // it and the outline and shadow margins of the content size.
     Size getTextSize() const;
     void setDimensions(float width, float height);
-    Size getDimensions() const { return dimensions_; }
-    void setWidth(float width) { setDimensions(width, dimensions_.height); }
     void setAlignment(TextHAlignment hAlign);
     void setAlignment(TextHAlignment hAlign, TextVAlignment vAlign);
     void setHorizontalAlignment(TextHAlignment hAlign);
-    void setVerticalAlignment(TextVAlignment vAlign);
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
-    TextVAlignment getVerticalAlignment() const { return vAlign_; }
     // The text's own colour (the node colour multiplies it, like a tint).
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
@@ -63,7 +56,6 @@ public:
     void enableOutline(const Color4B& color, float width);
     // offset in points (y up), blur radius in points.
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), float blur = 0);
-    void disableEffects();
     // BCP 47 code for language-specific glyph forms ("ja", "zh-Hans").
     void setLanguage(const std::string& language);
     int getLineCount() const;

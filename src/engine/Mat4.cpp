@@ -88,10 +88,6 @@ Vec2 Mat4::transformPoint(const Vec2& p) const {
     return {r.x, r.y};
 }
 
-bool Mat4::isIdentity() const {
-    return std::equal(std::begin(m), std::end(m), std::begin(IDENTITY.m));
-}
-
 bool Mat4::isFlat() const {
     return m[2] == 0.0f && m[6] == 0.0f && m[14] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
 }

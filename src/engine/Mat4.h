@@ -21,7 +21,6 @@ public:
     Vec2 transformPoint(const Vec2& p) const;  // z = 0, result's z dropped
     // Inverse; identity when the matrix is singular (a node scaled to 0).
     Mat4 inverse() const;
-    bool isIdentity() const;
     // True when the transform keeps z = 0 points in the plane (no x/y rotation).
     bool isFlat() const;
 

@@ -199,36 +199,4 @@ void Menu::onTouchCancelled(Touch*) {
     selectedItem_ = nullptr;
 }
 
-void Menu::alignItemsHorizontally() {
-    alignItemsHorizontallyWithPadding(5.0f);
-}
-
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
-    float width = -padding;
-    for (Node* child : getChildren())
-        width += child->getContentSize().width * child->getScaleX() + padding;
-    float x = -width / 2.0f;
-    for (Node* child : getChildren()) {
-        float w = child->getContentSize().width * child->getScaleX();
-        child->setPosition(Vec2(x + w / 2.0f, 0));
-        x += w + padding;
-    }
-}
-
-void Menu::alignItemsVertically() {
-    alignItemsVerticallyWithPadding(5.0f);
-}
-
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-    float height = -padding;
-    for (Node* child : getChildren())
-        height += child->getContentSize().height * child->getScaleY() + padding;
-    float y = height / 2.0f;
-    for (Node* child : getChildren()) {
-        float h = child->getContentSize().height * child->getScaleY();
-        child->setPosition(Vec2(0, y - h / 2.0f));
-        y -= h + padding;
-    }
-}
-
 }  // namespace lx

@@ -36,16 +36,8 @@ public:
     using Layer::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
 
-    // Arranges the items in a row/column centred on the menu's origin.
-    void alignItemsHorizontally();
-    void alignItemsHorizontallyWithPadding(float padding);
-    void alignItemsVertically();
-    void alignItemsVerticallyWithPadding(float padding);
-
     void onEnter() override;
     void onExit() override;
-    // The pressed item (while a finger is down on it).
-    MenuItem* getSelectedItem() const { return selectedItem_; }
     // The button under the mouse pointer, wearing the hover ring.
     MenuItem* getHoveredItem() const { return hoveredItem_; }
 

@@ -108,16 +108,6 @@ void Node::removeChild(Node* child, bool cleanup) {
     child->release();
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag))
-        removeChild(child, cleanup);
-}
-
-void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name))
-        removeChild(child, cleanup);
-}
-
 void Node::removeAllChildren() {
     removeAllChildrenWithCleanup(true);
 }
@@ -207,7 +197,6 @@ void Node::setContentSize(const Size& size) {
         return;
     contentSize_ = size;
     noteChange();
-    onContentSizeChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
@@ -314,20 +303,12 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return {v.x, v.y};
 }
 
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
-    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
-}
-
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return convertToNodeSpace(touch->getLocation());
-}
-
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 // --- look ---
@@ -424,10 +405,6 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() {
     Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
-}
-
-void Node::stopAction(Action* action) {
-    Director::getInstance()->getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {

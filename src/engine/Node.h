@@ -35,8 +35,6 @@ public:
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     // cleanup = true also stops the child's actions and timers (whole subtree).
     virtual void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren();
     void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent();
@@ -68,7 +66,6 @@ public:
     float getPositionY() const { return position_.y; }
     // Height above the parent's plane in points (towards the viewer); drawn in perspective.
     void setPositionZ(float z);
-    float getPositionZ() const { return positionZ_; }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchor_; }
     // The anchor in points.
@@ -77,7 +74,6 @@ public:
     virtual const Size& getContentSize() const { return contentSize_; }
     // Layers and scenes ignore the anchor for their position: position is their bottom-left.
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setScale(float scale);
     void setScale(float scaleX, float scaleY);
     virtual void setScaleX(float scaleX);
@@ -107,10 +103,8 @@ public:
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     // Same, relative to the anchor point.
-    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // --- look ---
     virtual void setVisible(bool visible);
@@ -124,15 +118,12 @@ public:
     Color3B getDisplayedColor() const;
     // Whether this node's opacity and colour multiply into its children's.
     void setCascadesColorAndOpacity(bool cascade) { cascades_ = cascade; }
-    bool cascadesColorAndOpacity() const { return cascades_; }
 
     // --- identity ---
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
-    void setUserData(void* data) { userData_ = data; }
-    void* getUserData() const { return userData_; }
 
     // --- life cycle (called by the director and by addChild/removeChild) ---
     virtual void onEnter();
@@ -146,7 +137,6 @@ public:
     // --- actions ---
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
@@ -186,8 +176,6 @@ public:
     Node();
 
 protected:
-    // Called when the content size changed (sprites and labels lay out their quads).
-    virtual void onContentSizeChanged() {}
     // Tells the director the picture changed, when this node is on screen.
     void noteChange() const;
     // Sets a drawn property, noting a change only when the value differs.
@@ -222,7 +210,6 @@ protected:
     unsigned int orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;
     std::string name_;
-    void* userData_ = nullptr;
 };
 
 }  // namespace lx

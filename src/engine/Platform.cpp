@@ -1,7 +1,6 @@
 #include "engine/Platform.h"
 
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 
 namespace lx {
@@ -60,11 +59,6 @@ std::string Platform::getCurrentLanguageCode() {
 
 void Platform::setLanguageOverride(const std::string& code) {
     languageOverride() = code;
-}
-
-double Platform::getMonotonicSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 void Platform::setClipboardText(const std::string& text) {

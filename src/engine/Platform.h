@@ -12,8 +12,6 @@ public:
     static std::string getCurrentLanguageCode();
     // Tests and the desktop flags override the device language; "" removes the override.
     static void setLanguageOverride(const std::string& code);
-    // Seconds since an arbitrary start, monotonic.
-    static double getMonotonicSeconds();
 
     // The text clipboard. A backend with a system clipboard routes it there; without one (tests,
     // tools, a failing system) the text is kept in this process, so a paste here still finds it.

@@ -21,8 +21,6 @@ public:
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRectInPixels() const { return rectInPixels_; }
     bool isRotated() const { return rotated_; }
-    const Vec2& getOffsetInPixels() const { return offsetInPixels_; }
-    const Size& getOriginalSizeInPixels() const { return originalSizeInPixels_; }
     // The same in points (pixels / the texture's content scale).
     Rect getRect() const;
     Vec2 getOffset() const;

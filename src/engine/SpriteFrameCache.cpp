@@ -282,10 +282,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     sheets_.erase(it);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    frames_.erase(name);
-}
-
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     sheets_.clear();

@@ -29,7 +29,6 @@ public:
     SpriteFrame* findSpriteFrame(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const { return findSpriteFrame(name) != nullptr; }
     void removeSpriteFramesFromFile(const std::string& plist);
-    void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
     // The first name the frame is registered under, or "" (a linear search: for tools and dumps).

@@ -79,7 +79,6 @@ public:
 
     // The path it was loaded from (or empty).
     const std::string& getPath() const { return path_; }
-    void setPath(const std::string& path) { path_ = path; }
     // The pixels are that PNG file's, as read: they may be freed and read again.
     void setFileBacked(const std::string& path) {
         path_ = path;

@@ -76,24 +76,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTexture(Texture2D* texture) {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
-    }
-}
-
-void TextureCache::removeTextureForKey(const std::string& key) {
-    textures_.erase(key);
-}
-
 void TextureCache::removeAllTextures() {
     textures_.clear();
-}
-
-void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
-    }
 }
 
 }  // namespace lx

@@ -22,11 +22,7 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
     // The key the texture is kept under (a full path for addImage), or "" (a linear search).
     std::string findKeyOfTexture(const Texture2D* texture) const;
-    void removeTexture(Texture2D* texture);
-    void removeTextureForKey(const std::string& key);
     void removeAllTextures();
-    // Drops the textures nobody but the cache uses.
-    void removeUnusedTextures();
 
 private:
     Texture2D* add(const std::string& fileName, bool lazily);

@@ -47,7 +47,6 @@ public:
     float getScaleY() const { return scaleY_; }
     // Window pixel (origin top-left, y down) to design point (origin bottom-left, y up).
     Vec2 convertFrameToDesign(float pixelX, float pixelY) const;
-    const std::string& getTitle() const { return title_; }
     void setTitle(const std::string& title) { title_ = title; }
 
     // Backend hooks: present the frame and tell whether the window wants to close.

@@ -228,10 +228,4 @@ void TextRasterizer::setLogSink(std::function<void(const std::string&)> sink) {
     setTextLogSink(std::move(sink));
 }
 
-void TextRasterizer::clearCache() {
-    FontCache& cache = FontCache::instance();
-    std::lock_guard<std::mutex> lock(cache.mutex());
-    cache.clear();
-}
-
 }  // namespace lx

@@ -73,9 +73,6 @@ public:
 
     // Where the rasteriser's one-line complaints go (a missing font); stderr until set.
     static void setLogSink(std::function<void(const std::string&)> sink);
-
-    // Forgets the loaded fonts (they are kept per file and pixel size).
-    static void clearCache();
 };
 
 }  // namespace lx

@@ -39,7 +39,6 @@ public:
     void flush();
     // The GL state the batch sets up once may have been changed by others (a new frame).
     void invalidateBindings() { bindingsReady_ = false; }
-    const GlBatchState& pendingState() const { return state_; }
     bool empty() const { return vertices_.empty(); }
 
     // A callback that applies a state before its batch is drawn (program, texture, blend).

@@ -229,19 +229,4 @@ void SdlAudio::update() {
     }
 }
 
-void SdlAudio::unload(const std::string& path) {
-    auto found = chunks_.find(path);
-    if (found == chunks_.end()) {
-        return;
-    }
-    for (size_t channel = 0; channel < voices_.size(); ++channel) {
-        if (Mix_GetChunk(static_cast<int>(channel)) == found->second) {
-            Mix_HaltChannel(static_cast<int>(channel));
-            voices_[channel].id = -1;
-        }
-    }
-    Mix_FreeChunk(found->second);
-    chunks_.erase(found);
-}
-
 }  // namespace lx

@@ -38,8 +38,6 @@ public:
     void preload(const std::string& path) override;
     // Per frame: restarts sounds that were switched to looping and reached their end.
     void update();
-    // Drops the decoded file (it is decoded again when next played).
-    void unload(const std::string& path);
 
 private:
     struct Voice {

@@ -42,7 +42,6 @@ public:
 
     // Re-reads the drawable size; tells the engine only when it changed (called every frame).
     void refreshFrameSize();
-    void requestClose() { closeRequested_ = true; }
     // Window pixels to drawable pixels (2 on a high-density screen).
     float pixelScale() const;
     void windowSize(int& width, int& height) const;
@@ -58,7 +57,6 @@ public:
     const std::string& rendererDescription() const { return rendererDescription_; }
     // The OpenGL renderer, or null where the CPU renderer draws.
     GlRenderer* glRenderer() { return gl_.get(); }
-    SoftRenderer* softRenderer() { return soft_.get(); }
 
 private:
     SdlView() = default;

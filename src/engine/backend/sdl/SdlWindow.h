@@ -40,7 +40,6 @@ public:
 
     // True when the context speaks OpenGL ES (shaders then need a precision line).
     bool isGles() const { return gles_; }
-    bool hasOpenGl() const { return context_ != nullptr; }
     const std::string& description() const { return description_; }
 
     SDL_Window* handle() const { return window_; }
