@@ -137,7 +137,6 @@ void frames(benchmark::State& state, Screen screen, bool whole) {
             ++count;
         }
         state.counters["pixels"] = drawn / (static_cast<double>(width) * height * count);
-        state.counters["cacheMB"] = static_cast<double>(renderer.filteredCache().bytes()) / (1 << 20);
         MTilesManager::getInstance()->endGame();
         director->setRenderer(nullptr);
         GameInfo::destroyInstance();
