@@ -139,6 +139,8 @@ TEST_F(PlayThroughTest, ALevelPlayedToTheEndByClicks) {
     // The program starts from the same progress as the headless run.
     const std::string progressName = std::string(GameInfo::kFileStem) + GameInfo::kFileEnding;
     fs::copy_file(world.world.data / progressName, programData / progressName);
+    // Kept beside the script, so that scripts/compare-screens can start its runs from it too.
+    fs::copy_file(world.world.data / progressName, shots / progressName, fs::copy_options::overwrite_existing);
 
     ScriptWriter player(world, shots);
     player.wait(1.0f);
