@@ -5,9 +5,13 @@ Usage: site_assets.py ASSETS_DIR SITE_DIR
 
 Writes SITE_DIR/assets/<folder>/... (only files that changed are copied again, removed ones are
 removed) and SITE_DIR/assets.json: {"folders": {"HD": ["HD/a.png", ...], ...}, "bytes": {...},
-"screens": {"start": [...], "menu": [...], "play": [...]}}. The page fetches a screen's files
-before the game goes to it; a file that no screen names fails the build, so that a new asset
-is never missing in the browser.
+"screens": {"start": [...], "menu": [...], "play": [...]}, "packs": {...}}. The page fetches a
+screen's files before the game goes to it; a file that no screen names fails the build, so that
+a new asset is never missing in the browser. Each screen's small files (layouts, sheets'
+plists, translations) also go into one file per art folder, SITE_DIR/assets/packs/SCREEN-FOLDER.pack
+(a file into the pack of the first screen that lists it), so that a screen takes a few requests
+rather than a hundred: "packs": {"start": {"HDR":
+{"file": "packs/start-HDR.pack", "parts": [["levels/level_0_0.umm", 0, 352], ...]}, ...}, ...}.
 """
 import fnmatch
 import json
@@ -37,6 +41,9 @@ SCREENS = {
 }
 # Served, never read by the game.
 UNREAD = ["i18n/OFL.txt"]
+# What goes into a screen's pack: the small files of these kinds. Pictures, sounds and fonts
+# come one by one: large, already compressed, and fetched in parallel.
+PACKED_ENDINGS = (".umm", ".xml", ".plist", ".csb")
 
 
 def copy_folder(source, target):
@@ -70,6 +77,36 @@ def screen_lists(every_file):
     return lists
 
 
+def write_packs(assets, site, screens):
+    """Writes each screen's pack per art folder (only when its bytes changed); their index."""
+    packs = {}
+    wanted = set()
+    packed = set()  # each file goes into the first screen's pack that lists it (start, menu, play)
+    for screen, files in screens.items():
+        small = [f for f in files if f.endswith(PACKED_ENDINGS) and f not in packed]
+        packed.update(small)
+        for scale in SCALES:
+            mine = [f for f in small if f.split("/")[0] not in SCALES or f.split("/")[0] == scale]
+            if not mine:
+                continue
+            name = f"packs/{screen}-{scale}.pack"
+            parts, data = [], bytearray()
+            for file in mine:
+                content = (assets / file).read_bytes()
+                parts.append([file, len(data), len(content)])
+                data += content
+            out = site / "assets" / name
+            out.parent.mkdir(parents=True, exist_ok=True)
+            if not out.exists() or out.read_bytes() != data:
+                out.write_bytes(data)
+            wanted.add(out.name)
+            packs.setdefault(screen, {})[scale] = {"file": name, "parts": parts}
+    for stale in (site / "assets" / "packs").glob("*.pack"):
+        if stale.name not in wanted:
+            stale.unlink()
+    return packs
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
@@ -91,6 +128,7 @@ def main(argv):
     if unnamed:
         print(f"site_assets: no screen reads {', '.join(unnamed)} (name it in SCREENS)", file=sys.stderr)
         return 1
+    listing["packs"] = write_packs(assets, site, listing["screens"])
     text = json.dumps(listing, indent=1, sort_keys=True)
     out = site / "assets.json"
     if not out.exists() or out.read_text() != text:

@@ -225,16 +225,18 @@ check('by touch: play, level selection, a level, a pair taken, a pinch zooms; a 
   await game.page.close();
 });
 
-check('an asset the server lacks: one console line, and the game goes on', async (browser) => {
-  const lacking = 'assets/HD/logo_korona_blik.png';
-  server.lacking.add('/' + lacking);
+// A picture the server lacks, and the start's pack of small files: one console line each, the
+// pack's files then come one by one, and the game goes on to the level selection.
+check('assets the server lacks: one console line each, and the game goes on', async (browser) => {
+  const lacking = ['assets/HD/logo_korona_blik.png', 'assets/packs/start-HD.pack'];
+  lacking.forEach((file) => server.lacking.add('/' + file));
   const game = await openGame(browser);
   await tapNode(game, await mainMenuShown(game));
   await waitForNode(game, 'the level selection', (node) => node.item === 'SelectGamePlay');
   server.lacking.clear();
   const said = linesStarting(game, 'WebAssets:');
-  if (said.length !== 1 || !said[0].includes(lacking)) {
-    throw new Error('expected one WebAssets line naming ' + lacking + ', got: ' + JSON.stringify(said));
+  if (said.length !== lacking.length || !lacking.every((file) => said.some((line) => line.includes(file)))) {
+    throw new Error('expected one WebAssets line naming each of ' + lacking.join(', ') + ', got: ' + JSON.stringify(said));
   }
   await game.page.close();
 });

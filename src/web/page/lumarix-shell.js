@@ -57,8 +57,11 @@ Module.printErr = function (text) { console.log(text); };
   // screen's before the game goes to it (WebScreenFiles asks), and after the home screen the
   // rest, quietly, so that the next screens open at once and the game plays offline later.
   // The fetches begin as the page loads, beside the program's own download and compilation;
-  // their bytes wait in `arrived` until the file system exists.
+  // their bytes wait in `arrived` until the file system exists. A screen's small files come in
+  // one pack; should the server lack it, they come one by one.
   var screens = {};      // screen -> its files in this page's art folder
+  var packs = {};        // screen -> its pack for this page's art folder: {file, parts: [[path, at, length]]}
+  var kept = {};         // what the service worker is to keep for offline play: 'assets/...' -> true
   var fetches = {};      // file -> the promise of its fetch; it resolves, whatever the outcome
   var arrived = [];      // [path, bytes] fetched before the file system was ready
   var fileSystemReady = false;
@@ -87,7 +90,10 @@ Module.printErr = function (text) { console.log(text); };
         }
         return response.arrayBuffer();
       }).then(function (buffer) {
-        if (buffer) { keep(path, new Uint8Array(buffer)); }
+        if (buffer) {
+          keep(path, new Uint8Array(buffer));
+          kept['assets/' + path] = true;
+        }
       }, function (error) {
         console.log('WebAssets: assets/' + path + ' could not be fetched: ' + error);
       }).then(function () { fetched[path] = true; });
@@ -111,13 +117,39 @@ Module.printErr = function (text) { console.log(text); };
     return screens[screen] || [];
   }
 
-  // Every file of every screen in this page's art folder, once.
-  function everyFile() {
-    var all = {};
-    Object.keys(screens).forEach(function (screen) {
-      screens[screen].forEach(function (path) { all[path] = true; });
+  // The screen's files that its pack does not hold.
+  function looseFiles(screen) {
+    var packed = {};
+    (packs[screen] ? packs[screen].parts : []).forEach(function (part) { packed[part[0]] = true; });
+    return screenFiles(screen).filter(function (path) { return !packed[path]; });
+  }
+
+  // The screen's pack, for those of its files not yet fetched nor on their way.
+  function fetchPack(screen) {
+    var pack = packs[screen];
+    var parts = pack ? pack.parts.filter(function (part) { return !fetches[part[0]]; }) : [];
+    if (parts.length === 0) { return Promise.resolve(); }
+    var unpacked = fetch('assets/' + pack.file).then(function (response) {
+      if (!response.ok) { throw new Error('status ' + response.status); }
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      parts.forEach(function (part) {
+        keep(part[0], new Uint8Array(buffer, part[1], part[2]));
+        fetched[part[0]] = true;
+      });
+      kept['assets/' + pack.file] = true;
+    }, function (error) {
+      console.log('WebAssets: assets/' + pack.file + ' could not be fetched (' + error + '): its files come one by one');
+      parts.forEach(function (part) { delete fetches[part[0]]; });
+      return fetchAll(parts.map(function (part) { return part[0]; }), parallelFetches);
     });
-    return Object.keys(all);
+    parts.forEach(function (part) { fetches[part[0]] = unpacked; });
+    return unpacked;
+  }
+
+  // The screen's pack and its other files, `parallel` at a time.
+  function fetchScreen(screen, parallel) {
+    return Promise.all([fetchPack(screen), fetchAll(looseFiles(screen), parallel)]);
   }
 
   // For WebScreenFiles: null when the screen's files are all in, else the promise of their fetch.
@@ -128,7 +160,7 @@ Module.printErr = function (text) { console.log(text); };
       console.log('WebAssets: the site lists no files for the screen "' + screen + '"');
     }
     var missing = screenFiles(screen).filter(function (path) { return !fetched[path]; });
-    var fetching = missing.length === 0 ? null : fetchAll(missing, parallelFetches);
+    var fetching = missing.length === 0 ? null : fetchScreen(screen, parallelFetches);
     (fetching || Promise.resolve()).then(fetchTheRestSoon);
     return fetching;
   };
@@ -138,7 +170,9 @@ Module.printErr = function (text) { console.log(text); };
   function fetchTheRestSoon() {
     if (restFetched) { return; }
     restFetched = new Promise(function (resolve) { setTimeout(resolve, restDelayMs); }).then(function () {
-      return fetchAll(everyFile(), backgroundFetches);
+      return Object.keys(screens).reduce(function (before, screen) {
+        return before.then(function () { return fetchScreen(screen, backgroundFetches); });
+      }, Promise.resolve());
     }).then(function () {
       Module.lumarixAllAssetsIn = true;
       keepForOffline();
@@ -154,7 +188,20 @@ Module.printErr = function (text) { console.log(text); };
         return (top !== 'HD' && top !== 'HDR') || top === folder;
       });
     });
-    Module.lumarixAssetsWanted = everyFile().length;
+    Object.keys(list.packs || {}).forEach(function (screen) {
+      if (list.packs[screen][folder]) { packs[screen] = list.packs[screen][folder]; }
+    });
+    // What the service worker will keep: each pack, and every file in none.
+    var packed = {};
+    var wanted = {};
+    Object.keys(packs).forEach(function (screen) {
+      wanted['assets/' + packs[screen].file] = true;
+      packs[screen].parts.forEach(function (part) { packed[part[0]] = true; });
+    });
+    Object.keys(screens).forEach(function (screen) {
+      screens[screen].forEach(function (path) { if (!packed[path]) { wanted['assets/' + path] = true; } });
+    });
+    Module.lumarixAssetsWanted = Object.keys(wanted).length;
   }
 
   // The start's files (and the first level's when the page starts on one), then the home
@@ -165,10 +212,10 @@ Module.printErr = function (text) { console.log(text); };
       return response.json();
     }).then(function (list) {
       listAssets(list);
-      var first = screenFiles('start');
-      if (startLevel()) { first = first.concat(screenFiles('play')); }
-      var started = fetchAll(first, parallelFetches);
-      started.then(function () { fetchAll(screenFiles('menu'), parallelFetches); });
+      var first = [fetchScreen('start', parallelFetches)];
+      if (startLevel()) { first.push(fetchScreen('play', parallelFetches)); }
+      var started = Promise.all(first);
+      started.then(function () { fetchScreen('menu', parallelFetches); });
       return started;
     }, function (error) {
       console.log('WebAssets: the list of assets could not be read (' + error + '): the game starts without them');
@@ -289,8 +336,7 @@ Module.printErr = function (text) { console.log(text); };
   function keepForOffline() {
     if (!workerReady) { return; }
     workerReady.then(function (registration) {
-      var names = Object.keys(fetched).map(function (name) { return 'assets/' + name; });
-      registration.active.postMessage({keep: names});
+      registration.active.postMessage({keep: Object.keys(kept)});
     });
   }
   if ('serviceWorker' in navigator && window.isSecureContext) {
