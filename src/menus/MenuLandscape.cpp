@@ -31,6 +31,7 @@ const TintStep kSmokeSunset[] = {
     {{177, 88, 133}, 13}, {{164, 76, 142}, 16}, {{112, 53, 132}, 18},
 };
 constexpr float kSmokeSpeed = 50.0f;
+constexpr float kSmokeHeightShare = 0.06f;  // of the screen's height, where the smoke's middle drifts
 
 struct Drifter {
     const char* frame;
@@ -180,8 +181,11 @@ void MenuLandscape::addMountains() {
 void MenuLandscape::addSmoke() {
     for (int index = 0; index < kSmokeCount; ++index) {
         lx::Sprite* smoke = lx::Sprite::createWithSpriteFrameName("menu_dym.png");
-        const float width = smoke->getContentSize().width;
-        smoke->setPosition((static_cast<float>(index) - 0.5f) * width, 0.06f * visibleSize.height);
+        const lx::Size size = smoke->getContentSize();
+        // Low on the screen, but never so high that its foot leaves a strip of the mountains'
+        // base and the sunset showing under it (a window held upright).
+        const float y = std::min(kSmokeHeightShare * visibleSize.height, 0.5f * size.height);
+        smoke->setPosition((static_cast<float>(index) - 0.5f) * size.width, y);
         smoke->runAction(sunset(kSmokeDelay, kSmokeSunset, std::size(kSmokeSunset)));
         addChild(smoke);
         smokeSprites[index] = smoke;

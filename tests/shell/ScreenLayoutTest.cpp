@@ -1,6 +1,7 @@
 // Every screen and dialog a player meets, opened at one window shape and then resized live to
-// each of 4:3, 16:9, 21:9, 32:9 and portrait: no two things a player can press (the buttons,
-// and the thermometer beside them) may overlap, and none may hang over the edge of the view.
+// each of 4:3, 16:9, 21:9, 32:9 and portrait (a tablet's and a phone's): no two things a player
+// can press (the buttons, and the thermometer beside them) may overlap, and none may hang over
+// the edge of the view. The menu's landscape reaches the screen's foot.
 // The resize comes after the screen opened, so what is checked is the refit, not a fresh build.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "menus/MainMenuScene.h"
+#include "menus/MenuLandscape.h"
 #include "menus/SelectGameDialog.h"
 #include "menus/SettingsPanel.h"
 #include "play/GameScene.h"
@@ -172,8 +174,16 @@ struct Shape {
 
 const Shape kShapes[] = {
     {"4:3", {1024, 768}},   {"16:9", {1920, 1080}},    {"21:9", {2560, 1080}},
-    {"32:9", {3840, 1080}}, {"portrait", {768, 1024}},
+    {"32:9", {3840, 1080}}, {"portrait", {768, 1024}}, {"phone", {720, 1280}},
 };
+
+// The menu's landscape ends in drifting smoke: its foot on the screen's bottom edge, or a strip
+// of the mountains' base and the sunset shows under it.
+void expectSmokeAtTheFoot(const MainMenuScene* menu) {
+    for (const lx::Sprite* smoke : menu->getLandscape()->getSmoke()) {
+        EXPECT_LE(screenBox(smoke).getMinY(), kTolerance) << "the smoke floats above the screen's foot";
+    }
+}
 
 class ScreenLayoutTest : public testing::TestWithParam<Shape> {
 protected:
@@ -251,6 +261,7 @@ TEST_P(ScreenLayoutTest, NoTwoButtonsOverlapOrLeaveTheViewAfterALiveResize) {
     harness().key(lx::KeyCode::Back);  // the end board closes into the main menu
     ASSERT_NE(world->waitForMainMenu(), nullptr);
     check("main menu", [] {});
+    expectSmokeAtTheFoot(world->mainMenu());
     check("settings", [this] {
         harness().key(lx::KeyCode::Back);
         harness().advance(1.0f);
