@@ -27,6 +27,7 @@ bool BaseDialog::init() {
         return false;
     }
     size = lx::Director::getInstance()->getVisibleSize();
+    screenMargin = DialogMotion::kScreenMargin;
 
     holder = DialogMotion::createHolder(size);
     addChild(holder);
@@ -66,8 +67,22 @@ void BaseDialog::followScreen(const lx::Size& screen) {
         return;
     }
     size = screen;
-    DialogMotion::refit(holder, board, screen);
+    const lx::Rect before = board->getBoundingBox();
+    DialogMotion::refit(holder, board, screen, screenMargin);
     hangRopes();
+    boardRefitted(before);
+}
+
+void BaseDialog::setScreenMargin(float points) {
+    if (board == nullptr) {
+        return;
+    }
+    screenMargin = points;
+    const lx::Rect before = board->getBoundingBox();
+    board->setScale(1.0f);
+    DialogMotion::fitToScreen(board, size, screenMargin);
+    hangRopes();
+    boardRefitted(before);
 }
 
 const lx::Size& BaseDialog::getContentSize() const {

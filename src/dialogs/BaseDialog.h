@@ -43,6 +43,12 @@ public:
     // Whether hide() has been called: the dialog's buttons no longer act.
     bool isHiding() const { return hiding; }
 
+    // Points kept clear above and below the board (DialogMotion::kScreenMargin unless set):
+    // a screen that opens the dialog over less than the play screen's header and hint button
+    // sets a smaller one before show(), and the board is fitted again at once.
+    void setScreenMargin(float points);
+    lx::Sprite* getBoard() const { return board; }
+
     // Plays "btn_clicked.mp3" when sound is on: every button handler begins with it.
     static void playClickSound();
     // The board's text colour and its brown outline, shared by the dialogs' titles and pages.
@@ -73,12 +79,15 @@ protected:
     int soundId = lx::AudioEngine::INVALID_AUDIO_ID;
 
     // A window that changes shape while the dialog is open: the board is hung and fitted anew.
-    // Content beside the board rather than on it follows in an override.
     virtual void followScreen(const lx::Size& screen);
+    // The board was fitted anew from where `before` was (its box): content beside the board
+    // rather than on it follows in an override.
+    virtual void boardRefitted(const lx::Rect& before) { (void)before; }
     // The ropes at the board's rings, long enough to reach above the screen.
     void hangRopes();
 
 private:
     bool hiding = false;
     int sizeListener = 0;
+    float screenMargin = 0.0f;  // set in init()
 };

@@ -17,9 +17,9 @@ lx::ActionInterval* swingTo(float degrees, float duration) {
 
 }  // namespace
 
-void DialogMotion::fitToScreen(lx::Node* board, const lx::Size& screen) {
+void DialogMotion::fitToScreen(lx::Node* board, const lx::Size& screen, float margin) {
     const float height = board->getContentSize().height;
-    const float room = screen.height - 2.0f * kScreenMargin;
+    const float room = screen.height - 2.0f * margin;
     if (height > 0.0f && room > 0.0f && height > room) {
         board->setScale(room / height);
     }
@@ -57,13 +57,13 @@ void DialogMotion::reachAboveScreen(const lx::Node* holder, lx::Sprite* leftRope
     }
 }
 
-void DialogMotion::refit(lx::CachedLayer* holder, lx::Node* board, const lx::Size& screen) {
+void DialogMotion::refit(lx::CachedLayer* holder, lx::Node* board, const lx::Size& screen, float margin) {
     holder->stopActionByTag(kDropInTag);
     holder->setContentSize(screen);
     holder->setPosition(screen.width * 0.5f, screen.height);
     board->setScale(1.0f);
     board->setPosition(screen.width * 0.5f, screen.height * 0.5f);
-    fitToScreen(board, screen);
+    fitToScreen(board, screen, margin);
     holder->setCaching(true);
 }
 

@@ -16,10 +16,13 @@ public:
     static constexpr int kDropInTag = 0x5d1;
     // Points kept clear above and below a board: the play screen's header and hint button.
     static constexpr float kScreenMargin = 210.0f;
+    // Over the main menu, whose buttons are out of sight under a dialog, only the ropes need
+    // room above a board: a wide, short window (32:9) keeps it large enough to play with.
+    static constexpr float kMenuMargin = 40.0f;
 
     // A board taller than the screen less both margins (a wide screen, a phone held sideways)
     // is scaled down to fit, keeping its proportions; its content keeps its places on it.
-    static void fitToScreen(lx::Node* board, const lx::Size& screen);
+    static void fitToScreen(lx::Node* board, const lx::Size& screen, float margin = kScreenMargin);
     // On a tall screen the board hangs far below the top edge: the rope (anchored at its hook,
     // a twentieth up its picture) gets more of itself above until it reaches `length` points
     // up from its hook, in its own space.
@@ -30,7 +33,7 @@ public:
                                  const lx::Size& screen);
     // The screen changed shape while the board hangs on it: the holder takes the new size and
     // rests at its top edge, the board at its middle, fitted again.
-    static void refit(lx::CachedLayer* holder, lx::Node* board, const lx::Size& screen);
+    static void refit(lx::CachedLayer* holder, lx::Node* board, const lx::Size& screen, float margin = kScreenMargin);
 
     // The screen-sized node that carries a board: hung from its top middle, leaning 1° about
     // the x axis, waiting just above the screen. Once it has dropped in, its board is drawn into

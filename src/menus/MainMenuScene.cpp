@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/BaseDialog.h"
+#include "dialogs/DialogMotion.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/Director.h"
 #include "engine/IntervalActions.h"
@@ -263,6 +264,7 @@ void MainMenuScene::openLevelSelection() {
         return;
     }
     dialog->openShop = [this](bool markCoins) { onHideSGameAndShowShopCallback(markCoins); };
+    dialog->setScreenMargin(DialogMotion::kMenuMargin);
     addChild(dialog, kDialogZOrder);
     dialog->show([this] { onHideSGameCallback(); });
 }
@@ -283,6 +285,7 @@ void MainMenuScene::openShop(bool markCoins) {
     if (markCoins) {
         shop->markOffer(ShopDialog::kCoinsOffer);
     }
+    shop->setScreenMargin(DialogMotion::kMenuMargin);
     addChild(shop, kDialogZOrder);
     shop->show([this] { onHideShopCallback(); });
 }

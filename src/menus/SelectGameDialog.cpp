@@ -281,9 +281,7 @@ void SelectGameDialog::createTutorial() {
     }
 }
 
-void SelectGameDialog::followScreen(const lx::Size& screen) {
-    const lx::Rect before = board->getBoundingBox();
-    BaseDialog::followScreen(screen);
+void SelectGameDialog::boardRefitted(const lx::Rect& before) {
     if (tutorial == nullptr || before.size.width <= 0.0f) {
         return;
     }

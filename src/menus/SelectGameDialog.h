@@ -95,7 +95,7 @@ private:
     bool onTableKey(lx::KeyCode key, const lx::KeyModifiers& modifiers);
     // The guide stands beside the board, not on it: it keeps its place and size against the
     // board when a resized window fits the board anew.
-    void followScreen(const lx::Size& screen) override;
+    void boardRefitted(const lx::Rect& before) override;
 
     lx::Size boardSize;
     lx::RefPtr<lx::EventListenerTouchOneByOne> touchListener;

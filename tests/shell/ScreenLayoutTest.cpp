@@ -1,7 +1,8 @@
 // Every screen and dialog a player meets, opened at one window shape and then resized live to
 // each of 4:3, 16:9, 21:9, 32:9 and portrait (a tablet's and a phone's): no two things a player
 // can press (the buttons, and the thermometer beside them) may overlap, and none may hang over
-// the edge of the view. The menu's landscape reaches the screen's foot.
+// the edge of the view. The menu's landscape reaches the screen's foot, and its dialogs are as
+// large as the screen allows.
 // The resize comes after the screen opened, so what is checked is the refit, not a fresh build.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/BaseDialog.h"
+#include "dialogs/DialogMotion.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -185,6 +188,16 @@ void expectSmokeAtTheFoot(const MainMenuScene* menu) {
     }
 }
 
+// A dialog over the menu, where no header or hint button needs room, is as large as the screen
+// lets it be: a short screen shrinks it only to leave its ropes some room above.
+void expectBoardAsLargeAsTheScreenAllows(const BaseDialog* dialog) {
+    ASSERT_NE(dialog, nullptr);
+    const lx::Sprite* board = dialog->getBoard();
+    const float room = lx::Director::getInstance()->getVisibleSize().height - 2.0f * DialogMotion::kMenuMargin;
+    const float largest = std::min(board->getContentSize().height, room);
+    EXPECT_GE(board->getBoundingBox().size.height, largest - kTolerance) << "the board is smaller than it need be";
+}
+
 class ScreenLayoutTest : public testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
@@ -275,6 +288,7 @@ TEST_P(ScreenLayoutTest, NoTwoButtonsOverlapOrLeaveTheViewAfterALiveResize) {
         harness().advance(1.5f);
         ASSERT_NE(harness().findByName("SelectGameDialog"), nullptr);
     });
+    expectBoardAsLargeAsTheScreenAllows(dynamic_cast<BaseDialog*>(harness().findByName("SelectGameDialog")));
     harness().key(lx::KeyCode::Back);
     harness().advance(1.0f);
     check("shop over the main menu", [this] {
@@ -282,6 +296,7 @@ TEST_P(ScreenLayoutTest, NoTwoButtonsOverlapOrLeaveTheViewAfterALiveResize) {
         harness().advance(1.5f);
         ASSERT_NE(harness().findByName("ShopDialog"), nullptr);
     });
+    expectBoardAsLargeAsTheScreenAllows(dynamic_cast<BaseDialog*>(harness().findByName("ShopDialog")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest, testing::ValuesIn(kShapes),
