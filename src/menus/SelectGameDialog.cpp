@@ -17,6 +17,8 @@
 
 namespace {
 
+// The middle of the 4:3 design screen (2048 x 1536 points), the one the guide is laid out on.
+const lx::Vec2 kGuideScreenMiddle(1024.0f, 768.0f);
 // The title's key also sets the coin count's font size and place.
 constexpr const char* kTitleKey = "sgame_tile";
 // The shop opens this long after a buy button, while the dialog still flies out.
@@ -266,11 +268,13 @@ void SelectGameDialog::createTutorial() {
     if (tutorial == nullptr) {
         return;
     }
-    // The guide stands at the board's scale about the board's centre: a board shrunk to fit a
-    // wide window keeps its guide beside the parts it points at instead of over them.
+    // The guide's dragon is placed for the board in the middle of the 4:3 design screen; the
+    // guide stands at the board's scale with that middle on the board's centre, so at any shape,
+    // the board shrunk or not, the dragon keeps its place beside the parts it points at. (Placed
+    // from the screen's own corner, it rose over the tabs on a short, wide screen.)
     const float scale = board->getScale();
     tutorial->setScale(scale);
-    tutorial->setPosition(board->getPosition() * (1.0f - scale));
+    tutorial->setPosition(board->getPosition() - kGuideScreenMiddle * scale);
     addChild(tutorial);
     for (lx::Menu* hidden : {addCoinsMenu, backMenu}) {
         hidden->setVisible(false);

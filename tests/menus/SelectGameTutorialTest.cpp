@@ -98,7 +98,9 @@ TEST(SelectGameTutorial, BuyButtonsStillWorkDuringTheTutorial) {
 }
 
 // On a wide window the board is shrunk to fit the height; the guide once kept its full size
-// and stood over the tabs and the level row it talks about.
+// and stood over the tabs and the level row it talks about. Later it shrank with the board but
+// stood as high above the screen's foot as on a 4:3 screen, which on a short one is far up the
+// board: at 21:9 its horns reached the Easy tab. It keeps the place it has at 4:3 on the board.
 TEST(SelectGameTutorial, TheGuideStandsAtTheBoardsScaleBesideItsFootOnEveryShape) {
     struct Place {
         float x, y, scale;
@@ -114,14 +116,16 @@ TEST(SelectGameTutorial, TheGuideStandsAtTheBoardsScaleBesideItsFootOnEveryShape
                      tutorial->getScale() / board->getScale()};
     };
     const Place square = placeOnBoard(lx::Size(2048, 1536));
-    const Place wide = placeOnBoard(lx::Size(2560, 1080));
-    // Its feet keep their share of the board's width and stay by the board's foot, as the
-    // window's height moves the board and not the guide's floor.
-    EXPECT_NEAR(wide.x, square.x, 0.01f);
-    EXPECT_LT(wide.y, 0.34f);
-    EXPECT_LT(square.y, 0.34f);
-    EXPECT_FLOAT_EQ(wide.scale, 1.0f);
+    EXPECT_LT(square.y, 0.1f) << "by the board's foot";
     EXPECT_FLOAT_EQ(square.scale, 1.0f);
+    for (const lx::Size frame :
+         {lx::Size(1920, 1080), lx::Size(2560, 1080), lx::Size(3840, 1080), lx::Size(720, 1280)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        const Place place = placeOnBoard(frame);
+        EXPECT_NEAR(place.x, square.x, 0.01f);
+        EXPECT_NEAR(place.y, square.y, 0.01f);
+        EXPECT_FLOAT_EQ(place.scale, 1.0f);
+    }
 }
 
 // The window changes shape while the guide talks: it keeps its place against the board, as
