@@ -292,11 +292,21 @@ void MenuLandscape::update(float dt) {
     for (lx::Sprite* beam : lightBeams) {
         sweepBeam(beam, dt);
     }
-    for (lx::Sprite* smoke : smokeSprites) {
-        const float smokeWidth = smoke->getContentSize().width;
-        const float x = smoke->getPositionX() + kSmokeSpeed * dt;
-        smoke->setPositionX(x > 1.5f * smokeWidth ? -0.5f * smokeWidth : x);
+    driftSmoke(dt);
+}
+
+// The first strip drifts and wraps a whole band (two strips) back, keeping its overshoot; the
+// second is placed a strip's width beside it rather than moved on its own. Moved apart, each
+// wrapping to a fixed place, the two drifted apart by a step's overshoot and by rounding, and
+// a sliver of the mountains showed between them as a dark line across the smoke.
+void MenuLandscape::driftSmoke(float dt) {
+    const float width = smokeSprites[0]->getContentSize().width;
+    float lead = smokeSprites[0]->getPositionX() + kSmokeSpeed * dt;
+    if (lead > 1.5f * width) {
+        lead -= 2.0f * width;
     }
+    smokeSprites[0]->setPositionX(lead);
+    smokeSprites[1]->setPositionX(lead > 0.5f * width ? lead - width : lead + width);
 }
 
 // Each beam sweeps from -70 to 70 degrees; from 50 it narrows and fades, after 70 it jumps

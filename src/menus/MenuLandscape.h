@@ -49,6 +49,8 @@ private:
     void addStarSheets();
     void addMountains();
     void addSmoke();
+    // The two smoke strips drift right as one endless band.
+    void driftSmoke(float dt);
     void addClouds();
     void addJPLights();
     void addLogo();

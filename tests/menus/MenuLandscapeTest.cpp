@@ -87,8 +87,10 @@ TEST_F(MenuLandscapeTest, TheTwoSmokeStripsFormOneEndlessBand) {
     for (int second = 0; second < 90; ++second) {
         world.harness().advance(1.0f);
         const float gap = std::abs(smoke[1]->getPositionX() - smoke[0]->getPositionX());
-        // One strip directly follows the other, whichever has just wrapped.
-        ASSERT_NEAR(gap, width, 1.0f) << "after " << second + 1 << " s the strips are " << gap << " apart";
+        // One strip directly follows the other, whichever has just wrapped: a strip that dropped
+        // its last step's overshoot at the wrap left a sliver (up to a step, 0.8 points) between
+        // them, a dark line across the smoke on a wide screen.
+        ASSERT_NEAR(gap, width, 0.01f) << "after " << second + 1 << " s the strips are " << gap << " apart";
         ASSERT_LE(std::min(smoke[0]->getPositionX(), smoke[1]->getPositionX()) - 0.5f * width, 0.0f);
         ASSERT_GE(std::max(smoke[0]->getPositionX(), smoke[1]->getPositionX()) + 0.5f * width, visible().width);
     }
