@@ -10,6 +10,8 @@
 #include "MenuWorld.h"
 #include "board/RepeatableDeal.h"
 #include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
 #include "menus/MainMenuScene.h"
 
 namespace {
@@ -93,6 +95,46 @@ TEST_F(MenuLandscapeTest, TheTwoSmokeStripsFormOneEndlessBand) {
         ASSERT_NEAR(gap, width, 0.01f) << "after " << second + 1 << " s the strips are " << gap << " apart";
         ASSERT_LE(std::min(smoke[0]->getPositionX(), smoke[1]->getPositionX()) - 0.5f * width, 0.0f);
         ASSERT_GE(std::max(smoke[0]->getPositionX(), smoke[1]->getPositionX()) + 0.5f * width, visible().width);
+    }
+}
+
+// The band drawn on a wide screen just after a strip wrapped, where a sliver between the
+// strips showed the dark mountains as a line: no column of its foot is darker than both of
+// the columns beside it.
+TEST(MenuLandscapeDrawnTest, TheSmokeBandShowsNoSeamAfterAWrap) {
+    constexpr int kWidth = 2560;
+    constexpr int kHeight = 1080;
+    MenuWorld world(lx::Size(kWidth, kHeight));
+    MenuLandscape* landscape = world.openMenu()->getLandscape();
+    const auto& smoke = landscape->getSmoke();
+    const float width = smoke[0]->getContentSize().width;
+    // A strip a twentieth of a point short of its wrap: the step takes it 0.78 points past.
+    const float nearWrap = 1.5f * width - 0.05f;
+    for (int lead = 0; lead < MenuLandscape::kSmokeCount; ++lead) {
+        SCOPED_TRACE(testing::Message() << "strip " << lead + 1 << " wraps");
+        smoke[lead]->setPositionX(nearWrap);
+        smoke[1 - lead]->setPositionX(nearWrap - width);
+        world.harness().step();
+        world.harness().advance(0.4f);  // the junction drifts in from the left edge
+        world.harness().renderer().setScreenCanvas(true);
+        world.harness().step();
+        const lx::Image shot = world.harness().renderer().screenshot();
+        world.harness().renderer().setScreenCanvas(false);
+        ASSERT_EQ(shot.getWidth(), kWidth);
+        const std::vector<uint8_t>& rgba = shot.getData();
+        const auto light = [&](int x, int y) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+            return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+        };
+        // The smoke's thick foot: the lowest twentieth of the screen.
+        const int top = kHeight - kHeight / 20;
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            int darker = 0;
+            for (int y = top; y < kHeight; ++y) {
+                darker += light(x, y) + 6.0f < std::min(light(x - 1, y), light(x + 1, y)) ? 1 : 0;
+            }
+            ASSERT_LT(darker, (kHeight - top) / 2) << "a dark line down the smoke at pixel column " << x;
+        }
     }
 }
 
