@@ -57,6 +57,11 @@ DrawList::DrawList(Texture2D* target, bool clear, const Color4B& clearColor) : t
 
 void DrawList::restart(const FrameInfo& frame) {
     frame_ = frame;
+    for (DrawCommand& command : commands_) {
+        if (command.vertices.capacity() > 0) {
+            spareVertices_.push_back(std::move(command.vertices));
+        }
+    }
     commands_.clear();
     clipDepth_ = 0;
     stencilPhase_ = false;
@@ -66,6 +71,10 @@ void DrawList::add(DrawCommand command, const Vertex* vertices, int count) {
     command.clipDepth = clipDepth_;
     command.stencil = clipDepth_ > 0 && stencilPhase_;
     if (count > 0) {
+        if (!spareVertices_.empty()) {
+            command.vertices = std::move(spareVertices_.back());
+            spareVertices_.pop_back();
+        }
         command.vertices.assign(vertices, vertices + count);
         command.extent = boundsOf(vertices, count);
     }
@@ -149,10 +158,13 @@ Color4B DrawList::startColor() const {
 std::vector<Texture2D*> DrawList::pictures() const {
     std::vector<Texture2D*> pictures;
     std::unordered_set<const Texture2D*> seen;
+    const Texture2D* last = nullptr;
     for (const DrawCommand& command : commands_) {
-        if (command.texture && seen.insert(command.texture).second) {
+        // Neighbours mostly draw from the same sheet: only a change of picture is looked up.
+        if (command.texture && command.texture != last && seen.insert(command.texture).second) {
             pictures.push_back(command.texture);
         }
+        last = command.texture ? command.texture : last;
     }
     return pictures;
 }

@@ -139,6 +139,9 @@ private:
     Texture2D* target_ = nullptr;
     bool clearTarget_ = false;
     std::vector<DrawCommand> commands_;
+    // The vertex arrays of the frame before, kept for the next frame's commands: a frame in
+    // steady state allocates nothing.
+    std::vector<std::vector<Vertex>> spareVertices_;
     int clipDepth_ = 0;
     bool stencilPhase_ = false;
 };
