@@ -33,11 +33,7 @@ public:
         return fd;
     }
     // Closes now, for the error a close may report (a full disk shows there).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+    bool close() { return ::close(release()) == 0; }
 
 private:
     int fd_;
@@ -69,6 +65,20 @@ bool readAll(int fd, std::size_t limit, bool stopAtLimit, std::vector<uint8_t>& 
     return true;
 }
 
+// Whether the open descriptor is a regular file (its status then tells the size); error says
+// why not, ending with `refusal` when something else stands at the name.
+bool isRegular(int fd, const std::string& path, struct stat& status, const char* refusal, std::string& error) {
+    if (::fstat(fd, &status) != 0) {
+        error = describe("cannot inspect", path);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = path + " is not a regular file" + refusal;
+        return false;
+    }
+    return true;
+}
+
 // Opens a regular file for reading without waiting on what stands at the name; its status
 // tells the size. -1 with error set (or nothing set when the name is free) otherwise.
 int openRegular(const std::string& path, struct stat& status, std::string& error) {
@@ -79,15 +89,7 @@ int openRegular(const std::string& path, struct stat& status, std::string& error
         }
         return -1;
     }
-    if (::fstat(fd.get(), &status) != 0) {
-        error = describe("cannot inspect", path);
-        return -1;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = path + " is not a regular file";
-        return -1;
-    }
-    return fd.release();
+    return isRegular(fd.get(), path, status, "", error) ? fd.release() : -1;
 }
 
 // The whole file, or with wholeOnly false its first limit bytes, as read() and readHead() say.
@@ -152,12 +154,7 @@ int BoundedFile::openForWriting(const std::string& path, std::string& error) {
         return -1;
     }
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        error = describe("cannot inspect", path);
-        return -1;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = path + " is not a regular file; it is left as it is";
+    if (!isRegular(fd.get(), path, status, "; it is left as it is", error)) {
         return -1;
     }
     if (::ftruncate(fd.get(), 0) != 0) {
