@@ -14,6 +14,7 @@
 // shown; a stencil pixel counts where its alpha > threshold, and threshold >= 1 counts every
 // drawn pixel), ClippedContent, then the drawings shown only inside the stencil (outside it when
 // inverted), EndClip back to the enclosing clip.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -130,6 +131,12 @@ public:
     // painter's drawQuad, drawTriangles, beginClip, beginClippedContent and endClip, in order.
     template <typename Painter>
     void paint(Painter& painter, size_t first, const Rect* area) const;
+    // Draws the whole list with the painter's steps: a render target's pass between its
+    // beginRenderTarget(target, clear, clearColor) and endRenderTarget(); the window between
+    // beginFrame(list, part) and endFrame(), whole (part null) when `parts` is empty, else once
+    // for each part with only the commands that show there.
+    template <typename Painter>
+    void paintWith(Painter& painter, const std::vector<RedrawRect>& parts) const;
 
 private:
     void add(DrawCommand command, const Vertex* vertices, int count);
@@ -170,6 +177,27 @@ void DrawList::paint(Painter& painter, size_t first, const Rect* area) const {
                 painter.endClip();
                 break;
         }
+    }
+}
+
+template <typename Painter>
+void DrawList::paintWith(Painter& painter, const std::vector<RedrawRect>& parts) const {
+    if (target_) {
+        painter.beginRenderTarget(target_, clearTarget_, frame_.clearColor);
+        paint(painter, 0, nullptr);
+        painter.endRenderTarget();
+        return;
+    }
+    if (parts.empty()) {
+        painter.beginFrame(*this, nullptr);
+        paint(painter, firstDrawn(), nullptr);
+        painter.endFrame();
+    }
+    for (const RedrawRect& part : parts) {
+        painter.beginFrame(*this, &part);
+        const Rect area = pointsOf(part);
+        paint(painter, std::max(firstDrawn(), part.firstCommand), &area);
+        painter.endFrame();
     }
 }
 

@@ -331,20 +331,10 @@ void GlRenderer::toGlVertices(const Vertex* in, int count, GlVertex* out) const 
 }
 
 void GlRenderer::draw(const DrawList& list, const std::vector<RedrawRect>& /*parts*/) {
-    if (list.target()) {
-        beginRenderTarget(list.target(), list.clearsTarget(), list.frame().clearColor);
-    } else {
-        beginFrame(list);
-    }
-    list.paint(*this, list.firstDrawn(), nullptr);
-    if (list.target()) {
-        endRenderTarget();
-    } else {
-        endFrame();
-    }
+    list.paintWith(*this, {});
 }
 
-void GlRenderer::beginFrame(const DrawList& list) {
+void GlRenderer::beginFrame(const DrawList& list, const RedrawRect* /*part*/) {
     const FrameInfo& frame = list.frame();
     const int width = drawableWidth_ > 0 ? drawableWidth_ : static_cast<int>(frame.frameSize.width);
     const int height = drawableHeight_ > 0 ? drawableHeight_ : static_cast<int>(frame.frameSize.height);

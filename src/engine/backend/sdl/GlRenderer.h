@@ -65,7 +65,7 @@ private:
         GLuint name = 0;
         float scaleU = 1.0f, scaleV = 1.0f, offsetU = 0.0f, offsetV = 0.0f;
     };
-    void beginFrame(const DrawList& list);
+    void beginFrame(const DrawList& list, const RedrawRect* part);  // always whole
     void endFrame();
     void drawQuad(Texture2D* texture, const Vertex v[4]);
     void drawTriangles(const Vertex* vertices, int count);

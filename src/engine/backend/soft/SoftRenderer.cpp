@@ -169,23 +169,10 @@ void SoftRenderer::windowShown() {
 }
 
 void SoftRenderer::draw(const DrawList& list, const std::vector<RedrawRect>& parts) {
-    if (list.target()) {
-        beginRenderTarget(list.target(), list.clearsTarget(), list.frame().clearColor);
-        list.paint(*this, 0, nullptr);
-        endRenderTarget();
-        return;
-    }
-    if (parts.empty() || redrawParts() <= 0) {
-        beginFrame(list, nullptr);
-        list.paint(*this, list.firstDrawn(), nullptr);
-        endFrame();
-        return;
-    }
-    for (const RedrawRect& part : parts) {
-        beginFrame(list, &part);
-        const Rect area = list.pointsOf(part);
-        list.paint(*this, std::max(list.firstDrawn(), part.firstCommand), &area);
-        endFrame();
+    if (redrawParts() > 0) {
+        list.paintWith(*this, parts);
+    } else {
+        list.paintWith(*this, {});
     }
 }
 
