@@ -28,16 +28,17 @@ SCALES = ("HD", "HDR")
 # shop over play) reads its files with the scene's. A file may belong to several screens.
 SCREENS = {
     # Before the game starts: the splash and what the game reads as it launches. Every
-    # translation and font (the settings switch the language at any moment), the level files
-    # (counted at launch), the interface sheets the splash loads for every screen after it.
-    "start": ["i18n/*.xml", "i18n/*.ttf", "i18n/*.otf", "levels/*.umm", "@/ui*.plist", "@/ui*.png",
-              "@/logotype.png", "@/tile_conf*.xml"],
-    # The main menu and the boards over it: the light beams' tile sheets, the dragon, the crown's
-    # glint; the music and the buttons' and boards' sounds.
-    "menu": ["@/tile2.*", "@/tile4.*", "@/Skeleton.csb", "@/logo_korona_blik.png", "sounds/background_music.mp3",
-             "sounds/btn_clicked.mp3", "sounds/dialog.mp3"],
-    # The play screen: its backgrounds, the tile sets and every sound.
-    "play": ["@/game_bg_*.png", "@/tile2.*", "@/tile4.*", "sounds/*.mp3"],
+    # translation (the settings switch the language at any moment), the level files (counted at
+    # launch), the interface sheets the splash loads for every screen after it.
+    "start": ["i18n/*.xml", "levels/*.umm", "@/ui*.plist", "@/ui*.png", "@/logotype.png", "@/tile_conf*.xml"],
+    # The main menu and the boards over it: the fonts (the splash writes nothing), the light
+    # beams' tile sheets, the dragon, the crown's glint; the music and the buttons' and boards'
+    # sounds.
+    "menu": ["i18n/*.ttf", "i18n/*.otf", "@/tile2.*", "@/tile4.*", "@/Skeleton.csb", "@/logo_korona_blik.png",
+             "sounds/background_music.mp3", "sounds/btn_clicked.mp3", "sounds/dialog.mp3"],
+    # The play screen (which a game left in the middle opens straight from the splash): the
+    # fonts, its backgrounds, the tile sets and every sound.
+    "play": ["i18n/*.ttf", "i18n/*.otf", "@/game_bg_*.png", "@/tile2.*", "@/tile4.*", "sounds/*.mp3"],
 }
 # Served, never read by the game.
 UNREAD = ["i18n/OFL.txt"]

@@ -62,8 +62,39 @@ function againstDesktop(firstFrameLine, menuMs) {
   }
   const pageFirst = Number((firstFrameLine.match(/([0-9.]+) ms after the page was asked for/) || [])[1]);
   const desktopMenu = desktopFirstFrameMs + kSplashMs;
+  const menu = menuMs === undefined ? '' : `, main menu ${(menuMs / desktopMenu).toFixed(2)} x the desktop's (${desktopMenu} ms)`;
   return `; first frame ${(pageFirst / desktopFirstFrameMs).toFixed(1)} x the desktop's (${desktopFirstFrameMs} ms ` +
-         `from its launch), main menu ${(menuMs / desktopMenu).toFixed(2)} x the desktop's (${desktopMenu} ms)`;
+         `from its launch)${menu}`;
+}
+
+// The page's animation frames over `ms` milliseconds, the game's among them: how many came a
+// second and how evenly (the median gap, the 95th percentile and the gaps longer than one and a
+// half frames at 60 Hz, each of which shows as a dropped frame).
+async function framePacing(page, ms) {
+  const gaps = await page.evaluate((ms) => new Promise((resolve) => {
+    const stamps = [];
+    const step = (now) => {
+      stamps.push(now);
+      if (now - stamps[0] < ms) {
+        requestAnimationFrame(step);
+      } else {
+        resolve(stamps.slice(1).map((stamp, i) => stamp - stamps[i]));
+      }
+    };
+    requestAnimationFrame(step);
+  }), ms);
+  const sorted = [...gaps].sort((a, b) => a - b);
+  const at = (share) => sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))].toFixed(1);
+  const seconds = gaps.reduce((sum, gap) => sum + gap, 0) / 1000;
+  return `${(gaps.length / seconds).toFixed(1)} frames a second, gaps median ${at(0.5)} ms, 95th percentile ` +
+         `${at(0.95)} ms, ${gaps.filter((gap) => gap > 25).length} of ${gaps.length} over 25 ms`;
+}
+
+async function firstFrameLine(lines) {
+  for (let i = 0; i < 400 && !lines.some((line) => line.startsWith('WebRunner: first frame')); ++i) {
+    await sleep(25);
+  }
+  return lines.find((line) => line.startsWith('WebRunner: first frame')) || '';
 }
 
 async function measure(shape) {
@@ -75,7 +106,7 @@ async function measure(shape) {
     page.on('console', (message) => lines.push(message.text()));
     server.served.length = 0;
     const started = Date.now();
-    await page.goto(url);
+    await page.goto(url + (shape.query || ''));
     await waitForMenu(page);
     const menuMs = Date.now() - started;
     // Each file once: the service worker's own copies come from the browser's cache on a real server.
@@ -85,7 +116,9 @@ async function measure(shape) {
     const wasm = files.filter((file) => file.endsWith('.wasm'));
     const first = lines.find((line) => line.startsWith('WebRunner: first frame')) || '';
     const drawnBy = (lines.find((line) => line.startsWith('WebView: drawn by')) || '').replace('WebView: drawn by ', '');
-    await sleep(3000);
+    await sleep(1000);
+    await page.evaluate(() => UTF8ToString(Module._lumarix_frame_work()));  // from here on
+    const pacing = await framePacing(page, 4000);
     const menuFrame = await page.evaluate(() => UTF8ToString(Module._lumarix_frame_work()));
     const memoryMenu = await page.evaluate(() => HEAP8.length);
     // A level played a while: the stored level opens straight from the splash after a reload.
@@ -103,6 +136,15 @@ async function measure(shape) {
     }
     await sleep(5000);
     const memoryPlay = await page.evaluate(() => HEAP8.length);
+    // A repeat visit, once every asset is in: the service worker serves the site from its cache
+    // and the browser has kept the compiled program (the level left in play comes back).
+    for (let i = 0; i < 200 && !(await page.evaluate(() => !!Module.lumarixAllAssetsIn)); ++i) {
+      await sleep(50);
+    }
+    await sleep(1000);
+    lines.length = 0;
+    await page.goto(url + (shape.query || ''));
+    const repeat = await firstFrameLine(lines);
     console.log(`web-bench: ${shape.name} (${shape.viewport.width} x ${shape.viewport.height} at ` +
                 `${shape.viewport.deviceScaleFactor}), drawn by ${drawnBy}`);
     console.log(`    before the main menu: ${files.length} files, ${megabytes(raw)} as sent, ${megabytes(zipped)} ` +
@@ -110,7 +152,8 @@ async function measure(shape) {
                 `${megabytes(wasm.reduce((s, f) => s + gzipSize(f), 0))} gzipped`);
     console.log(`    ${first.replace('WebRunner: ', '')}`);
     console.log(`    main menu ${menuMs} ms after the page was asked for${againstDesktop(first, menuMs)}`);
-    console.log(`    main menu work a frame: ${menuFrame}`);
+    console.log(`    repeat visit: ${repeat.replace('WebRunner: ', '')}${againstDesktop(repeat)}`);
+    console.log(`    main menu work a frame: ${menuFrame}; ${pacing}`);
     console.log(`    WebAssembly memory: ${megabytes(memoryMenu)} on the main menu, ${megabytes(memoryPlay)} on the play screen`);
   } finally {
     await close();
@@ -237,6 +280,7 @@ if (soakMinutes > 0) {
 } else {
   for (const shape of [
          kPhone,
+         {...kPhone, name: 'phone, WebGL forced', query: '?renderer=webgl'},
          {name: 'tablet', viewport: {width: 1024, height: 1366, deviceScaleFactor: 2, isMobile: true, hasTouch: false}},
          {name: 'desktop window', viewport: {width: 1024, height: 768, deviceScaleFactor: 1}},
        ]) {

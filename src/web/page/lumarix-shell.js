@@ -211,6 +211,7 @@ Module.printErr = function (text) { console.log(text); };
       if (!response.ok) { throw new Error('status ' + response.status); }
       return response.json();
     }).then(function (list) {
+      pageTimes.list = performance.now();
       listAssets(list);
       var first = [fetchScreen('start', parallelFetches)];
       if (startLevel()) { first.push(fetchScreen('play', parallelFetches)); }
@@ -299,31 +300,61 @@ Module.printErr = function (text) { console.log(text); };
     });
   }
 
-  Module.lumarixFirstFrame = function (milliseconds) {
+  // The name of the browser's WebGL renderer (null without WebGL), for WebView's choice of
+  // renderer, probed on a canvas of its own while the program compiles: a canvas keeps the first
+  // kind of context it is asked for, so the page's canvas waits for the choice.
+  var probeWebGl = Module.lumarixProbeWebGl = function () {
+    if (Module.lumarixWebGlName !== undefined) { return; }
+    var gl = document.createElement('canvas').getContext('webgl');
+    if (!gl) { Module.lumarixWebGlName = null; return; }
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    Module.lumarixWebGlName = String((info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)) || '');
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) { lose.loseContext(); }
+  };
+
+  // The first frame's line: when it was put on the page, and where the time before it went, all
+  // counted from the page's request.
+  Module.lumarixFirstFrame = function (milliseconds, launchedMs, drawnMs) {
     status('');
     Module.lumarixFirstFrameMs = milliseconds;
+    // The sound is set up once the first frame is on the page (an AudioContext takes tens of
+    // milliseconds to make); a sound asked for sooner makes it at once.
+    setTimeout(function () { if (Module.lumarixAudio) { Module.lumarixAudio.wake(); } }, 0);
     var sinceNavigation = performance.now();
+    var started = sinceNavigation - milliseconds;
+    var at = function (ms) { return ms.toFixed(0) + ' ms'; };
     console.log('WebRunner: first frame ' + milliseconds.toFixed(1) + ' ms after the program started, ' +
-                sinceNavigation.toFixed(1) + ' ms after the page was asked for (the page ran at ' +
-                pageTimes.script.toFixed(0) + ' ms, the program was compiled at ' + pageTimes.compiled.toFixed(0) +
-                ' ms, the start\'s assets were in at ' + pageTimes.assets.toFixed(0) + ' ms)');
+                sinceNavigation.toFixed(1) + ' ms after the page was asked for (the page ran at ' + at(pageTimes.script) +
+                ', the asset list was in at ' + at(pageTimes.list) + ', the program was compiled at ' +
+                at(pageTimes.compiled) + ', the start\'s assets were in at ' + at(pageTimes.assets) +
+                ', the stored folder at ' + at(pageTimes.stored) + ', the program started at ' + at(started) +
+                ', had launched the game at ' + at(started + launchedMs) + ', drew the frame by ' +
+                at(started + drawnMs) + ')');
   };
 
   // Where the time before the first frame goes, for the line above.
-  var pageTimes = {script: performance.now(), compiled: 0, assets: 0};
+  var pageTimes = {script: performance.now(), list: 0, compiled: 0, assets: 0, stored: 0};
   var startFetched = fetchStart().then(function () { pageTimes.assets = performance.now(); });
-  var folderHeld = holdFolder();
+  // The file system exists once the whole script has run (this part comes first in it): from
+  // then on the assets go into it as they arrive and the stored folder is read from IndexedDB,
+  // both while the program is still being compiled.
+  var scriptRun = Promise.resolve();
+  scriptRun.then(function () {
+    fileSystemReady = true;
+    arrived.forEach(function (file) { writeAsset(file[0], file[1]); });
+    arrived = [];
+  });
+  var stored = Promise.all([scriptRun, holdFolder()]).then(mountStorage).then(function () {
+    pageTimes.stored = performance.now();
+  });
+  setTimeout(probeWebGl, 0);
 
   Module.preRun = (Module.preRun || []).concat([function () {
     pageTimes.compiled = performance.now();
     readParameters();
     addRunDependency('lumarix-page');
-    var assetsIn = startFetched.then(function () {
-      fileSystemReady = true;
-      arrived.forEach(function (file) { writeAsset(file[0], file[1]); });
-      arrived = [];
-    });
-    Promise.all([assetsIn, folderHeld.then(mountStorage)]).then(function () {
+    Promise.all([startFetched, stored]).then(function () {
       watchSaves();
       removeRunDependency('lumarix-page');
     });

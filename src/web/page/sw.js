@@ -29,12 +29,19 @@ self.addEventListener('message', (event) => {
       (name) => cache.match(name).then((kept) => kept || cache.add(name).catch(() => undefined))))));
 });
 
+// Opened once for all the requests of a page load, which all wait on it.
+let opened = null;
+function openCache() {
+  opened = opened || caches.open(kCache);
+  return opened;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
     return;
   }
-  event.respondWith(caches.open(kCache).then((cache) => cache.match(request, {ignoreSearch: true}).then((kept) => {
+  event.respondWith(openCache().then((cache) => cache.match(request, {ignoreSearch: true}).then((kept) => {
     if (kept) {
       return kept;
     }

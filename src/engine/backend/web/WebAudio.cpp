@@ -15,11 +15,22 @@ EM_JS(void, lx_audio_init, (), {
         console.log('WebAudio: the browser has no Web Audio; the game is silent');
         return;
     }
-    audio.context = new Context();
+    // The context is made once the first frame is on the page (making one takes tens of
+    // milliseconds), or sooner when a sound is asked for; audio paused before stays paused.
+    audio.wake = function() {
+        if (!audio.context) {
+            audio.context = new Context();
+            if (audio.pausedAll) {
+                audio.context.suspend();
+            }
+        }
+        return audio.context;
+    };
     // Browsers start audio only from a player's gesture.
     var unlock = function() {
-        if (audio.context.state !== 'running' && !audio.pausedAll) {
-            audio.context.resume();
+        var context = audio.wake();
+        if (context.state !== 'running' && !audio.pausedAll) {
+            context.resume();
         }
     };
     [ 'pointerdown', 'touchend', 'keydown' ].forEach(function(name) { window.addEventListener(name, unlock, true); });
@@ -88,9 +99,10 @@ EM_JS(void, lx_audio_init, (), {
 
 EM_JS(void, lx_audio_play, (int id, const char* path, int loop, float volume), {
     var audio = Module.lumarixAudio;
-    if (!audio.context) {
+    if (!audio.wake) {
         return;
     }
+    audio.wake();
     var file = UTF8ToString(path);
     if (!loop&& audio.context.state !== 'running') {
         return;  // an effect before the player's first gesture would sound late
@@ -178,7 +190,8 @@ EM_JS(int, lx_audio_is_playing, (int id), { return Module.lumarixAudio.sounds[id
 
 EM_JS(void, lx_audio_preload, (const char* path), {
     var audio = Module.lumarixAudio;
-    if (audio.context) {
+    if (audio.wake) {
+        audio.wake();
         audio.decode(UTF8ToString(path), function(){});
     }
 });

@@ -25,9 +25,9 @@ EM_JS(void, lx_web_flush_storage, (), {
         Module.lumarixFlushStorage();
     }
 });
-EM_JS(void, lx_web_first_frame, (double milliseconds), {
+EM_JS(void, lx_web_first_frame, (double milliseconds, double launchedMs, double drawnMs), {
     if (Module.lumarixFirstFrame) {
-        Module.lumarixFirstFrame(milliseconds);
+        Module.lumarixFirstFrame(milliseconds, launchedMs, drawnMs);
     }
 });
 // NOLINTEND
@@ -80,6 +80,7 @@ bool WebRunner::start(Application& application, const std::string& canvasSelecto
         log("WebRunner: the game did not start");
         return false;
     }
+    launchedSeconds_ = emscripten_get_now() / 1000.0;
     if (WebView::current() == nullptr || Director::getInstance()->getOpenGLView() != WebView::current()) {
         log("WebRunner: the canvas could not be drawn into");
         return false;
@@ -110,12 +111,15 @@ void WebRunner::frame() {
     }
     director->mainLoop(static_cast<float>(dt));
     if (director->lastFrameDrawn()) {
+        const double drawn = emscripten_get_now() / 1000.0;
         view->swapBuffers();
         workSeconds_ += emscripten_get_now() / 1000.0 - now;
         ++framesWorked_;
         if (!firstFrameLogged_) {
             firstFrameLogged_ = true;
-            lx_web_first_frame((now - startSeconds_) * 1000.0);
+            // From the program's start: the game launched, the frame drawn, and now put on the page.
+            lx_web_first_frame((emscripten_get_now() / 1000.0 - startSeconds_) * 1000.0,
+                               (launchedSeconds_ - startSeconds_) * 1000.0, (drawn - startSeconds_) * 1000.0);
         }
     }
 }

@@ -33,6 +33,7 @@ private:
     WebInput input_;
     double lastFrameSeconds_ = 0.0;
     double startSeconds_ = 0.0;
+    double launchedSeconds_ = 0.0;
     bool background_ = false;
     bool firstFrameLogged_ = false;
     double workSeconds_ = 0.0;

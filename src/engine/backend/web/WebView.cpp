@@ -14,24 +14,16 @@
 #include "engine/Log.h"
 #include "engine/backend/web/WebRendererChoice.h"
 
-// The WebGL renderer's name, probed on a canvas of its own (a canvas keeps the first kind of
-// context it is asked for, so the page's canvas must wait for the choice); 0 without WebGL.
-// JavaScript inside the macros: neither formatted nor tidied as C++.
+// The WebGL renderer's name, probed by the page (lumarix-shell.js) while the program compiled;
+// 0 without WebGL. JavaScript inside the macros: neither formatted nor tidied as C++.
 // clang-format off
 // NOLINTBEGIN
 EM_JS(char*, lx_web_webgl_renderer, (), {
-    var probe = document.createElement('canvas');
-    var gl = probe.getContext('webgl');
-    if (!gl) {
-        return 0;
+    if (Module.lumarixProbeWebGl) {
+        Module.lumarixProbeWebGl();
     }
-    var info = gl.getExtension('WEBGL_debug_renderer_info');
-    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
-    var lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) {
-        lose.loseContext();
-    }
-    return stringToNewUTF8(String(name || ""));
+    var name = Module.lumarixWebGlName;
+    return name === null || name === undefined ? 0 : stringToNewUTF8(name);
 });
 
 // Puts `width` x `height` RGBA bytes at `bytes` into the 2D canvas at (x, y).
