@@ -62,6 +62,13 @@ namespace {
 
 WebView* currentView = nullptr;
 
+// An ARGB word of the CPU renderer as the canvas's R, G, B, A bytes read as one little-endian
+// word, opaque: whole words, so that the loop runs four pixels at a time in SIMD lanes.
+constexpr uint32_t canvasWord(uint32_t argb) {
+    return 0xff000000u | (argb & 0x0000ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+}
+static_assert(canvasWord(0x00112233u) == 0xff332211u, "red first, then green, blue and an opaque alpha");
+
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
@@ -231,16 +238,12 @@ void WebView::putRows(int x, int y, int width, int rows) {
     if (width <= 0 || rows <= 0) {
         return;
     }
-    rgba_.resize(static_cast<size_t>(width) * rows * 4);
-    uint8_t* out = rgba_.data();
+    rgba_.resize(static_cast<size_t>(width) * rows);
+    uint32_t* out = rgba_.data();
     for (int row = 0; row < rows; ++row) {
         const uint32_t* in = pixels_.data() + static_cast<size_t>(y + row) * pixelWidth_ + x;
         for (int column = 0; column < width; ++column) {
-            const uint32_t pixel = in[column];
-            *out++ = static_cast<uint8_t>(pixel >> 16);
-            *out++ = static_cast<uint8_t>(pixel >> 8);
-            *out++ = static_cast<uint8_t>(pixel);
-            *out++ = 255;
+            *out++ = canvasWord(in[column]);
         }
     }
     lx_web_put_pixels(canvas_.c_str(), rgba_.data(), x, y, width, rows);

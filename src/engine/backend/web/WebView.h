@@ -64,7 +64,7 @@ private:
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<SoftRenderer> soft_;
     std::vector<uint32_t> pixels_;  // the CPU renderer's surface, ARGB
-    std::vector<uint8_t> rgba_;     // a part of it in the canvas's byte order
+    std::vector<uint32_t> rgba_;    // a part of it in the canvas's byte order
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     double pixelRatio_ = 1.0;
