@@ -1,13 +1,14 @@
 // The software rasterizer's pixel loops on the main menu's and the play screen's layers at
-// 1280 x 960, one core: an opaque sky drifting by a fraction of a pixel, a star picture mostly
-// empty and fading in, a half-transparent layer, rotated light beams, a dialog's board leaning
-// back, plain dimming, and a board of small tiles.
+// 1280 x 960, one core: an opaque sky drifting by a fraction of a pixel (alone, and as an opaque
+// frame of a sheet), a star picture mostly empty and fading in, a half-transparent layer,
+// rotated light beams, a dialog's board leaning back, plain dimming, and a board of small tiles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/soft/SoftOpaqueBlocks.h"
 #include "engine/backend/soft/SoftRasterizer.h"
 
 namespace lx {
@@ -108,6 +109,29 @@ void BM_SoftOpaqueSkyScaled(benchmark::State& state) {
     reportPixels(state, kWidth * kHeight);
 }
 BENCHMARK(BM_SoftOpaqueSkyScaled)->Unit(benchmark::kMillisecond);
+
+// The menu's sky as the game has it: an opaque frame of a sheet with transparent texels
+// beside it, one texel to a pixel, sinking by a fraction of a pixel.
+void BM_SoftOpaqueFrameOfASheet(benchmark::State& state) {
+    Picture sheet = picture(kWidth, kHeight + 200, [](int, int y) { return y < kHeight + 2 ? 255u : 0u; });
+    SoftOpaqueBlocks blocks;
+    blocks.build(sheet.words.data(), sheet.texels.width, sheet.texels.height, sheet.texels.stride);
+    sheet.texels.opaqueBlocks = &blocks;
+    Window window;
+    const SoftDraw draw = drawInto(window, &sheet);
+    const float frameHeight = static_cast<float>(kHeight) / static_cast<float>(sheet.texels.height);
+    float drift = 0.0f;
+    for (auto _ : state) {
+        drift = std::fmod(drift + 0.013f, 1.0f);
+        const SoftPoint corners[4] = {
+            corner(0, -drift, 0, frameHeight, Color4B::WHITE), corner(kWidth, -drift, 1, frameHeight, Color4B::WHITE),
+            corner(kWidth, kHeight - drift, 1, 0, Color4B::WHITE), corner(0, kHeight - drift, 0, 0, Color4B::WHITE)};
+        SoftRasterizer::fillQuad(draw, corners);
+        benchmark::DoNotOptimize(window.words.data());
+    }
+    reportPixels(state, kWidth * kHeight);
+}
+BENCHMARK(BM_SoftOpaqueFrameOfASheet)->Unit(benchmark::kMillisecond);
 
 // Stars: four texels in five empty, the rest in round blobs, drawn with a fading colour.
 void BM_SoftStarsFadingIn(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/backend/soft/SoftFixedPoint.h"
+#include "engine/backend/soft/SoftOpaqueBlocks.h"
 #include "engine/backend/soft/SoftSpanPainter.h"
 #include "engine/backend/soft/SoftTriangle.h"
 
@@ -264,6 +265,26 @@ SoftColumns columnsOf(const SoftPlane& pu, int size, int x0, int x1) {
     return columns;
 }
 
+// Drawings smaller than this are blended where a part of a sheet is opaque: looking up the
+// sheet's opaque blocks would cost about what it saves.
+constexpr int kLeastPixelsToLookUp = 64 * 64;
+
+// Whether a rectangle reads only opaque texels: the columns sampled, from the first row's texel
+// row (8 fraction bits) to the row after the last one's.
+bool readsOnlyOpaque(const SoftTexels& texels, const SoftColumns& columns, int32_t firstRow, int32_t lastRow, int width,
+                     int height) {
+    if (texels.opaque) {
+        return true;
+    }
+    if (texels.opaqueBlocks == nullptr || width * height < kLeastPixelsToLookUp) {
+        return false;
+    }
+    const int highest = texels.height - 1;
+    const int top = std::clamp(std::min(firstRow, lastRow) >> 8, 0, highest);
+    const int bottom = std::clamp((std::max(firstRow, lastRow) >> 8) + 1, 0, highest);
+    return texels.opaqueBlocks->allOpaque(texels.pixels, texels.stride, columns.lowest, top, columns.highest, bottom);
+}
+
 // Whether the quad is an upright rectangle: x constant along one pair of sides, y along the other.
 bool upright(const SoftPoint c[4]) {
     return (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) ||
@@ -300,8 +321,8 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
     if (x0 >= x1 || y0 >= y1) {
         return true;
     }
-    SoftSpanPainter painter(texels, c[0].color, draw.stencil);
     if (texels == nullptr) {
+        const SoftSpanPainter painter(texels, c[0].color, draw.stencil);
         for (int y = y0; y < y1; ++y) {
             painter.fillPlain(rowOf(draw, y), stencilRowOf(draw, y), x0, x1);
         }
@@ -309,12 +330,16 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
     }
     if (straight) {
         const SoftColumns columns = columnsOf(pu, texels->width, x0, x1);
+        const auto rowAt = [&](int y) { return texelPosition(pv.valueAt(0.5, y + 0.5), texels->height); };
+        SoftTexels sampled = *texels;
+        sampled.opaque = readsOnlyOpaque(*texels, columns, rowAt(y0), rowAt(y1 - 1), x1 - x0, y1 - y0);
+        SoftSpanPainter painter(&sampled, c[0].color, draw.stencil);
         for (int y = y0; y < y1; ++y) {
-            const int32_t v = texelPosition(pv.valueAt(0.5, y + 0.5), texels->height);
-            painter.paintRectangleRow(rowOf(draw, y), stencilRowOf(draw, y), x0, x1, x0, columns, v);
+            painter.paintRectangleRow(rowOf(draw, y), stencilRowOf(draw, y), x0, x1, x0, columns, rowAt(y));
         }
         return true;
     }
+    const SoftSpanPainter painter(texels, c[0].color, draw.stencil);
     // A quarter turn: u follows the rows, v the columns.
     for (int y = y0; y < y1; ++y) {
         painter.paintStepping(rowOf(draw, y), stencilRowOf(draw, y), x0, x1 - x0, stepsAlong(pu, pv, *texels, x0, y));

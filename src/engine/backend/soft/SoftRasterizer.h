@@ -11,6 +11,8 @@
 
 namespace lx {
 
+class SoftOpaqueBlocks;
+
 // Pixels to draw into: 0xAARRGGBB words, straight alpha, rows in memory order.
 struct SoftImage {
     uint32_t* pixels = nullptr;
@@ -26,6 +28,8 @@ struct SoftTexels {
     int height = 0;
     int stride = 0;
     bool opaque = false;  // every texel's alpha is 255 (lets a draw skip blending)
+    // Where the texels are opaque, when not all are: a draw reading only those skips blending.
+    const SoftOpaqueBlocks* opaqueBlocks = nullptr;
 };
 
 // A corner in the image's memory space: x to the right, y down the rows (pixel centres at

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/backend/soft/SoftOpaqueBlocks.h"
 
 namespace lx {
 
@@ -14,6 +15,7 @@ namespace lx {
 struct SoftTextureRecord : StoredPicture {
     std::vector<uint32_t> words;
     bool opaque = false;
+    SoftOpaqueBlocks opaqueBlocks;  // a picture from a file that is not opaque throughout
     SoftRenderer::Stencil stencil;  // a render target's, made when a clip is first used in it
 };
 
@@ -242,6 +244,7 @@ void SoftRenderer::store(Texture2D* texture, SoftTextureRecord& record) {
     record.words.shrink_to_fit();
     record.words.resize(width * static_cast<size_t>(record.storedHeight), 0);  // transparent
     record.opaque = false;
+    record.opaqueBlocks = SoftOpaqueBlocks{};
     if (texture->isRenderTarget() || (!texture->hasPixels() && !texture->isFileBacked())) {
         return;
     }
@@ -251,6 +254,9 @@ void SoftRenderer::store(Texture2D* texture, SoftTextureRecord& record) {
                     opaque);
     });
     record.opaque = opaque;
+    if (!opaque) {
+        record.opaqueBlocks.build(record.words.data(), record.storedWidth, record.storedHeight, record.storedWidth);
+    }
 }
 
 SoftRenderer::Stencil& SoftRenderer::stencilOf(Target& target) {
@@ -339,8 +345,9 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
     SoftTexels texels;
     if (texture) {
         const SoftTextureRecord* record = recordFor(texture);
-        texels = SoftTexels{record->words.data(), record->storedWidth, record->storedHeight, record->storedWidth,
-                            record->opaque};
+        texels = SoftTexels{record->words.data(), record->storedWidth,
+                            record->storedHeight, record->storedWidth,
+                            record->opaque,       texture->isRenderTarget() ? nullptr : &record->opaqueBlocks};
     }
     SoftDraw draw;
     SoftStencil stencil;

@@ -237,6 +237,10 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
         }
         return;
     }
+    if (columns.allSingle && columns.consecutive && opaque && white_ && stencilRow == nullptr) {
+        mixRows(row + x0, top + sampling.first[x0], bottom + sampling.first[x0], x1 - x0, down);
+        return;
+    }
     // Where the columns go up the picture, the runs of transparent texels are passed over whole
     // and need not be filtered.
     // (Tried where the row before had any: filtering in one pass is quicker where there are none.)
@@ -249,6 +253,28 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
         paintFilteredRow<true>(row, stencilRow, x0, x1, sampling);
     } else {
         paintFilteredRow<false>(row, stencilRow, x0, x1, sampling);
+    }
+}
+
+// The sums of filterDown and paintFilteredRow<true> for columns on texel centres one to a
+// pixel, rounded once as they round, four pixels at a time.
+void SoftSpanPainter::mixRows(uint32_t* row, const uint32_t* top, const uint32_t* bottom, int count, uint32_t down) {
+    const WideLanes weight = WideLanes{} + static_cast<uint16_t>(down);
+    const WideLanes stay = WideLanes{} + static_cast<uint16_t>(256 - down);
+    const WideLanes half = WideLanes{} + static_cast<uint16_t>(128);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Bytes16 upper;
+        Bytes16 lower;
+        std::memcpy(&upper, top + x, sizeof upper);
+        std::memcpy(&lower, bottom + x, sizeof lower);
+        const WideLanes mixed =
+            __builtin_convertvector(upper, WideLanes) * stay + __builtin_convertvector(lower, WideLanes) * weight;
+        const Bytes16 bytes = __builtin_convertvector((mixed + half) >> 8, Bytes16);
+        std::memcpy(row + x, &bytes, sizeof bytes);
+    }
+    for (; x < count; ++x) {
+        row[x] = narrow(widen(top[x], top[x]) * splat(256 - down) + widen(bottom[x], bottom[x]) * splat(down))[0];
     }
 }
 

@@ -64,6 +64,9 @@ private:
         // read a chunk left unfiltered).
         bool passOver = false;
     };
+    // `count` opaque pixels from two texel rows, `down` (x 256) of the way from the top one to
+    // the bottom one: a picture one texel to a pixel at a fraction of a pixel up or down.
+    static void mixRows(uint32_t* row, const uint32_t* top, const uint32_t* bottom, int count, uint32_t down);
     // kOpaque: every texel and the colour opaque, nothing to blend.
     template <bool kOpaque>
     void paintSingleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, const RowSampling& s) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ReferenceRasterizer.h"
+#include "engine/backend/soft/SoftOpaqueBlocks.h"
 #include "engine/backend/soft/SoftRasterizer.h"
 
 namespace lx {
@@ -499,6 +500,101 @@ TEST(SoftRasterizer, ContentDrawsOnlyWhereTheStencilMatches) {
                 const bool matches = (bits[i] & c.mask) == c.reference;
                 EXPECT_EQ(canvas.words[i] != argb(255, 1, 2, 3), matches) << i;
             }
+        }
+    }
+}
+
+TEST(SoftOpaqueBlocks, TellsWhetherEveryTexelOfARangeIsOpaque) {
+    // Opaque but for one texel inside a block, on a picture whose size is no multiple of a block.
+    const Picture picture(40, 36, [](int x, int y) { return argb(x == 21 && y == 17 ? 254u : 255u, 9, 9, 9); });
+    SoftOpaqueBlocks blocks;
+    blocks.build(picture.words.data(), 40, 36, 40);
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"the whole picture", 0, 0, 39, 35, false},
+        {"the texel alone", 21, 17, 21, 17, false},
+        {"left of it", 0, 0, 20, 35, true},
+        {"right of it, up to the last partial block", 22, 0, 39, 35, true},
+        {"below it", 0, 18, 39, 35, true},
+        {"inside its block beside it", 16, 16, 20, 31, true},
+        {"its block's row through it", 0, 17, 39, 17, false},
+        {"beyond the right edge", 30, 0, 40, 5, false},
+        {"above the top edge", 0, -1, 5, 5, false},
+        {"an empty range", 5, 5, 4, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(blocks.allOpaque(picture.words.data(), 40, c.x0, c.y0, c.x1, c.y1), c.opaque);
+    }
+}
+
+// A sheet: an opaque frame of changing colours on transparent texels, its edges repeated one
+// texel further round where `extruded` (as the art's sheets have them) but on its left side.
+Picture sheetWithOpaqueFrame(bool extruded) {
+    constexpr int kLeft = 20, kTop = 10, kRight = 100, kBottom = 90;  // the frame, half-open
+    const int pad = extruded ? 1 : 0;
+    return Picture(120, 100, [=](int x, int y) {
+        const bool inFrame = x >= kLeft && x < kRight + pad && y >= kTop - pad && y < kBottom + pad;
+        return argb(inFrame ? 255u : 0u, static_cast<uint32_t>(2 * x), static_cast<uint32_t>(2 * y),
+                    static_cast<uint32_t>(x + y) % 256);
+    });
+}
+
+// The loops that skip blending for a sheet's opaque frame draw exactly what blending draws.
+TEST(SoftRasterizer, AnOpaqueFrameOfASheetDrawsAsItDoesBlended) {
+    const Picture extruded = sheetWithOpaqueFrame(true);
+    const Picture bare = sheetWithOpaqueFrame(false);
+    const float u0 = 20.0f / 120, u1 = 100.0f / 120, v0 = 10.0f / 100, v1 = 90.0f / 100;
+    struct Case {
+        const char* name;
+        const Picture* sheet;
+        std::vector<SoftPoint> points;
+    };
+    const Color4B tint(200, 150, 90, 255);
+    const std::vector<Case> cases = {
+        {"one texel to a pixel, a fraction of a pixel down", &extruded,
+         rectangle(4, 4.375f, 84, 84.375f, u0, v0, u1, v1)},
+        {"one texel to a pixel, a fraction across and down", &extruded,
+         rectangle(4.25f, 4.625f, 84.25f, 84.625f, u0, v0, u1, v1)},
+        {"shrunk at a fraction of a pixel", &extruded, rectangle(3.3f, 5.1f, 53.3f, 55.1f, u0, v0, u1, v1)},
+        {"tinted", &extruded, rectangle(4, 4.375f, 84, 84.375f, u0, v0, u1, v1, tint)},
+        {"translucent", &extruded, rectangle(4, 4.375f, 84, 84.375f, u0, v0, u1, v1, Color4B(255, 255, 255, 200))},
+        {"a fraction of a pixel down, reading the transparent row beside the frame", &bare,
+         rectangle(4, 4.375f, 84, 84.375f, u0, v0, u1, v1)},
+        {"a fraction of a pixel up, reading the transparent row beside the frame", &bare,
+         rectangle(4, 4.625f, 84, 84.625f, u0, v0, u1, v1)},
+        {"reading the transparent texels beside the frame", &bare,
+         rectangle(4.25f, 4.625f, 84.25f, 84.625f, u0, v0, u1, v1)},
+        {"beyond the window", &extruded, rectangle(-30, 40.375f, 50, 120.375f, u0, v0, u1, v1)},
+    };
+    for (const Case& c : cases) {
+        for (const bool rowsRunDown : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rowsRunDown ? " (rows running down)" : ""));
+            SoftOpaqueBlocks blocks;
+            blocks.build(c.sheet->words.data(), c.sheet->texels.width, c.sheet->texels.height, c.sheet->texels.stride);
+            SoftTexels marked = c.sheet->texels;
+            marked.opaqueBlocks = &blocks;
+            Canvas blended(96, 96, argb(255, 40, 60, 80));
+            Canvas quick = blended;
+            Canvas reference = blended;
+            for (Canvas* canvas : {&blended, &quick}) {
+                SoftDraw draw;
+                draw.target = &canvas->image;
+                draw.scissor = SoftRect{0, 0, 96, 96};
+                draw.texels = canvas == &quick ? &marked : &c.sheet->texels;
+                draw.rowsRunDown = rowsRunDown;
+                SoftRasterizer::fillQuad(draw, c.points.data());
+                if (canvas == &blended) {
+                    draw.target = &reference.image;
+                    ReferenceRasterizer::fillQuad(draw, c.points.data());
+                }
+            }
+            EXPECT_EQ(quick.words, blended.words);
+            EXPECT_TRUE(sameWithinAStep(quick, reference));
         }
     }
 }
