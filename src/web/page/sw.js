@@ -38,10 +38,14 @@ function openCache() {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+  const address = new URL(request.url);
+  if (request.method !== 'GET' || address.origin !== self.location.origin) {
     return;
   }
-  event.respondWith(openCache().then((cache) => cache.match(request, {ignoreSearch: true}).then((kept) => {
+  // Only the page takes parameters (?seed=, ?lang=...); a match that ignores them looks through
+  // every entry of the cache, so the others are looked up by their address alone.
+  const lookUp = address.search ? {ignoreSearch: true} : undefined;
+  event.respondWith(openCache().then((cache) => cache.match(request, lookUp).then((kept) => {
     if (kept) {
       return kept;
     }
