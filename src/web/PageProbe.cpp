@@ -1,6 +1,7 @@
 #include "web/PageProbe.h"
 
 #include <emscripten.h>
+#include <emscripten/stack.h>
 
 #include <malloc.h>
 
@@ -55,12 +56,28 @@ std::string PageProbe::freePairOnPage() {
     return "";
 }
 
+// The stack grows down from its base and starts as zeros (fresh WebAssembly memory): whatever
+// lies above its lowest non-zero byte was used at some moment.
+std::size_t PageProbe::stackEverUsed() {
+    const auto* end = reinterpret_cast<const unsigned char*>(emscripten_stack_get_end());
+    const auto* base = reinterpret_cast<const unsigned char*>(emscripten_stack_get_base());
+    const unsigned char* lowest = end;
+    while (lowest < base && *lowest == 0) {
+        ++lowest;
+    }
+    return static_cast<std::size_t>(base - lowest);
+}
+
 std::string PageProbe::memory() {
     const struct mallinfo heap = mallinfo();
     char text[96];
     std::snprintf(text, sizeof text, "%.2f MB in use, %.2f MB held by the allocator",
                   static_cast<double>(heap.uordblks) / 1e6, static_cast<double>(heap.arena) / 1e6);
     std::string lines = text;
+    std::snprintf(text, sizeof text, "; stack: %.0f KB of %.0f KB ever used",
+                  static_cast<double>(stackEverUsed()) / 1e3,
+                  static_cast<double>(emscripten_stack_get_base() - emscripten_stack_get_end()) / 1e3);
+    lines += text;
     if (const lx::WebView* web = lx::WebView::current()) {
         for (const std::string& line : web->residentTextures()) {
             lines += "\n" + line;
