@@ -199,7 +199,7 @@ std::vector<Rect> CachedLayer::shownExtents(const DrawList& content) const {
         } else if (command.kind == DrawCommand::Kind::EndClip && !clips.empty()) {
             clips.pop_back();
         }
-        if (command.isClipping() || command.vertices.empty()) {
+        if (command.isClipping() || command.vertexCount == 0) {
             continue;
         }
         if (command.stencil && !clips.empty()) {
@@ -244,7 +244,7 @@ Rect CachedLayer::changedPart(const DrawList& content, const std::vector<Rect>& 
     }
     Rect changed;
     for (size_t i = 0; i < now.size(); ++i) {
-        if (now[i] == then[i]) {
+        if (content.sameDrawing(i, shownContent_, i)) {
             continue;
         }
         if (now[i].isClipping() || then[i].isClipping()) {

@@ -56,25 +56,25 @@ void DrawContext::drawRect(Texture2D* texture, const Mat4& transform, const Rect
 
 void DrawContext::drawRectUV(Texture2D* texture, const Mat4& transform, const Rect& rect, const Vec2 uv[4],
                              const Color4B& color) {
-    Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
-                       {rect.getMaxX(), rect.getMinY()},
-                       {rect.getMaxX(), rect.getMaxY()},
-                       {rect.getMinX(), rect.getMaxY()}};
-    Vertex v[4];
-    bool flat = transform.isFlat();
-    for (int i = 0; i < 4; ++i) {
-        if (flat) {
-            Vec2 p = transform.transformPoint(corners[i]);
-            v[i].x = p.x;
-            v[i].y = p.y;
-        } else {
-            v[i] = project(transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0.0f)));
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMaxY()},
+                             {rect.getMinX(), rect.getMaxY()}};
+    const bool flat = transform.isFlat();
+    list_.addQuadWith(texture, [&](Vertex* v) {
+        for (int i = 0; i < 4; ++i) {
+            if (flat) {
+                const Vec2 p = transform.transformPoint(corners[i]);
+                v[i].x = p.x;
+                v[i].y = p.y;
+            } else {
+                v[i] = project(transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0.0f)));
+            }
+            v[i].u = uv[i].x;
+            v[i].v = uv[i].y;
+            v[i].color = color;
         }
-        v[i].u = uv[i].x;
-        v[i].v = uv[i].y;
-        v[i].color = color;
-    }
-    list_.addQuad(texture, v);
+    });
 }
 
 void DrawContext::drawTriangles(const Mat4& transform, const Vec2* points, int count, const Color4B& color) {

@@ -10,7 +10,7 @@ namespace lx {
 
 namespace {
 
-Rect boundsOf(const Vertex* vertices, int count) {
+inline Rect boundsOf(const Vertex* vertices, int count) {
     float minX = vertices[0].x;
     float maxX = minX;
     float minY = vertices[0].y;
@@ -45,11 +45,6 @@ private:
 
 }  // namespace
 
-bool DrawCommand::operator==(const DrawCommand& other) const {
-    return kind == other.kind && textureId == other.textureId && textureVersion == other.textureVersion &&
-           alphaThreshold == other.alphaThreshold && inverted == other.inverted && vertices == other.vertices;
-}
-
 DrawList::DrawList(Texture2D* target, bool clear, const Color4B& clearColor) : target_(target), clearTarget_(clear) {
     frame_.winSize = target ? target->getContentSize() : Size();
     frame_.clearColor = clearColor;
@@ -57,28 +52,28 @@ DrawList::DrawList(Texture2D* target, bool clear, const Color4B& clearColor) : t
 
 void DrawList::restart(const FrameInfo& frame) {
     frame_ = frame;
-    for (DrawCommand& command : commands_) {
-        if (command.vertices.capacity() > 0) {
-            spareVertices_.push_back(std::move(command.vertices));
-        }
-    }
+    clear();
+}
+
+void DrawList::clear() {
     commands_.clear();
+    vertices_.clear();
     clipDepth_ = 0;
     stencilPhase_ = false;
 }
 
-void DrawList::add(DrawCommand command, const Vertex* vertices, int count) {
+DrawCommand& DrawList::add(DrawCommand::Kind kind, const Vertex* vertices, int count) {
+    DrawCommand& command = commands_.emplace_back();
+    command.kind = kind;
     command.clipDepth = clipDepth_;
     command.stencil = clipDepth_ > 0 && stencilPhase_;
     if (count > 0) {
-        if (!spareVertices_.empty()) {
-            command.vertices = std::move(spareVertices_.back());
-            spareVertices_.pop_back();
-        }
-        command.vertices.assign(vertices, vertices + count);
+        command.firstVertex = static_cast<uint32_t>(vertices_.size());
+        command.vertexCount = static_cast<uint32_t>(count);
+        vertices_.insert(vertices_.end(), vertices, vertices + count);
         command.extent = boundsOf(vertices, count);
     }
-    commands_.push_back(std::move(command));
+    return command;
 }
 
 void DrawList::hideBehindLast(const Rect& area) {
@@ -88,46 +83,66 @@ void DrawList::hideBehindLast(const Rect& area) {
 }
 
 void DrawList::addQuad(Texture2D* texture, const Vertex v[4]) {
-    DrawCommand command;
-    command.texture = texture;
-    command.textureId = texture ? texture->getId() : 0;
-    command.textureVersion = texture ? texture->getVersion() : 0;
-    add(std::move(command), v, 4);
+    addQuadWith(texture, [v](Vertex* corners) { std::copy(v, v + 4, corners); });
+}
+
+void DrawList::quadAdded(Texture2D* texture, size_t firstVertex) {
+    // The path of nearly every command: written out for four corners, with nothing in between.
+    DrawCommand& command = commands_.emplace_back();
+    command.firstVertex = static_cast<uint32_t>(firstVertex);
+    command.vertexCount = 4;
+    command.clipDepth = clipDepth_;
+    command.stencil = clipDepth_ > 0 && stencilPhase_;
+    command.extent = boundsOf(vertices_.data() + firstVertex, 4);
+    if (texture) {
+        command.texture = texture;
+        command.textureId = texture->getId();
+        command.textureVersion = texture->getVersion();
+    }
 }
 
 void DrawList::addTriangles(const Vertex* vertices, int count) {
     count -= count % 3;
-    if (count < 3) {
-        return;
+    if (count >= 3) {
+        add(DrawCommand::Kind::Triangles, vertices, count);
     }
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Triangles;
-    add(std::move(command), vertices, count);
 }
 
 void DrawList::beginClip(float alphaThreshold, bool inverted) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::BeginClip;
+    DrawCommand& command = add(DrawCommand::Kind::BeginClip, nullptr, 0);
     command.alphaThreshold = alphaThreshold;
     command.inverted = inverted;
-    add(std::move(command), nullptr, 0);
     ++clipDepth_;
     stencilPhase_ = true;
 }
 
 void DrawList::beginClippedContent() {
     stencilPhase_ = false;
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::ClippedContent;
-    add(std::move(command), nullptr, 0);
+    add(DrawCommand::Kind::ClippedContent, nullptr, 0);
 }
 
 void DrawList::endClip() {
     clipDepth_ = std::max(0, clipDepth_ - 1);
     stencilPhase_ = false;
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::EndClip;
-    add(std::move(command), nullptr, 0);
+    add(DrawCommand::Kind::EndClip, nullptr, 0);
+}
+
+bool DrawList::sameDrawing(size_t index, const DrawList& other, size_t otherIndex) const {
+    const DrawCommand& command = commands_[index];
+    const DrawCommand& theirs = other.commands_[otherIndex];
+    if (!command.sameApartFromVertices(theirs)) {
+        return false;
+    }
+    const std::span<const Vertex> mine = vertices(command);
+    const std::span<const Vertex> those = other.vertices(theirs);
+    return std::equal(mine.begin(), mine.end(), those.begin());
+}
+
+bool DrawList::drawsAsDoes(const DrawList& other) const {
+    // Commands alike in the same places hold their vertices in the same places too.
+    return commands_.size() == other.commands_.size() && vertices_ == other.vertices_ &&
+           std::equal(commands_.begin(), commands_.end(), other.commands_.begin(),
+                      [](const DrawCommand& a, const DrawCommand& b) { return a.sameApartFromVertices(b); });
 }
 
 bool DrawList::startsWithFill() const {
@@ -138,7 +153,7 @@ bool DrawList::startsWithFill() const {
     if (first.kind != DrawCommand::Kind::Quad || first.texture) {
         return false;
     }
-    const Vertex* v = first.vertices.data();
+    const Vertex* v = vertices_.data() + first.firstVertex;
     for (int i = 0; i < 4; ++i) {
         if (v[i].w != 1.0f || v[i].color != v[0].color) {
             return false;
@@ -152,7 +167,7 @@ bool DrawList::startsWithFill() const {
 }
 
 Color4B DrawList::startColor() const {
-    return startsWithFill() ? commands_.front().vertices.front().color : frame_.clearColor;
+    return startsWithFill() ? vertices_[commands_.front().firstVertex].color : frame_.clearColor;
 }
 
 std::vector<Texture2D*> DrawList::pictures() const {
@@ -184,8 +199,8 @@ uint64_t DrawList::digest() const {
         digest.mix(uint64_t{command.textureVersion});
         digest.mix(command.alphaThreshold);
         digest.mix(uint64_t{command.inverted});
-        digest.mix(uint64_t{command.vertices.size()});
-        for (const Vertex& v : command.vertices) {
+        digest.mix(uint64_t{command.vertexCount});
+        for (const Vertex& v : vertices(command)) {
             for (const float value : {v.x, v.y, v.w, v.u, v.v}) {
                 digest.mix(value);
             }

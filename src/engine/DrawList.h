@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/Color.h"
@@ -63,6 +64,8 @@ struct RedrawRect {
     size_t firstCommand = 0;
 };
 
+// Plain data: a frame of a few thousand commands is built, copied and compared without an
+// allocation of its own. The vertices live in the list (DrawList::vertices).
 struct DrawCommand {
     enum class Kind { Quad, Triangles, BeginClip, ClippedContent, EndClip };
     Kind kind = Kind::Quad;
@@ -70,12 +73,15 @@ struct DrawCommand {
     // The picture as it was when drawn: an id is never given twice, the version counts changes.
     unsigned long long textureId = 0;
     unsigned int textureVersion = 0;
-    std::vector<Vertex> vertices;  // a quad's 4 (bl, br, tr, tl, as triangles 0-1-2 and 0-2-3); 3n
-    float alphaThreshold = 1.0f;   // BeginClip
-    bool inverted = false;         // BeginClip
-    int clipDepth = 0;             // clips open around the command
-    bool stencil = false;          // drawn as a clip's stencil (not shown)
-    Rect extent;                   // around the vertices, target points
+    // The command's vertices in its list: a quad's 4 (bl, br, tr, tl, as triangles 0-1-2 and
+    // 0-2-3); 3n triangles' corners; none for a clipping command.
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    float alphaThreshold = 1.0f;  // BeginClip
+    bool inverted = false;        // BeginClip
+    bool stencil = false;         // drawn as a clip's stencil (not shown)
+    int clipDepth = 0;            // clips open around the command
+    Rect extent;                  // around the vertices, target points
     // Where the quad paints every pixel opaque (target points): nothing drawn before it shows
     // there. Empty: nowhere known.
     Rect hides;
@@ -83,7 +89,11 @@ struct DrawCommand {
     bool isClipping() const { return kind != Kind::Quad && kind != Kind::Triangles; }
     const Rect& bounds() const { return extent; }
     Vec2 center() const { return Vec2(extent.getMidX(), extent.getMidY()); }
-    bool operator==(const DrawCommand& other) const;
+    // The same drawing but for its vertices (compared by DrawList::sameDrawing).
+    bool sameApartFromVertices(const DrawCommand& other) const {
+        return kind == other.kind && textureId == other.textureId && textureVersion == other.textureVersion &&
+               alphaThreshold == other.alphaThreshold && inverted == other.inverted && vertexCount == other.vertexCount;
+    }
 };
 
 class DrawList {
@@ -100,6 +110,10 @@ public:
     void restart(const FrameInfo& frame);
 
     void addQuad(Texture2D* texture, const Vertex v[4]);
+    // The same with the four corners written in place, by `writeCorners(Vertex* corners)`: a
+    // frame's quads go into the list uncopied.
+    template <typename WriteCorners>
+    void addQuadWith(Texture2D* texture, WriteCorners&& writeCorners);
     void addTriangles(const Vertex* vertices, int count);
     void beginClip(float alphaThreshold, bool inverted);
     void beginClippedContent();
@@ -113,6 +127,19 @@ public:
     bool clearsTarget() const { return clearTarget_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::vector<DrawCommand>& commands() { return commands_; }
+    std::span<const Vertex> vertices(const DrawCommand& command) const {
+        return {vertices_.data() + command.firstVertex, command.vertexCount};
+    }
+    std::span<Vertex> vertices(const DrawCommand& command) {
+        return {vertices_.data() + command.firstVertex, command.vertexCount};
+    }
+    // Command `index` draws what command `otherIndex` of `other` draws: the same picture and
+    // version, clip and vertices.
+    bool sameDrawing(size_t index, const DrawList& other, size_t otherIndex) const;
+    // Every command draws what the one in the same place of `other` draws.
+    bool drawsAsDoes(const DrawList& other) const;
+    // Empties the list (its memory kept).
+    void clear();
 
     // A first quad of one opaque colour over the whole window paints what the clear would: a
     // renderer clears with its colour instead, and draws from the command after it.
@@ -139,19 +166,28 @@ public:
     void paintWith(Painter& painter, const std::vector<RedrawRect>& parts) const;
 
 private:
-    void add(DrawCommand command, const Vertex* vertices, int count);
+    // The quad whose corners are the vertices from `firstVertex` on.
+    void quadAdded(Texture2D* texture, size_t firstVertex);
+    DrawCommand& add(DrawCommand::Kind kind, const Vertex* vertices, int count);
     bool startsWithFill() const;
 
     FrameInfo frame_;
     Texture2D* target_ = nullptr;
     bool clearTarget_ = false;
+    // Both keep their memory from frame to frame: a frame in steady state allocates nothing.
     std::vector<DrawCommand> commands_;
-    // The vertex arrays of the frame before, kept for the next frame's commands: a frame in
-    // steady state allocates nothing.
-    std::vector<std::vector<Vertex>> spareVertices_;
+    std::vector<Vertex> vertices_;
     int clipDepth_ = 0;
     bool stencilPhase_ = false;
 };
+
+template <typename WriteCorners>
+void DrawList::addQuadWith(Texture2D* texture, WriteCorners&& writeCorners) {
+    const size_t first = vertices_.size();
+    vertices_.resize(first + 4);
+    writeCorners(vertices_.data() + first);
+    quadAdded(texture, first);
+}
 
 template <typename Painter>
 void DrawList::paint(Painter& painter, size_t first, const Rect* area) const {
@@ -162,10 +198,10 @@ void DrawList::paint(Painter& painter, size_t first, const Rect* area) const {
         }
         switch (command.kind) {
             case DrawCommand::Kind::Quad:
-                painter.drawQuad(command.texture, command.vertices.data());
+                painter.drawQuad(command.texture, vertices_.data() + command.firstVertex);
                 break;
             case DrawCommand::Kind::Triangles:
-                painter.drawTriangles(command.vertices.data(), static_cast<int>(command.vertices.size()));
+                painter.drawTriangles(vertices_.data() + command.firstVertex, static_cast<int>(command.vertexCount));
                 break;
             case DrawCommand::Kind::BeginClip:
                 painter.beginClip(command.alphaThreshold, command.inverted);

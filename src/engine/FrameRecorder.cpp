@@ -22,11 +22,9 @@ constexpr float kDriftPixels = 0.25f;
 
 // The same drawing moved by less than `pixels` in x and y (window pixels per target point:
 // toPixels), its perspective unchanged to the same precision.
-bool driftsLessThan(const DrawCommand& now, const DrawCommand& shown, float pixels, const Vec2& toPixels) {
-    const std::vector<Vertex>& vertices = now.vertices;
-    if (now.kind != shown.kind || now.textureId != shown.textureId || now.textureVersion != shown.textureVersion ||
-        now.alphaThreshold != shown.alphaThreshold || now.inverted != shown.inverted ||
-        vertices.size() != shown.vertices.size() || vertices.empty()) {
+bool driftsLessThan(const DrawCommand& now, std::span<const Vertex> vertices, const DrawCommand& shown,
+                    std::span<const Vertex> shownVertices, float pixels, const Vec2& toPixels) {
+    if (!now.sameApartFromVertices(shown) || vertices.empty()) {
         return false;
     }
     // GL divides by w and interpolates in perspective: scaling every w alike changes nothing,
@@ -34,10 +32,10 @@ bool driftsLessThan(const DrawCommand& now, const DrawCommand& shown, float pixe
     // that change times the quad's size.
     const float extent = std::max(now.extent.size.width * toPixels.x, now.extent.size.height * toPixels.y);
     const float ratioSlack = 4.0f * pixels / std::max(extent, 1.0f);
-    const float firstRatio = vertices[0].w / shown.vertices[0].w;
+    const float firstRatio = vertices[0].w / shownVertices[0].w;
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& here = vertices[i];
-        const Vertex& then = shown.vertices[i];
+        const Vertex& then = shownVertices[i];
         if (here.u != then.u || here.v != then.v || here.color != then.color ||
             std::abs(here.x - then.x) * toPixels.x >= pixels || std::abs(here.y - then.y) * toPixels.y >= pixels ||
             !(std::abs(here.w / then.w - firstRatio) <= ratioSlack * firstRatio)) {
@@ -51,7 +49,7 @@ bool driftsLessThan(const DrawCommand& now, const DrawCommand& shown, float pixe
 
 void FrameRecorder::forgetLastFrame() {
     havePrevious_ = false;
-    previous_.commands().clear();
+    previous_.clear();
 }
 
 namespace {
@@ -113,11 +111,12 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
     const std::vector<DrawCommand>& previous = previous_.commands();
     size_t front = 0;
     const size_t shorter = std::min(current.size(), previous.size());
-    while (front < shorter && current[front] == previous[front]) {
+    while (front < shorter && current_->sameDrawing(front, previous_, front)) {
         ++front;
     }
     size_t back = 0;
-    while (back < shorter - front && current[current.size() - 1 - back] == previous[previous.size() - 1 - back]) {
+    while (back < shorter - front &&
+           current_->sameDrawing(current.size() - 1 - back, previous_, previous.size() - 1 - back)) {
         ++back;
     }
     std::vector<Rect> changed;
@@ -134,7 +133,7 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
         // only the ones that differ bound the change (a clock's label and a button far down the
         // list need not take in everything drawn between them, clips included).
         for (size_t i = front; i + back < current.size(); ++i) {
-            if (current[i] == previous[i]) {
+            if (current_->sameDrawing(i, previous_, i)) {
                 continue;
             }
             if (current[i].isClipping() || previous[i].isClipping()) {
@@ -342,8 +341,11 @@ void FrameRecorder::keepDriftsWhereShown() {
     for (size_t i = 0; i < current.size(); ++i) {
         DrawCommand& now = current[i];
         const DrawCommand& shown = previous[i];
-        if (!(now == shown) && driftsLessThan(now, shown, kDriftPixels, toPixels)) {
-            now.vertices = shown.vertices;
+        const std::span<Vertex> vertices = current_->vertices(now);
+        const std::span<const Vertex> shownVertices = previous_.vertices(shown);
+        if (!current_->sameDrawing(i, previous_, i) &&
+            driftsLessThan(now, vertices, shown, shownVertices, kDriftPixels, toPixels)) {
+            std::copy(shownVertices.begin(), shownVertices.end(), vertices.begin());
             now.extent = shown.extent;
         }
     }
@@ -364,7 +366,7 @@ void FrameRecorder::present(DrawList& frame, Renderer& output) {
     // A drawing that only drifted is drawn where it is shown, even in a frame that draws other
     // changes: later drifts add up against that place.
     keepDriftsWhereShown();
-    sent_ = !(sameWindowAsLastFrame() && frame.commands() == previous_.commands());
+    sent_ = !(sameWindowAsLastFrame() && frame.drawsAsDoes(previous_));
     if (!sent_) {
         current_ = nullptr;
         return;

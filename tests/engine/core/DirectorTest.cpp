@@ -98,7 +98,7 @@ TEST(Director, FadeGoesThroughBlackAndBlocksInput) {
     // 30 frames in: the middle, where the black layer is opaque.
     const auto& cmds = h.renderer().commands();
     ASSERT_FALSE(cmds.empty());
-    EXPECT_EQ(cmds.back().vertices[0].color, lx::Color4B(0, 0, 0, 255));
+    EXPECT_EQ(h.renderer().verticesOf(cmds.back())[0].color, lx::Color4B(0, 0, 0, 255));
     h.advance(0.6f);
     EXPECT_TRUE(h.director().getEventDispatcher()->isEnabled());
 }

@@ -281,7 +281,7 @@ TEST(EventDispatcher, MenuPassesItsOpacityAndColourToItsButtons) {
     h.step();
     const auto& cmds = h.renderer().commands();
     ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0].vertices[0].color, lx::Color4B(255, 0, 0, 128));
+    EXPECT_EQ(h.renderer().verticesOf(cmds[0])[0].color, lx::Color4B(255, 0, 0, 128));
 }
 
 }  // namespace

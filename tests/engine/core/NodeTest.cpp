@@ -117,9 +117,10 @@ TEST(Node, TiltAboutXIsInPerspectiveAndTouchesInvertIt) {
     h.step();
     auto quads = h.renderer().quadsWithTexture(lx::Texture2D::placeholder());
     ASSERT_EQ(quads.size(), 1u);
-    expectNear(Vec2(quads[0]->vertices[2].x, quads[0]->vertices[2].y), topRight, 0.05f);
-    EXPECT_GT(quads[0]->vertices[2].w, 0.0f);
-    EXPECT_LT(quads[0]->vertices[2].w, 1.0f);  // nearer the eye than the screen plane
+    const lx::Vertex& corner = h.renderer().verticesOf(*quads[0])[2];
+    expectNear(Vec2(corner.x, corner.y), topRight, 0.05f);
+    EXPECT_GT(corner.w, 0.0f);
+    EXPECT_LT(corner.w, 1.0f);  // nearer the eye than the screen plane
 }
 
 TEST(Node, ChildrenDrawByZThenAddOrderAndNegativeZBehindTheParent) {
@@ -139,7 +140,7 @@ TEST(Node, ChildrenDrawByZThenAddOrderAndNegativeZBehindTheParent) {
 
     std::vector<int> order;
     for (const auto& c : h.renderer().commands())
-        order.push_back(c.vertices.at(0).color.r);
+        order.push_back(h.renderer().verticesOf(c).front().color.r);
     EXPECT_EQ(order, (std::vector<int>{1, 10, 2, 3, 5, 4}));
 }
 
@@ -155,8 +156,8 @@ TEST(Node, OpacityAndColourDoNotCascade) {
     h.runScene(scene);
     const auto& commands = h.renderer().commands();
     ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[0].vertices[0].color, lx::Color4B(255, 0, 0, 100));
-    EXPECT_EQ(commands[1].vertices[0].color, lx::Color4B(200, 200, 200, 255));
+    EXPECT_EQ(h.renderer().verticesOf(commands[0])[0].color, lx::Color4B(255, 0, 0, 100));
+    EXPECT_EQ(h.renderer().verticesOf(commands[1])[0].color, lx::Color4B(200, 200, 200, 255));
 }
 
 TEST(Node, LifeCycleAndOwnership) {

@@ -3,6 +3,7 @@
 // order, colours and clip regions, and it draws render targets with the game's own CPU renderer
 // (SoftRenderer), so off-screen drawing yields the shipped pixels headless, left in the target's
 // texture for tests to read. On request it also draws the screen so, for headless screenshots.
+#include <span>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -20,8 +21,10 @@ public:
     void upload(Texture2D* /*texture*/) override {}
     void releasePicture(Texture2D* texture) override { soft_.releasePicture(texture); }
 
-    // The commands of the last frame.
+    // The last frame, its commands and their vertices.
+    const DrawList& lastFrame() const { return lastFrame_; }
     const std::vector<DrawCommand>& commands() const { return lastFrame_.commands(); }
+    std::span<const Vertex> verticesOf(const DrawCommand& command) const { return lastFrame_.vertices(command); }
     // The parts of the window the last frame redrew; empty when it was drawn whole.
     const std::vector<RedrawRect>& lastParts() const { return lastParts_; }
     // Visible quads of the last frame (not stencils), in order.

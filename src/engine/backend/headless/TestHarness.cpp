@@ -94,9 +94,9 @@ void TestHarness::checkChangesWereNoted() {
     const Director* d = Director::getInstance();
     if (!d->lastFrameDrawn() || renderer_.framesDrawn() == previousFrameNumber_)
         return;
-    const std::vector<DrawCommand>& frame = renderer_.commands();
+    const DrawList& frame = renderer_.lastFrame();
     const bool comparable = previousFrameNumber_ > 0 && previousFrameNumber_ + 1 == renderer_.framesDrawn();
-    if (comparable && !d->lastFrameChanged() && frame != previousFrame_) {
+    if (comparable && !d->lastFrameChanged() && !frame.drawsAsDoes(previousFrame_)) {
         if (unnotedChanges_++ == 0)
             log("TestHarness: the picture changed with no change noted (frame %u)", renderer_.framesDrawn());
     }

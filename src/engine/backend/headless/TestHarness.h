@@ -128,7 +128,7 @@ private:
     Application* app_ = nullptr;
     LogCapture* log_ = nullptr;
     double time_ = 0.0;
-    std::vector<DrawCommand> previousFrame_;
+    DrawList previousFrame_;
     unsigned int previousFrameNumber_ = 0;
     int unnotedChanges_ = 0;
 };
