@@ -54,22 +54,65 @@ void DrawContext::drawRect(Texture2D* texture, const Mat4& transform, const Rect
     drawRectUV(texture, transform, rect, uv, color);
 }
 
+namespace {
+
+// A transform within the plane and without perspective: what nearly every node has.
+bool inPlane(const Mat4& transform) {
+    const float* m = transform.m;
+    return transform.isFlat() && m[3] == 0.0f && m[7] == 0.0f && m[15] == 1.0f;
+}
+
+// The rectangle's corners (bottom-left, bottom-right, top-right, top-left) where transformPoint
+// places them, its terms for z and w adding nothing here: the same sums in the same order, from
+// eight products the corners share. Their w stays 1.
+void placeInPlane(const Mat4& transform, const Rect& rect, Vertex* v) {
+    const float* m = transform.m;
+    const float x0 = rect.getMinX();
+    const float x1 = rect.getMaxX();
+    const float y0 = rect.getMinY();
+    const float y1 = rect.getMaxY();
+    const float acrossX0 = m[0] * x0;
+    const float acrossX1 = m[0] * x1;
+    const float upX0 = m[1] * x0;
+    const float upX1 = m[1] * x1;
+    const float acrossY0 = m[4] * y0;
+    const float acrossY1 = m[4] * y1;
+    const float upY0 = m[5] * y0;
+    const float upY1 = m[5] * y1;
+    v[0].x = acrossX0 + acrossY0 + m[12];
+    v[0].y = upX0 + upY0 + m[13];
+    v[1].x = acrossX1 + acrossY0 + m[12];
+    v[1].y = upX1 + upY0 + m[13];
+    v[2].x = acrossX1 + acrossY1 + m[12];
+    v[2].y = upX1 + upY1 + m[13];
+    v[3].x = acrossX0 + acrossY1 + m[12];
+    v[3].y = upX0 + upY1 + m[13];
+}
+
+}  // namespace
+
 void DrawContext::drawRectUV(Texture2D* texture, const Mat4& transform, const Rect& rect, const Vec2 uv[4],
                              const Color4B& color) {
-    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
-                             {rect.getMaxX(), rect.getMinY()},
-                             {rect.getMaxX(), rect.getMaxY()},
-                             {rect.getMinX(), rect.getMaxY()}};
-    const bool flat = transform.isFlat();
     list_.addQuadWith(texture, [&](Vertex* v) {
-        for (int i = 0; i < 4; ++i) {
-            if (flat) {
-                const Vec2 p = transform.transformPoint(corners[i]);
-                v[i].x = p.x;
-                v[i].y = p.y;
-            } else {
-                v[i] = project(transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0.0f)));
+        if (inPlane(transform)) {
+            placeInPlane(transform, rect, v);
+        } else {
+            const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                                     {rect.getMaxX(), rect.getMinY()},
+                                     {rect.getMaxX(), rect.getMaxY()},
+                                     {rect.getMinX(), rect.getMaxY()}};
+            const bool flat = transform.isFlat();
+            for (int i = 0; i < 4; ++i) {
+                if (flat) {
+                    const Vec2 p = transform.transformPoint(corners[i]);
+                    v[i].x = p.x;
+                    v[i].y = p.y;
+                } else {
+                    v[i] = project(transform.transformPoint(Vec3(corners[i].x, corners[i].y, 0.0f)));
+                }
             }
+        }
+        for (int i = 0; i < 4; ++i) {
             v[i].u = uv[i].x;
             v[i].v = uv[i].y;
             v[i].color = color;

@@ -1,18 +1,10 @@
 #include "engine/Mat4.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 
 namespace lx {
 
 const Mat4 Mat4::IDENTITY;
-
-Mat4::Mat4() {
-    std::memset(m, 0, sizeof(m));
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-}
 
 Mat4 Mat4::translation(float x, float y, float z) {
     Mat4 r;
@@ -58,38 +50,6 @@ Mat4 Mat4::rotationY(float radians) {
     r.m[8] = s;
     r.m[10] = c;
     return r;
-}
-
-Mat4 Mat4::operator*(const Mat4& o) const {
-    Mat4 r;
-    for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += m[k * 4 + row] * o.m[col * 4 + k];
-            r.m[col * 4 + row] = sum;
-        }
-    }
-    return r;
-}
-
-Vec3 Mat4::transformPoint(const Vec3& p) const {
-    float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-    if (w != 1.0f && w != 0.0f)
-        return {x / w, y / w, z / w};
-    return {x, y, z};
-}
-
-Vec2 Mat4::transformPoint(const Vec2& p) const {
-    Vec3 r = transformPoint(Vec3(p.x, p.y, 0.0f));
-    return {r.x, r.y};
-}
-
-bool Mat4::isFlat() const {
-    return m[2] == 0.0f && m[6] == 0.0f && m[14] == 0.0f && m[8] == 0.0f && m[9] == 0.0f;
 }
 
 Mat4 Mat4::inverse() const {

@@ -27,6 +27,41 @@ std::vector<Vertex> drawnCorners(const Mat4& transform, const Rect& rect) {
     return {corners.begin(), corners.end()};
 }
 
+// Screenshots stay byte for byte the same only if every corner lands on the very float that
+// Mat4::transformPoint gives: the plane's shortcut must not round differently.
+TEST(DrawList, QuadCornersInThePlaneAreExactlyWhereTheTransformPutsThem) {
+    const Mat4 turned = Mat4::translation(311.7f, -20.3f, 0.0f) * Mat4::rotationZ(0.7371f);
+    const struct {
+        const char* name;
+        Mat4 transform;
+    } cases[] = {
+        {"identity", Mat4::IDENTITY},
+        {"moved", Mat4::translation(12.34f, 567.89f, 0.0f)},
+        {"scaled and flipped", Mat4::scaling(-1.37f, 0.61f, 1.0f) * Mat4::translation(-3.1f, 9.7f, 0.0f)},
+        {"turned", turned},
+        {"turned, scaled, about an anchor",
+         turned * Mat4::scaling(0.333f, 2.71f, 1.0f) * Mat4::translation(-48.5f, -0.125f, 0.0f)},
+    };
+    const Rect rects[] = {Rect(0, 0, 1, 1), Rect(-17.25f, 3.3f, 155.1f, 0.07f), Rect(1e-3f, -1e4f, 3e4f, 2.5f)};
+    for (const auto& c : cases) {
+        for (const Rect& rect : rects) {
+            SCOPED_TRACE(c.name);
+            const Vec2 expected[4] = {c.transform.transformPoint(Vec2(rect.getMinX(), rect.getMinY())),
+                                      c.transform.transformPoint(Vec2(rect.getMaxX(), rect.getMinY())),
+                                      c.transform.transformPoint(Vec2(rect.getMaxX(), rect.getMaxY())),
+                                      c.transform.transformPoint(Vec2(rect.getMinX(), rect.getMaxY()))};
+            const std::vector<Vertex> corners = drawnCorners(c.transform, rect);
+            ASSERT_EQ(corners.size(), 4u);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(corners[i].x, expected[i].x) << "corner " << i;
+                EXPECT_EQ(corners[i].y, expected[i].y) << "corner " << i;
+                EXPECT_EQ(corners[i].w, 1.0f);
+                EXPECT_EQ(corners[i].color, lx::Color4B(10, 20, 30, 40));
+            }
+        }
+    }
+}
+
 TEST(DrawList, TiltedQuadIsDrawnInPerspective) {
     const Mat4 tilted = Mat4::translation(512, 384, 0) * Mat4::rotationX(0.5f);
     const std::vector<Vertex> corners = drawnCorners(tilted, Rect(-100, -100, 200, 200));
