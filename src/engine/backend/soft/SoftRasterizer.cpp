@@ -176,6 +176,24 @@ void fillTriangleGenerally(const SoftDraw& draw, const SoftRect& clip, const Sof
     });
 }
 
+// A stencil pass that counts every covered pixel (threshold >= 1) shades nothing: it marks the
+// triangle's spans where the enclosing levels let it, as the general loop would.
+bool marksCoverageOnly(const SoftDraw& draw) {
+    return !draw.generalLoopsOnly && draw.stencil != nullptr && draw.stencil->writeBit != 0 &&
+           draw.stencil->alphaThreshold >= 1.0f;
+}
+
+void markCoverage(const SoftStencil& stencil, const SoftRect& clip, const SoftTriangle& triangle) {
+    forEachSpan(triangle, clip, [&](int y, int x0, int x1) {
+        uint8_t* bits = stencil.bits + static_cast<ptrdiff_t>(y) * stencil.stride;
+        for (int x = x0; x < x1; ++x) {
+            if ((bits[x] & stencil.testMask) == stencil.testReference) {
+                bits[x] = static_cast<uint8_t>(bits[x] | stencil.writeBit);
+            }
+        }
+    });
+}
+
 const uint8_t* stencilRowOf(const SoftDraw& draw, int y) {
     return draw.stencil != nullptr ? draw.stencil->bits + static_cast<ptrdiff_t>(y) * draw.stencil->stride : nullptr;
 }
@@ -352,7 +370,9 @@ void fillTriangle(const SoftDraw& draw, const SoftRect& clip, const SoftPoint* p
     if (!triangle.setUp(p[0], p[1], p[2], draw.rowsRunDown)) {
         return;
     }
-    if (quickDraw(draw, p, 3)) {
+    if (marksCoverageOnly(draw)) {
+        markCoverage(*draw.stencil, clip, triangle);
+    } else if (quickDraw(draw, p, 3)) {
         fillTriangleQuickly(draw, clip, triangle, p[0].color);
     } else {
         fillTriangleGenerally(draw, clip, triangle);

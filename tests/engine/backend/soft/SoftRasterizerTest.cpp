@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -456,6 +457,56 @@ TEST(SoftRasterizer, StencilPassWritesItsBitWhereTheAlphaIsOverTheThreshold) {
         EXPECT_EQ(written, c.expectedWritten);
         EXPECT_EQ(bits, modelBits);
         EXPECT_EQ(canvas.words, std::vector<uint32_t>(16, argb(255, 1, 2, 3))) << "a stencil pass draws no colour";
+    }
+}
+
+// A pass that counts every covered pixel marks its spans without shading them: the same bits as
+// the general loop and the model, for triangles of any colour, slant and perspective, inside a
+// level already marked and on both row orders.
+TEST(SoftRasterizer, ACoveragePassMarksWhatTheGeneralLoopMarks) {
+    std::mt19937 random(31);
+    const Picture tinted = checker();
+    constexpr size_t kPixels = size_t{24} * 24;
+    for (const bool rowsRunDown : {false, true}) {
+        SCOPED_TRACE(rowsRunDown ? "rows run down" : "rows run up");
+        std::vector<uint8_t> enclosing(kPixels);
+        for (size_t i = 0; i < enclosing.size(); ++i) {
+            enclosing[i] = static_cast<uint8_t>((i % 24 + i / 24) % 5 < 3 ? 1 : 0);
+        }
+        std::vector<uint8_t> quick = enclosing;
+        std::vector<uint8_t> general = enclosing;
+        std::vector<uint8_t> model = enclosing;
+        Canvas canvas(24, 24, argb(255, 30, 60, 90));
+        for (int i = 0; i < 40; ++i) {
+            std::vector<SoftPoint> points;
+            for (int k = 0; k < 3; ++k) {
+                const auto channel = [&] { return static_cast<uint8_t>(random() % 256); };
+                points.push_back(corner(onGrid(random, -4, 28), onGrid(random, -4, 28), onGrid(random, -0.5f, 1.5f),
+                                        onGrid(random, -0.5f, 1.5f),
+                                        Color4B(channel(), channel(), channel(), channel()),
+                                        onGrid(random, 0.5f, 3.0f)));
+            }
+            for (std::vector<uint8_t>* bits : {&quick, &general, &model}) {
+                SoftStencil stencil;
+                stencil.bits = bits->data();
+                stencil.stride = 24;
+                stencil.testMask = 1;
+                stencil.testReference = 1;
+                stencil.writeBit = 2;
+                SoftDraw draw = drawOver(canvas, bits == &general, rowsRunDown);
+                draw.texels = i % 2 == 0 ? &tinted.texels : nullptr;
+                draw.stencil = &stencil;
+                if (bits == &model) {
+                    ReferenceRasterizer::fillTriangles(draw, points.data(), 3);
+                } else {
+                    SoftRasterizer::fillTriangles(draw, points.data(), 3);
+                }
+            }
+        }
+        EXPECT_EQ(quick, general);
+        EXPECT_EQ(quick, model);
+        EXPECT_GT(std::count_if(quick.begin(), quick.end(), [](uint8_t b) { return b == 3; }), 100);
+        EXPECT_EQ(canvas.words, std::vector<uint32_t>(kPixels, argb(255, 30, 60, 90))) << "no colour is drawn";
     }
 }
 
