@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/Director.h"
@@ -29,6 +30,53 @@ Rect toWholePixels(const Rect& rect, float scale) {
     const float x1 = std::ceil(rect.getMaxX() * scale) / scale;
     const float y1 = std::ceil(rect.getMaxY() * scale) / scale;
     return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool onCorner(const Vertex& vertex, const Rect& box) {
+    return (vertex.x == box.getMinX() || vertex.x == box.getMaxX()) &&
+           (vertex.y == box.getMinY() || vertex.y == box.getMaxY());
+}
+
+bool opposite(const Vertex& a, const Vertex& b) {
+    return a.x != b.x && a.y != b.y;
+}
+
+bool adjacent(const Vertex& a, const Vertex& b) {
+    return (a.x == b.x) != (a.y == b.y);
+}
+
+// The quad fills its upright extent with opaque pixels: a plain colour or an opaque picture at
+// full alpha, flat, outside every clip (a panel's fill).
+bool paintsOpaque(const DrawList& list, const DrawCommand& command) {
+    const std::span<const Vertex> v = list.vertices(command);
+    if (command.kind != DrawCommand::Kind::Quad || command.clipDepth != 0 || command.stencil || v.size() != 4 ||
+        (command.texture != nullptr && !command.texture->isOpaque())) {
+        return false;
+    }
+    for (const Vertex& vertex : v) {
+        if (vertex.color.a != 255 || vertex.w != 1.0f || !onCorner(vertex, command.extent)) {
+            return false;
+        }
+    }
+    // Triangles 0-1-2 and 0-2-3 fill the rectangle when 0-2 and 1-3 are its diagonals.
+    return opposite(v[0], v[2]) && opposite(v[1], v[3]) && adjacent(v[0], v[1]);
+}
+
+// The last drawing that paints every pixel of `part` opaque, a window pixel (`scale` to a point)
+// within its edges, whose shading may take in what lies beyond them: nothing drawn before it
+// shows there. The list's size when there is none.
+size_t lastOpaqueCover(const DrawList& content, const Rect& part, float scale) {
+    const float pixel = 1.0f / scale;
+    const std::vector<DrawCommand>& commands = content.commands();
+    for (size_t i = commands.size(); i-- > 0;) {
+        const Rect& box = commands[i].extent;
+        if (paintsOpaque(content, commands[i]) && part.getMinX() >= box.getMinX() + pixel &&
+            part.getMaxX() <= box.getMaxX() - pixel && part.getMinY() >= box.getMinY() + pixel &&
+            part.getMaxY() <= box.getMaxY() - pixel) {
+            return i;
+        }
+    }
+    return commands.size();
 }
 
 // Commands copied into a picture's list, moved by (dx, dy).
@@ -136,8 +184,9 @@ bool CachedLayer::refreshPicture() {
     if (pictureValid_ && digest == pictureDigest_ && area == pictureArea_) {
         return true;
     }
-    // Within the opaque area every pixel is painted over whole by what lies under it there: a
-    // change there (the level row's glide) is drawn again in its part of the picture alone.
+    // Within the opaque area, or on an opaque drawing (the level row's panel), every pixel is
+    // painted over whole by what lies under it there: a change there (the level row's glide) is
+    // drawn again in its part of the picture alone.
     const Rect part = pictureValid_ && area == pictureArea_ ? changedPart(content, shown, scale) : Rect();
     if (!picture_ || picture_->getPixelsWide() != wide || picture_->getPixelsHigh() != high) {
         picture_ = Texture2D::createRenderTarget(wide, high);
@@ -164,7 +213,8 @@ bool CachedLayer::refreshPicture() {
         pass.beginClip(1.0f, false);
         pass.addQuad(nullptr, corners);
         pass.beginClippedContent();
-        content.paint(into, 0, &part);
+        const size_t cover = lastOpaqueCover(content, part, scale);
+        content.paint(into, cover < content.commands().size() ? cover : 0, &part);
         pass.endClip();
     } else {
         content.paint(into, 0, nullptr);
@@ -239,7 +289,7 @@ Rect CachedLayer::drawnArea(const std::vector<Rect>& shown, float scale) {
 Rect CachedLayer::changedPart(const DrawList& content, const std::vector<Rect>& shown, float scale) const {
     const std::vector<DrawCommand>& now = content.commands();
     const std::vector<DrawCommand>& then = shownContent_.commands();
-    if (now.size() != then.size() || shown.size() != shownExtents_.size() || isEmpty(opaqueArea_)) {
+    if (now.size() != then.size() || shown.size() != shownExtents_.size()) {
         return Rect();
     }
     Rect changed;
@@ -260,9 +310,10 @@ Rect CachedLayer::changedPart(const DrawList& content, const std::vector<Rect>& 
     changed = toWholePixels(Rect(changed.getMinX() - margin, changed.getMinY() - margin,
                                  changed.size.width + 2.0f * margin, changed.size.height + 2.0f * margin),
                             scale);
-    const bool inside = changed.getMinX() >= opaqueArea_.getMinX() && changed.getMaxX() <= opaqueArea_.getMaxX() &&
-                        changed.getMinY() >= opaqueArea_.getMinY() && changed.getMaxY() <= opaqueArea_.getMaxY();
-    return inside ? changed : Rect();
+    const bool inside = !isEmpty(opaqueArea_) && changed.getMinX() >= opaqueArea_.getMinX() &&
+                        changed.getMaxX() <= opaqueArea_.getMaxX() && changed.getMinY() >= opaqueArea_.getMinY() &&
+                        changed.getMaxY() <= opaqueArea_.getMaxY();
+    return inside || lastOpaqueCover(content, changed, scale) < now.size() ? changed : Rect();
 }
 
 void CachedLayer::visitContent(DrawContext& context) {

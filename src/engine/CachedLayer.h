@@ -55,7 +55,8 @@ private:
     // Around all that shows, in whole window pixels (`scale` to a point); empty when nothing does.
     static Rect drawnArea(const std::vector<Rect>& shown, float scale);
     // Around what changed since the picture was drawn, in whole window pixels, when it all lies
-    // within the opaque area and the clips stayed as they were; empty otherwise.
+    // within the opaque area or on one opaque drawing and the clips stayed as they were; empty
+    // otherwise.
     Rect changedPart(const DrawList& content, const std::vector<Rect>& shown, float scale) const;
     // The opaque area as the window shows it through `transform`: the upright rectangle inside
     // its picture when its top and bottom edges lie level (a board leaning about its top edge),

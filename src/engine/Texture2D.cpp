@@ -8,6 +8,19 @@
 
 namespace lx {
 
+namespace {
+
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 Texture2D::Texture2D() {
     static unsigned long long lastId = 0;
     id_ = ++lastId;
@@ -35,6 +48,7 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height)
     texture->height_ = height;
     texture->contentScale_ = Director::getInstance()->getContentScaleFactor();
     texture->pixels_.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    texture->opaque_ = allOpaque(texture->pixels_);
     texture->autorelease();
     return texture;
 }

@@ -40,9 +40,13 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() {
         ++version_;
+        opaque_ = false;
         noteNewPixels();
         return pixels_;
     }
+    // Every pixel is opaque: known of a picture made from pixels in memory (a plain fill), not
+    // of one from a file or a render target, nor after its pixels were handed out to change.
+    bool isOpaque() const { return opaque_; }
     // RGBA of one pixel (x from the left, y from the first row); 0 when out of range or freed.
     uint32_t pixelAt(int x, int y) const;
     // Called by a renderer once it has stored the pixels.
@@ -96,6 +100,7 @@ private:
     float contentScale_ = 1.0f;
     float largestDrawScale_ = 0.0f;
     bool renderTarget_ = false;
+    bool opaque_ = false;
     bool fileBacked_ = false;
     bool fileBroken_ = false;
     unsigned int version_ = 0;

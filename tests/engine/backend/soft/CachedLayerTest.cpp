@@ -166,6 +166,62 @@ TEST_F(CachedLayerTest, AChangeInsideTheOpaqueAreaRedrawsOnlyItsPart) {
     EXPECT_EQ(layer_->getPartRedraws(), 1u);
 }
 
+// A change over a drawing known to paint every pixel opaque (a panel's plain fill) is drawn again
+// in its part of the picture alone, though no opaque area was given, and shows as drawing the
+// picture whole does; over anything that may let the old pixels through, the picture is drawn whole.
+TEST_F(CachedLayerTest, AChangeOnAnOpaqueDrawingRedrawsOnlyItsPart) {
+    struct Case {
+        const char* name;
+        bool clearTexel;   // one pixel of the cover's picture is transparent
+        uint8_t opacity;   // the cover's
+        float turn;        // degrees the cover is turned
+        float coverRight;  // where the cover ends, points
+        bool inPart;
+    };
+    const Case cases[] = {
+        {"an opaque picture", false, 255, 0.0f, 1400.0f, true},
+        {"a picture with one transparent pixel", true, 255, 0.0f, 1400.0f, false},
+        {"an opaque picture faded a little", false, 250, 0.0f, 1400.0f, false},
+        {"an opaque picture turned", false, 255, 10.0f, 1400.0f, false},
+        // The change with its margin reaches x = 904, a pixel (four points) past the cover's last whole one.
+        {"a cover ending just inside the change's margin", false, 255, 0.0f, 900.0f, false},
+    };
+    Image soft(16, 16);
+    for (size_t i = 0; i < soft.data().size(); ++i) {
+        soft.data()[i] = static_cast<uint8_t>(i % 4 == 3 ? (i * 37) % 256 : (i * 11) % 256);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> fill(size_t{8} * 8 * 4, 255);
+        fill[4 * 9 + 3] = c.clearTexel ? 0 : 255;
+        Sprite* cover = Sprite::createWithTexture(Texture2D::createWithData(fill.data(), 8, 8));
+        cover->setAnchorPoint(Vec2(1.0f, 0.5f));
+        cover->setScaleX((c.coverRight - 200.0f) / 8.0f);
+        cover->setScaleY(100.0f);
+        cover->setPosition(Vec2(c.coverRight, 600.0f));
+        cover->setOpacity(c.opacity);
+        cover->setRotation(c.turn);
+        cover->setColor(Color3B(40, 90, 160));
+        layer_->addChild(cover, 1);
+        Sprite* spot = Sprite::createWithTexture(Texture2D::createWithImage(soft));
+        spot->setScale(9.0f);
+        spot->setPosition(Vec2(700.0f, 500.0f));
+        layer_->addChild(spot, 2);
+        layer_->setCaching(true);
+        frameAfterStep();
+        const unsigned int partsBefore = layer_->getPartRedraws();
+        spot->setPosition(Vec2(824.0f, 522.2f));
+        const Image moved = frameAfterStep();
+        EXPECT_EQ(layer_->getPartRedraws() - partsBefore, c.inPart ? 1u : 0u);
+        layer_->setCaching(false);
+        layer_->setCaching(true);
+        EXPECT_TRUE(frameAfterStep().getData() == moved.getData());
+        cover->removeFromParent();
+        spot->removeFromParent();
+        layer_->setCaching(false);
+    }
+}
+
 TEST_F(CachedLayerTest, DrawingEveryFrameWholeDrawsTheChildrenThemselves) {
     harness_.director().setDrawEveryFrame(true);
     layer_->setCaching(true);
