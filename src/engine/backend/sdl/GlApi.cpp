@@ -19,7 +19,6 @@ bool GlApi::load() {
     // NOLINTEND(bugprone-macro-parentheses)
     LX_GL_FUNCTIONS(LX_GL_LOAD)
 #undef LX_GL_LOAD
-    BlitFramebuffer = reinterpret_cast<BlitFramebufferProc>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
     return complete;
 }
 
