@@ -1,5 +1,6 @@
 #include "engine/AudioEngine.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/FileUtils.h"
@@ -48,18 +49,23 @@ AudioBackend& current() {
     return *backend();
 }
 
-}  // namespace
-
-int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
+// The sound's full path; empty, logged, when no search folder has it.
+std::string soundPath(const std::string& file) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) {
         log("AudioEngine: file not found: %s", file.c_str());
+    }
+    return path;
+}
+
+}  // namespace
+
+int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
+    const std::string path = soundPath(file);
+    if (path.empty()) {
         return INVALID_AUDIO_ID;
     }
-    if (volume < 0.0f)
-        volume = 0.0f;
-    if (volume > 1.0f)
-        volume = 1.0f;
+    volume = std::clamp(volume, 0.0f, 1.0f);
     int id = current().play(path, loop, volume);
     if (id >= 0)
         states()[id] = {volume, loop};
@@ -99,10 +105,7 @@ void AudioEngine::resumeAll() {
 void AudioEngine::setVolume(int id, float volume) {
     if (id < 0)
         return;
-    if (volume < 0.0f)
-        volume = 0.0f;
-    if (volume > 1.0f)
-        volume = 1.0f;
+    volume = std::clamp(volume, 0.0f, 1.0f);
     current().setVolume(id, volume);
     auto it = states().find(id);
     if (it != states().end())
@@ -133,12 +136,10 @@ bool AudioEngine::isPlaying(int id) {
 }
 
 void AudioEngine::preload(const std::string& file) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-    if (path.empty()) {
-        log("AudioEngine: file not found: %s", file.c_str());
-        return;
+    const std::string path = soundPath(file);
+    if (!path.empty()) {
+        current().preload(path);
     }
-    current().preload(path);
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {

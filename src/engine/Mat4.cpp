@@ -1,6 +1,7 @@
 #include "engine/Mat4.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace lx {
 
@@ -22,34 +23,30 @@ Mat4 Mat4::scaling(float sx, float sy, float sz) {
     return r;
 }
 
-Mat4 Mat4::rotationZ(float radians) {
+namespace {
+
+// The identity but in the plane of axes i and j, turned by the angle from i towards j.
+Mat4 turning(size_t i, size_t j, float radians) {
     Mat4 r;
-    float c = std::cos(radians), s = std::sin(radians);
-    r.m[0] = c;
-    r.m[1] = s;
-    r.m[4] = -s;
-    r.m[5] = c;
+    const float c = std::cos(radians), s = std::sin(radians);
+    r.m[i * 5] = r.m[j * 5] = c;
+    r.m[i * 4 + j] = s;
+    r.m[j * 4 + i] = -s;
     return r;
+}
+
+}  // namespace
+
+Mat4 Mat4::rotationZ(float radians) {
+    return turning(0, 1, radians);
 }
 
 Mat4 Mat4::rotationX(float radians) {
-    Mat4 r;
-    float c = std::cos(radians), s = std::sin(radians);
-    r.m[5] = c;
-    r.m[6] = s;
-    r.m[9] = -s;
-    r.m[10] = c;
-    return r;
+    return turning(1, 2, radians);
 }
 
 Mat4 Mat4::rotationY(float radians) {
-    Mat4 r;
-    float c = std::cos(radians), s = std::sin(radians);
-    r.m[0] = c;
-    r.m[2] = -s;
-    r.m[8] = s;
-    r.m[10] = c;
-    return r;
+    return turning(2, 0, radians);
 }
 
 Mat4 Mat4::inverse() const {

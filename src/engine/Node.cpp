@@ -349,40 +349,32 @@ Color3B Node::getDisplayedColor() const {
 
 // --- life cycle ---
 
+void Node::passToChildren(void (Node::*step)()) {
+    std::vector<Node*> copy = children_;
+    for (Node* child : copy) {
+        if (child->parent_ == this)
+            (child->*step)();
+    }
+}
+
 void Node::onEnter() {
     running_ = true;
     noteChange();
-    std::vector<Node*> copy = children_;
-    for (Node* child : copy) {
-        if (child->parent_ == this)
-            child->onEnter();
-    }
+    passToChildren(&Node::onEnter);
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> copy = children_;
-    for (Node* child : copy) {
-        if (child->parent_ == this)
-            child->onEnterTransitionDidFinish();
-    }
+    passToChildren(&Node::onEnterTransitionDidFinish);
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> copy = children_;
-    for (Node* child : copy) {
-        if (child->parent_ == this)
-            child->onExitTransitionDidStart();
-    }
+    passToChildren(&Node::onExitTransitionDidStart);
 }
 
 void Node::onExit() {
     noteChange();
     running_ = false;
-    std::vector<Node*> copy = children_;
-    for (Node* child : copy) {
-        if (child->parent_ == this)
-            child->onExit();
-    }
+    passToChildren(&Node::onExit);
 }
 
 void Node::cleanup() {

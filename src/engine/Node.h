@@ -187,6 +187,9 @@ protected:
         }
     }
     void visitChildren(DrawContext& context, const Mat4& transform, bool before);
+    // Runs a life-cycle step on each child, over a copy of the list (a step may add or remove
+    // children); one removed before its turn is passed over.
+    void passToChildren(void (Node::*step)());
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
