@@ -62,19 +62,19 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->registered_)
-        return;
-    listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    listener->registered_ = true;
-    listener->order_ = nextOrder_++;
-    listeners_.emplace_back(listener);
+    if (node)
+        enlist(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (!listener || listener->registered_ || priority == 0)
+    if (priority != 0)
+        enlist(listener, nullptr, priority);
+}
+
+void EventDispatcher::enlist(EventListener* listener, Node* node, int priority) {
+    if (!listener || listener->registered_)
         return;
-    listener->node_ = nullptr;
+    listener->node_ = node;
     listener->fixedPriority_ = priority;
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
@@ -278,13 +278,11 @@ std::vector<Touch*> EventDispatcher::dispatchOneByOne(EventTouch::EventCode code
             } else if (claimed != l->claimedTouches.end()) {
                 if (code != EventTouch::EventCode::MOVED)
                     l->claimedTouches.erase(claimed);
-                if (code == EventTouch::EventCode::MOVED && l->onTouchMoved) {
-                    l->onTouchMoved(touch, &event);
-                } else if (code == EventTouch::EventCode::ENDED && l->onTouchEnded) {
-                    l->onTouchEnded(touch, &event);
-                } else if (code == EventTouch::EventCode::CANCELLED && l->onTouchCancelled) {
-                    l->onTouchCancelled(touch, &event);
-                }
+                const auto& handler = code == EventTouch::EventCode::MOVED   ? l->onTouchMoved
+                                      : code == EventTouch::EventCode::ENDED ? l->onTouchEnded
+                                                                             : l->onTouchCancelled;
+                if (handler)
+                    handler(touch, &event);
                 swallowed = l->isSwallowTouches();
             }
             if (swallowed || event.isStopped()) {
@@ -329,24 +327,12 @@ void EventDispatcher::dispatchAllAtOnce(EventTouch::EventCode code, const std::v
         event.setEventCode(code);
         event.setTouches(touches);
         event.setCurrentTarget(l->node_);
-        switch (code) {
-            case EventTouch::EventCode::BEGAN:
-                if (l->onTouchesBegan)
-                    l->onTouchesBegan(touches, &event);
-                break;
-            case EventTouch::EventCode::MOVED:
-                if (l->onTouchesMoved)
-                    l->onTouchesMoved(touches, &event);
-                break;
-            case EventTouch::EventCode::ENDED:
-                if (l->onTouchesEnded)
-                    l->onTouchesEnded(touches, &event);
-                break;
-            case EventTouch::EventCode::CANCELLED:
-                if (l->onTouchesCancelled)
-                    l->onTouchesCancelled(touches, &event);
-                break;
-        }
+        const auto& handler = code == EventTouch::EventCode::BEGAN   ? l->onTouchesBegan
+                              : code == EventTouch::EventCode::MOVED ? l->onTouchesMoved
+                              : code == EventTouch::EventCode::ENDED ? l->onTouchesEnded
+                                                                     : l->onTouchesCancelled;
+        if (handler)
+            handler(touches, &event);
         if (event.isStopped())
             break;
     }

@@ -55,6 +55,8 @@ public:
     size_t activeTouchCount() const { return touches_.size(); }
 
 private:
+    // Registers the listener once: for the node's place in the scene, or by its fixed priority.
+    void enlist(EventListener* listener, Node* node, int priority);
     void dispatchTouches(EventTouch::EventCode code, const std::vector<int>& ids, const std::vector<Vec2>& locations);
     // The single-touch listeners; returns the touches none of them swallowed.
     std::vector<Touch*> dispatchOneByOne(EventTouch::EventCode code, const std::vector<RefPtr<Touch>>& touches);
