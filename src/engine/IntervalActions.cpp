@@ -24,15 +24,22 @@ float shortestDelta(float from, float to) {
     return delta;
 }
 
+// A new autoreleased action lasting `duration`, for its create() to fill in.
+template <typename Kind>
+Kind* timed(float duration) {
+    Kind* action = autoreleased(new Kind());
+    action->initWithDuration(duration);
+    return action;
+}
+
 }  // namespace
 
 // --- MoveBy / MoveTo ---
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* a = new MoveBy();
-    a->initWithDuration(duration);
+    auto* a = timed<MoveBy>(duration);
     a->delta_ = delta;
-    return autoreleased(a);
+    return a;
 }
 
 MoveBy* MoveBy::clone() const {
@@ -57,10 +64,9 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* a = new MoveTo();
-    a->initWithDuration(duration);
+    auto* a = timed<MoveTo>(duration);
     a->end_ = position;
-    return autoreleased(a);
+    return a;
 }
 
 MoveTo* MoveTo::clone() const {
@@ -79,11 +85,10 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* a = new ScaleTo();
-    a->initWithDuration(duration);
+    auto* a = timed<ScaleTo>(duration);
     a->endX_ = scaleX;
     a->endY_ = scaleY;
-    return autoreleased(a);
+    return a;
 }
 
 ScaleTo* ScaleTo::clone() const {
@@ -110,11 +115,10 @@ ScaleBy* ScaleBy::create(float duration, float scale) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-    auto* a = new ScaleBy();
-    a->initWithDuration(duration);
+    auto* a = timed<ScaleBy>(duration);
     a->endX_ = scaleX;
     a->endY_ = scaleY;
-    return autoreleased(a);
+    return a;
 }
 
 ScaleBy* ScaleBy::clone() const {
@@ -131,18 +135,16 @@ void ScaleBy::startWithTarget(Node* target) {
 // --- RotateBy / RotateTo ---
 
 RotateBy* RotateBy::create(float duration, float deltaDegreesZ) {
-    auto* a = new RotateBy();
-    a->initWithDuration(duration);
+    auto* a = timed<RotateBy>(duration);
     a->delta_ = Vec3(0, 0, deltaDegreesZ);
-    return autoreleased(a);
+    return a;
 }
 
 RotateBy* RotateBy::create(float duration, const Vec3& deltaDegrees) {
-    auto* a = new RotateBy();
-    a->initWithDuration(duration);
+    auto* a = timed<RotateBy>(duration);
     a->is3D_ = true;
     a->delta_ = deltaDegrees;
-    return autoreleased(a);
+    return a;
 }
 
 RotateBy* RotateBy::clone() const {
@@ -165,18 +167,16 @@ void RotateBy::update(float t) {
 }
 
 RotateTo* RotateTo::create(float duration, float degreesZ) {
-    auto* a = new RotateTo();
-    a->initWithDuration(duration);
+    auto* a = timed<RotateTo>(duration);
     a->end_ = Vec3(0, 0, degreesZ);
-    return autoreleased(a);
+    return a;
 }
 
 RotateTo* RotateTo::create(float duration, const Vec3& degrees) {
-    auto* a = new RotateTo();
-    a->initWithDuration(duration);
+    auto* a = timed<RotateTo>(duration);
     a->is3D_ = true;
     a->end_ = degrees;
-    return autoreleased(a);
+    return a;
 }
 
 RotateTo* RotateTo::clone() const {
@@ -196,10 +196,9 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 }
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
-    auto* a = new TintTo();
-    a->initWithDuration(duration);
+    auto* a = timed<TintTo>(duration);
     a->to_ = color;
-    return autoreleased(a);
+    return a;
 }
 
 TintTo* TintTo::clone() const {
@@ -220,10 +219,9 @@ void TintTo::update(float t) {
 // --- fades ---
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* a = new FadeTo();
-    a->initWithDuration(duration);
+    auto* a = timed<FadeTo>(duration);
     a->to_ = opacity;
-    return autoreleased(a);
+    return a;
 }
 
 FadeTo* FadeTo::clone() const {
@@ -241,10 +239,9 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* a = new FadeIn();
-    a->initWithDuration(duration);
+    auto* a = timed<FadeIn>(duration);
     a->to_ = 255;
-    return autoreleased(a);
+    return a;
 }
 
 FadeIn* FadeIn::clone() const {
@@ -252,10 +249,9 @@ FadeIn* FadeIn::clone() const {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* a = new FadeOut();
-    a->initWithDuration(duration);
+    auto* a = timed<FadeOut>(duration);
     a->to_ = 0;
-    return autoreleased(a);
+    return a;
 }
 
 FadeOut* FadeOut::clone() const {
@@ -263,9 +259,7 @@ FadeOut* FadeOut::clone() const {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* a = new DelayTime();
-    a->initWithDuration(duration);
-    return autoreleased(a);
+    return timed<DelayTime>(duration);
 }
 
 DelayTime* DelayTime::clone() const {
