@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <unordered_map>
+
 namespace lx {
 
 namespace {
@@ -16,50 +18,37 @@ KeyCode keyCode(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     }
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Back;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Enter;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        case SDLK_PLUS:
-        case SDLK_EQUALS:  // '+' without Shift on most layouts
-        case SDLK_KP_PLUS:
-            return KeyCode::Plus;
-        case SDLK_MINUS:
-        case SDLK_KP_MINUS:
-            return KeyCode::Minus;
-        case SDLK_LEFT:
-            return KeyCode::Left;
-        case SDLK_RIGHT:
-            return KeyCode::Right;
-        case SDLK_UP:
-            return KeyCode::Up;
-        case SDLK_DOWN:
-            return KeyCode::Down;
-        case SDLK_HOME:
-            return KeyCode::Home;
-        case SDLK_END:
-            return KeyCode::End;
-        case SDLK_PAGEUP:
-            return KeyCode::PageUp;
-        case SDLK_PAGEDOWN:
-            return KeyCode::PageDown;
-        case SDLK_MENU:
-        case SDLK_APPLICATION:
-            return KeyCode::Menu;
-        default:
-            return KeyCode::Unknown;
-    }
+    // The other keys the game knows, several keys to some; one a line, which clang-format would
+    // pack into columns.
+    // clang-format off
+    static const std::unordered_map<SDL_Keycode, KeyCode> kNamed{
+        {SDLK_ESCAPE, KeyCode::Back},
+        {SDLK_AC_BACK, KeyCode::Back},
+        {SDLK_RETURN, KeyCode::Enter},
+        {SDLK_KP_ENTER, KeyCode::Enter},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_TAB, KeyCode::Tab},
+        {SDLK_BACKSPACE, KeyCode::Backspace},
+        {SDLK_DELETE, KeyCode::Delete},
+        {SDLK_PLUS, KeyCode::Plus},
+        {SDLK_EQUALS, KeyCode::Plus},  // '+' without Shift on most layouts
+        {SDLK_KP_PLUS, KeyCode::Plus},
+        {SDLK_MINUS, KeyCode::Minus},
+        {SDLK_KP_MINUS, KeyCode::Minus},
+        {SDLK_LEFT, KeyCode::Left},
+        {SDLK_RIGHT, KeyCode::Right},
+        {SDLK_UP, KeyCode::Up},
+        {SDLK_DOWN, KeyCode::Down},
+        {SDLK_HOME, KeyCode::Home},
+        {SDLK_END, KeyCode::End},
+        {SDLK_PAGEUP, KeyCode::PageUp},
+        {SDLK_PAGEDOWN, KeyCode::PageDown},
+        {SDLK_MENU, KeyCode::Menu},
+        {SDLK_APPLICATION, KeyCode::Menu},
+    };
+    // clang-format on
+    const auto found = kNamed.find(key);
+    return found != kNamed.end() ? found->second : KeyCode::Unknown;
 }
 
 }  // namespace
