@@ -29,33 +29,23 @@ void ActionEase::update(float t) {
 
 // The class and parameter names are pasted into declarations, where parentheses cannot go.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define LX_DEFINE_EASE(Name, expression)         \
-    Name* Name::create(ActionInterval* action) { \
-        auto* a = new Name();                    \
-        if (!a->initWithAction(action)) {        \
-            delete a;                            \
-            return nullptr;                      \
-        }                                        \
-        a->autorelease();                        \
-        return a;                                \
-    }                                            \
-    Name* Name::clone() const {                  \
-        return create(inner_->clone());          \
-    }                                            \
-    float Name::ease(float t) const {            \
-        return expression;                       \
+#define LX_DEFINE_EASE(Name, expression)                  \
+    Name* Name::create(ActionInterval* action) {          \
+        auto* a = new Name();                             \
+        return initialized(a, a->initWithAction(action)); \
+    }                                                     \
+    Name* Name::clone() const {                           \
+        return create(inner_->clone());                   \
+    }                                                     \
+    float Name::ease(float t) const {                     \
+        return expression;                                \
     }
 
 #define LX_DEFINE_EASE_PARAM(Name, Param, expression)         \
     Name* Name::create(ActionInterval* action, float Param) { \
         auto* a = new Name();                                 \
-        if (!a->initWithAction(action)) {                     \
-            delete a;                                         \
-            return nullptr;                                   \
-        }                                                     \
         a->Param##_ = Param;                                  \
-        a->autorelease();                                     \
-        return a;                                             \
+        return initialized(a, a->initWithAction(action));     \
     }                                                         \
     Name* Name::clone() const {                               \
         return create(inner_->clone(), Param##_);             \

@@ -57,6 +57,13 @@ bool Node::init() {
 
 // --- hierarchy ---
 
+void Node::insertInDrawOrder(Node* child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextOrderOfArrival();
+    children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawsBefore), child);
+    noteChange();
+}
+
 void Node::addChild(Node* child) {
     addChild(child, child ? child->localZOrder_ : 0, child ? child->tag_ : INVALID_TAG);
 }
@@ -73,10 +80,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->retain();
     child->tag_ = tag;
     child->parent_ = this;
-    child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextOrderOfArrival();
-    children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawsBefore), child);
-    noteChange();
+    insertInDrawOrder(child, localZOrder);
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -155,10 +159,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (it == children_.end())
         return;
     children_.erase(it);
-    child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextOrderOfArrival();
-    children_.insert(std::upper_bound(children_.begin(), children_.end(), child, drawsBefore), child);
-    noteChange();
+    insertInDrawOrder(child, localZOrder);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -193,10 +194,7 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(const Size& size) {
-    if (size == contentSize_)
-        return;
-    contentSize_ = size;
-    noteChange();
+    change(contentSize_, size);
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {

@@ -187,6 +187,8 @@ protected:
         }
     }
     void visitChildren(DrawContext& context, const Mat4& transform, bool before);
+    // Puts the child (not in the list) in its place for the z order, as the last of its z.
+    void insertInDrawOrder(Node* child, int localZOrder);
     // Runs a life-cycle step on each child, over a copy of the list (a step may add or remove
     // children); one removed before its turn is passed over.
     void passToChildren(void (Node::*step)());

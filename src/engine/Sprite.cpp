@@ -11,12 +11,7 @@ namespace {
 template <typename F>
 Sprite* makeSprite(F&& init) {
     auto* sprite = new Sprite();
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return initialized(sprite, init(sprite));
 }
 
 }  // namespace

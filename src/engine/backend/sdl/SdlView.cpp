@@ -16,12 +16,7 @@ SdlView* currentView = nullptr;
 void SdlView::install(const WindowOptions& options, std::optional<RendererChoice::Kind> only) {
     View::setFactory([options, only](const std::string& title) -> View* {
         auto* view = new SdlView();
-        if (!view->open(title, options, only)) {
-            delete view;
-            return nullptr;
-        }
-        view->autorelease();
-        return view;
+        return initialized(view, view->open(title, options, only));
     });
 }
 
