@@ -36,19 +36,13 @@ bool parseNumbers(const std::string& text, float* out, int count) {
     return found == count;
 }
 
-bool readVec(const PlistValue* v, Vec2& out) {
+// "{x,y}" as a point or a size.
+template <typename Pair>
+bool readPair(const PlistValue* v, Pair& out) {
     float n[2];
     if (!v || !parseNumbers(v->asString(), n, 2))
         return false;
-    out = Vec2(n[0], n[1]);
-    return true;
-}
-
-bool readSize(const PlistValue* v, Size& out) {
-    float n[2];
-    if (!v || !parseNumbers(v->asString(), n, 2))
-        return false;
-    out = Size(n[0], n[1]);
+    out = Pair(n[0], n[1]);
     return true;
 }
 
@@ -97,26 +91,21 @@ bool readFrame(const PlistValue& dict, int format, FrameLayout& f) {
             break;
         }
         case 1:
-        case 2: {
-            if (!readRect(dict.find("frame"), f.rect))
-                return false;
-            readVec(dict.find("offset"), f.offset);
-            if (!readSize(dict.find("sourceSize"), f.original))
-                f.original = f.rect.size;
-            if (const PlistValue* r = dict.find("rotated"))
-                f.rotated = r->asBool();
-            break;
-        }
+        case 2:
         case 3: {
-            if (!readRect(dict.find("textureRect"), f.rect))
+            // Format 3 names the same four values its own way.
+            const bool three = format == 3;
+            if (!readRect(dict.find(three ? "textureRect" : "frame"), f.rect))
                 return false;
-            readVec(dict.find("spriteOffset"), f.offset);
-            if (!readSize(dict.find("spriteSourceSize"), f.original))
+            readPair(dict.find(three ? "spriteOffset" : "offset"), f.offset);
+            if (!readPair(dict.find(three ? "spriteSourceSize" : "sourceSize"), f.original))
                 f.original = f.rect.size;
-            if (const PlistValue* r = dict.find("textureRotated"))
+            if (const PlistValue* r = dict.find(three ? "textureRotated" : "rotated"))
                 f.rotated = r->asBool();
+            if (!three)
+                break;
             Size spriteSize;
-            if (readSize(dict.find("spriteSize"), spriteSize))
+            if (readPair(dict.find("spriteSize"), spriteSize))
                 f.rect.size = spriteSize;
             if (const PlistValue* a = dict.find("aliases")) {
                 for (const PlistValue& alias : a->items())
