@@ -64,10 +64,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_)
-        return;
-    text_ = text;
-    markDirty();
+    restyle(text_, text);
 }
 
 void Label::setFontFile(const std::string& fontFile) {
@@ -79,10 +76,7 @@ void Label::setFontFile(const std::string& fontFile) {
 }
 
 void Label::setFontSize(float points) {
-    if (points == fontSize_)
-        return;
-    fontSize_ = points;
-    markDirty();
+    restyle(fontSize_, points);
 }
 
 void Label::setDimensions(float width, float height) {
@@ -106,10 +100,7 @@ void Label::setHorizontalAlignment(TextHAlignment hAlign) {
 }
 
 void Label::setTextColor(const Color4B& color) {
-    if (color == textColor_)
-        return;
-    textColor_ = color;
-    markDirty();
+    restyle(textColor_, color);
 }
 
 void Label::enableOutline(const Color4B& color, float width) {
@@ -231,10 +222,7 @@ bool Label::isTextCut() const {
 }
 
 void Label::setMaxWidth(float width) {
-    if (width == maxWidth_)
-        return;
-    maxWidth_ = width;
-    markDirty();
+    restyle(maxWidth_, width);
 }
 
 const Size& Label::getContentSize() const {

@@ -80,6 +80,14 @@ protected:
         dirty_ = true;
         noteChange();
     }
+    // Sets what the text is drawn from, laying it out again only when the value differs.
+    template <typename T>
+    void restyle(T& property, const T& value) {
+        if (!(property == value)) {
+            property = value;
+            markDirty();
+        }
+    }
     void updateTexture() const;
     TextStyle textStyle(float fontSize) const;
     bool doesNotFit(const TextImage& image) const;
