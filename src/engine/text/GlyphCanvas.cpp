@@ -308,22 +308,17 @@ std::vector<uint8_t> GlyphCanvas::composite(const Layers& layers) const {
     std::vector<uint8_t> rgba(count * 4);
     for (size_t i = 0; i < count; ++i) {
         uint8_t* out = &rgba[i * 4];
-        // Most of a label is empty: no blending to do there.
-        if (fill_[i] == 0 && (outline.empty() || outline[i] == 0) && (shadow.empty() || shadow[i] == 0)) {
-            out[0] = bottom.r;
-            out[1] = bottom.g;
-            out[2] = bottom.b;
-            out[3] = 0;
-            continue;
-        }
         Rgba pixel;
-        if (!shadow.empty()) {
-            over(pixel, layers.shadowColor, shadow[i] / 255.0f);
+        // Most of a label is empty: no blending to do there.
+        if (fill_[i] != 0 || (!outline.empty() && outline[i] != 0) || (!shadow.empty() && shadow[i] != 0)) {
+            if (!shadow.empty()) {
+                over(pixel, layers.shadowColor, shadow[i] / 255.0f);
+            }
+            if (!outline.empty()) {
+                over(pixel, layers.outline, outline[i] / 255.0f);
+            }
+            over(pixel, layers.fill, fill_[i] / 255.0f);
         }
-        if (!outline.empty()) {
-            over(pixel, layers.outline, outline[i] / 255.0f);
-        }
-        over(pixel, layers.fill, fill_[i] / 255.0f);
         if (pixel.a <= 0.0f) {
             out[0] = bottom.r;
             out[1] = bottom.g;
