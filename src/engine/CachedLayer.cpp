@@ -128,9 +128,11 @@ void CachedLayer::visit(DrawContext& context, const Mat4& parentTransform, bool 
         return;
     }
     const Mat4 transform = parentTransform * getNodeToParentTransform();
-    // The picture's rows run from its bottom up, as an off-screen target keeps them.
+    // The picture's rows run from its bottom up, as an off-screen target keeps them. Its colours
+    // are premultiplied: a fade dims them with their alpha.
     const uint8_t opacity = getDisplayedOpacity();
-    context.drawRect(picture_.get(), transform, pictureArea_, 0.0f, 1.0f, 1.0f, 0.0f, Color4B(255, 255, 255, opacity));
+    context.drawRect(picture_.get(), transform, pictureArea_, 0.0f, 1.0f, 1.0f, 0.0f,
+                     Color4B(opacity, opacity, opacity, opacity));
     if (opacity == 255) {
         context.list().hideBehindLast(shownOpaqueArea(context, transform));
     }
@@ -194,6 +196,7 @@ bool CachedLayer::refreshPicture() {
             return false;
         }
         picture_->setContentScale(static_cast<float>(wide) / area.size.width);
+        picture_->setPremultipliedAlpha(true);
     }
     const bool inPart = !isEmpty(part);
     DrawList pass(picture_.get(), !inPart, Color4B::TRANSPARENT);

@@ -7,7 +7,8 @@
 //
 // The picture covers what the children draw within the node's content rectangle (whole window
 // pixels around it); whatever a child draws outside that rectangle is not shown while the node
-// caches. Where its children are known to paint every pixel opaque (a
+// caches. Its colours come out premultiplied by their alpha (drawn over transparent pixels) and
+// are blended so. Where its children are known to paint every pixel opaque (a
 // board's wood), the quad tells the frame so: what lies behind it there is neither drawn nor
 // redrawn when it changes. A director that draws every frame whole (tests, benchmarks)
 // draws the children directly, as a plain node does.

@@ -76,6 +76,11 @@ public:
     // Unique for the run: a texture made later at the same address has another id.
     unsigned long long getId() const { return id_; }
     bool isRenderTarget() const { return renderTarget_; }
+    // The colours are already multiplied by their alpha, as drawing onto a transparent render
+    // target leaves them: renderers then blend the picture as "colour + what lies under it times
+    // one less its alpha" (otherwise "colour times alpha + ..."), and a tint goes on every channel.
+    void setPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
+    bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
 
     // Backend slot: the renderer's record of the picture (a StoredPicture), freed by the
     // renderer that made it when the texture dies.
@@ -101,6 +106,7 @@ private:
     float largestDrawScale_ = 0.0f;
     bool renderTarget_ = false;
     bool opaque_ = false;
+    bool premultipliedAlpha_ = false;
     bool fileBacked_ = false;
     bool fileBroken_ = false;
     unsigned int version_ = 0;

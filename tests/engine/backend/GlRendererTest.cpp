@@ -284,6 +284,28 @@ TEST_F(GlRendererTest, RenderTargetIsStoredUpsideDownAndShowsUprightWhenMirrored
     EXPECT_EQ(at(150, 230), (Rgb{0, 0, 255}));  // unmirrored it is upside down
 }
 
+// Drawn over a clear target, a translucent colour comes out times its alpha: the target blended
+// as premultiplied shows it as drawing it straight on the frame does, and tinted, as faded.
+TEST_F(GlRendererTest, APremultipliedTargetShowsWhatWasDrawnIntoIt) {
+    Texture2D* target = Texture2D::createRenderTarget(100, 100);
+    target->setContentScale(1.0f);
+    target->setPremultipliedAlpha(true);
+    const Color4B translucent(250, 120, 40, 96);
+    painter_.beginRenderTarget(target, true, Color4B(0, 0, 0, 0));
+    quad(nullptr, 0, 0, 100, 100, translucent);
+    painter_.endRenderTarget();
+    beginFrame();
+    quad(nullptr, 0, 0, 100, 100, translucent);
+    quad(target, 100, 0, 200, 100, kWhite, true);
+    quad(nullptr, 200, 0, 300, 100, Color4B(250, 120, 40, 48));
+    quad(target, 300, 0, 400, 100, Color4B(128, 128, 128, 128), true);
+    endFrame();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(at(150, 50)[k], at(50, 50)[k], 1) << "channel " << k;
+        EXPECT_NEAR(at(350, 50)[k], at(250, 50)[k], 1) << "faded, channel " << k;
+    }
+}
+
 TEST_F(GlRendererTest, PerspectiveDivideIsUndone) {
     // A quad sent as the engine sends a tilted one: x, y after the divide plus w.
     beginFrame();

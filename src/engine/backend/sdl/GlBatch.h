@@ -21,6 +21,7 @@ struct GlBatchState {
     GLuint texture = 0;
     GLuint program = 0;
     float alphaThreshold = -1.0f;  // >= 0 in a stencil pass: fragments at or below it are dropped
+    bool premultiplied = false;    // the texture's colours are premultiplied by their alpha
 
     bool operator==(const GlBatchState&) const = default;
 };

@@ -194,6 +194,11 @@ void GlRenderer::applyState(const GlBatchState& state) {
         uniforms.alphaThreshold = state.alphaThreshold;
     }
     uniforms.valid = true;
+    if (premultipliedBlend_ != state.premultiplied) {
+        gl_.BlendFuncSeparate(state.premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                              GL_ONE_MINUS_SRC_ALPHA);
+        premultipliedBlend_ = state.premultiplied;
+    }
     if (boundTexture_ != state.texture) {
         gl_.BindTexture(GL_TEXTURE_2D, state.texture);
         boundTexture_ = state.texture;
@@ -358,8 +363,10 @@ void GlRenderer::setCommonState() {
     gl_.Disable(GL_STENCIL_TEST);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Enable(GL_BLEND);
-    // Straight alpha for colour; the alpha channel accumulates coverage so render targets stay correct.
+    // Straight alpha for colour; the alpha channel accumulates coverage so render targets stay
+    // correct (their colours come out premultiplied, and are blended so when drawn: applyState).
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    premultipliedBlend_ = false;
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.StencilMask(0xFF);
     gl_.ClearStencil(0);
@@ -383,7 +390,9 @@ void GlRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
             corner.v = view.offsetV + corner.v * view.scaleV;
         }
     }
-    batch_.addQuad(stateFor(view.name), corners);
+    GlBatchState state = stateFor(view.name);
+    state.premultiplied = texture != nullptr && texture->hasPremultipliedAlpha();
+    batch_.addQuad(state, corners);
     ++quads_;
 }
 

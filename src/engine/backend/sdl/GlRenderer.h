@@ -115,6 +115,7 @@ private:
     };
     GLuint boundProgram_ = 0;
     GLuint boundTexture_ = 0;
+    bool premultipliedBlend_ = false;
     ProgramUniforms plainUniforms_;
     ProgramUniforms stencilUniforms_;
     int quads_ = 0;

@@ -67,14 +67,18 @@ void shade(const SoftTexels* texels, const Fragment& fragment, uint32_t out[4]) 
     }
 }
 
-// Straight-alpha "over": rgb = s * a + d * (1 - a), alpha = a + d.a * (1 - a).
-uint32_t blendOver(const uint32_t source[4], uint32_t destination) {
+// "Over": rgb = s * a + d * (1 - a) with straight alpha, s + d * (1 - a) with premultiplied;
+// alpha = a + d.a * (1 - a).
+uint32_t blendOver(const uint32_t source[4], uint32_t destination, bool premultiplied) {
     const uint32_t weight = blendWeight(source[3]);
     const uint32_t keep = kOne16 - weight;
+    const uint32_t share = premultiplied ? kOne16 : weight;
     constexpr uint32_t kRound = 1u << 23;
     uint32_t word = 0;
     for (int k = 0; k < 3; ++k) {
-        const uint32_t mixed = source[k] * weight + (channel(destination, k) << 8) * keep + kRound;
+        // A premultiplied colour is never above its alpha; a rounding step over it would carry.
+        const uint32_t colour = premultiplied ? std::min(source[k], source[3]) : source[k];
+        const uint32_t mixed = colour * share + (channel(destination, k) << 8) * keep + kRound;
         word |= (mixed >> 24) << (8 * k);
     }
     const uint32_t alpha = source[3] * kOne16 + (channel(destination, 3) << 8) * keep + kRound;
@@ -171,7 +175,7 @@ void fillTriangleGenerally(const SoftDraw& draw, const SoftRect& clip, const Sof
             }
             uint32_t colour[4];
             shade(draw.texels, fragment, colour);
-            row[x] = blendOver(colour, row[x]);
+            row[x] = blendOver(colour, row[x], draw.texels != nullptr && draw.texels->premultiplied);
         }
     });
 }

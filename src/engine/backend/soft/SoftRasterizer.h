@@ -1,6 +1,7 @@
 #pragma once
 // The CPU pixel loops of the software renderer: triangles and quads, textured (bilinear,
-// clamped to the edge) or plain, blended with straight alpha, cut by a scissor and a stencil.
+// clamped to the edge) or plain, blended with straight alpha (premultiplied where the texels say
+// so), cut by a scissor and a stencil.
 // It draws the pictures the GL renderer draws, within one 8-bit rounding step: pixel centres
 // at +0.5, shared edges drawn once (a centre on one belongs to the shape right of it or, on a
 // level edge, to the one above it on the picture, as in GL), texture positions at 1/256 of a
@@ -30,6 +31,7 @@ struct SoftTexels {
     bool opaque = false;  // every texel's alpha is 255 (lets a draw skip blending)
     // Where the texels are opaque, when not all are: a draw reading only those skips blending.
     const SoftOpaqueBlocks* opaqueBlocks = nullptr;
+    bool premultiplied = false;  // colours already times their alpha (a render target's picture)
 };
 
 // A corner in the image's memory space: x to the right, y down the rows (pixel centres at

@@ -345,9 +345,13 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
     SoftTexels texels;
     if (texture) {
         const SoftTextureRecord* record = recordFor(texture);
-        texels = SoftTexels{record->words.data(), record->storedWidth,
-                            record->storedHeight, record->storedWidth,
-                            record->opaque,       texture->isRenderTarget() ? nullptr : &record->opaqueBlocks};
+        texels = SoftTexels{record->words.data(),
+                            record->storedWidth,
+                            record->storedHeight,
+                            record->storedWidth,
+                            record->opaque,
+                            texture->isRenderTarget() ? nullptr : &record->opaqueBlocks,
+                            texture->hasPremultipliedAlpha()};
     }
     SoftDraw draw;
     SoftStencil stencil;

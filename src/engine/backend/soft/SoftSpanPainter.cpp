@@ -36,20 +36,29 @@ inline Lanes tinted(Lanes texel, bool white, Lanes inverseColour) {
 }
 
 // Two pixels' 8.8 colours over what the pixels hold (only the first when not both).
-inline void putOver(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour) {
+inline void putOver(uint32_t* pixels, Lanes colour, bool both, SoftSpanPainter::Blend blend) {
     const uint32_t alpha = colour[3];
     const uint32_t nextAlpha = colour[7];
     if ((alpha | nextAlpha) == 0) {
         return;  // a transparent fragment leaves the pixel as it is
     }
     Words2 words;
-    if (opaqueColour && alpha == kFull88 && nextAlpha == kFull88) {
+    if (blend.opaqueColour && alpha == kFull88 && nextAlpha == kFull88) {
         words = narrow(colour);
     } else {
         Lanes weight = alphaOfEach(colour);
         weight += weight >> 8;
         const Lanes destination = widen(pixels[0], both ? pixels[1] : pixels[0]) << 8;
-        const Lanes blended = mulHigh(colour, weight | kAlphaLanes) + mulHigh(destination, splat(0xffff) - weight);
+        Lanes share = weight | kAlphaLanes;
+        if (blend.premultiplied) {
+            // Premultiplied colours carry their alpha already: added whole, none above its alpha
+            // (a rounding step above it would carry past 255).
+            const Lanes alphas = alphaOfEach(colour);
+            const auto above = reinterpret_cast<Lanes>(colour > alphas);
+            colour = (colour & ~above) | (alphas & above);
+            share = splat(0xffff);
+        }
+        const Lanes blended = mulHigh(colour, share) + mulHigh(destination, splat(0xffff) - weight);
         // An opaque fragment beside a translucent one is written as it would be beside an opaque
         // one: the blend's products round a level low now and then, and which pixels share a
         // pair changes with where a redrawn part starts.
@@ -64,7 +73,7 @@ inline void putOver(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour
 
 // Straight into the pixels when the colours are known to be opaque, else over them.
 template <bool kOpaque>
-inline void put(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour) {
+inline void put(uint32_t* pixels, Lanes colour, bool both, SoftSpanPainter::Blend blend) {
     if constexpr (kOpaque) {
         const Words2 words = narrow(colour);
         pixels[0] = words[0];
@@ -72,7 +81,7 @@ inline void put(uint32_t* pixels, Lanes colour, bool both, bool opaqueColour) {
             pixels[1] = words[1];
         }
     } else {
-        putOver(pixels, colour, both, opaqueColour);
+        putOver(pixels, colour, both, blend);
     }
 }
 
@@ -105,7 +114,10 @@ inline Lanes between(Lanes a, Lanes b, Lanes across) {
 }  // namespace
 
 SoftSpanPainter::SoftSpanPainter(const SoftTexels* texels, Color4B colour, const SoftStencil* stencil)
-    : texels_(texels), stencil_(stencil), white_(colour == Color4B::WHITE), opaqueColour_(colour.a == 255) {
+    : texels_(texels),
+      stencil_(stencil),
+      white_(colour == Color4B::WHITE),
+      blend_{colour.a == 255, texels != nullptr && texels->premultiplied} {
     const uint8_t channels[4] = {colour.b, colour.g, colour.r, colour.a};
     for (int k = 0; k < 4; ++k) {
         const uint32_t factor = colourFactor(channels[k] / 255.0);
@@ -226,7 +238,7 @@ void SoftSpanPainter::paintRectangleRow(uint32_t* row, const uint8_t* stencilRow
     sampling.first = columns.first.data() - firstColumn;
     sampling.across = columns.across.data() - static_cast<ptrdiff_t>(4) * firstColumn;
     sampling.lowest = columns.lowest;
-    const bool opaque = texels_->opaque && opaqueColour_;
+    const bool opaque = texels_->opaque && blend_.opaqueColour;
     if (down == 0 && columns.allSingle) {
         if (columns.consecutive && opaque && white_ && stencilRow == nullptr) {
             std::memcpy(row + x0, top + sampling.first[x0], static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
@@ -283,12 +295,12 @@ void SoftSpanPainter::paintSingleRow(uint32_t* row, const uint8_t* stencilRow, i
                                      const RowSampling& s) const {
     const bool white = white_;
     const Lanes inverseColour = inverseColour_;
-    const bool opaqueColour = opaqueColour_;
+    const Blend blend = blend_;
     forPairs(stencilRow, x0, x1, [&](int x, bool both) LUMARIX_SOFT_INLINE {
         const int first = s.first[x];
         const int next = s.first[both ? x + 1 : x];
         const Lanes texels = next == first + 1 ? widenAt(s.top + first) : widen(s.top[first], s.top[next]);
-        put<kOpaque>(row + x, tinted(texels << 8, white, inverseColour), both, opaqueColour);
+        put<kOpaque>(row + x, tinted(texels << 8, white, inverseColour), both, blend);
     });
 }
 
@@ -297,7 +309,7 @@ void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow,
                                        const RowSampling& s) const {
     const bool white = white_;
     const Lanes inverseColour = inverseColour_;
-    const bool opaqueColour = opaqueColour_;
+    const Blend blend = blend_;
     const uint8_t* empty = kOpaque ? nullptr : emptyChunks_.data() + 1;
     const auto chunkOf = [&](int texel) { return static_cast<int>(static_cast<unsigned>(texel - s.lowest) / kChunk); };
     // Each pixel's texel and the one after it are side by side in the filtered row.
@@ -311,7 +323,7 @@ void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow,
         const Lanes a = __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 0, 1, 2, 3);
         const Lanes b = __builtin_shufflevector(pair, pair, 4, 5, 6, 7, 4, 5, 6, 7);
         const Lanes across = joined(s.across + static_cast<ptrdiff_t>(4) * x, s.across + static_cast<ptrdiff_t>(4) * x);
-        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), false, opaqueColour);
+        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), false, blend);
     };
     const auto paint = [&](int x, bool both) LUMARIX_SOFT_INLINE {
         if (!both) {
@@ -339,7 +351,7 @@ void SoftSpanPainter::paintFilteredRow(uint32_t* row, const uint8_t* stencilRow,
             b = __builtin_shufflevector(left, right, 4, 5, 6, 7, 12, 13, 14, 15);
         }
         const Lanes across = loadLanes(s.across + static_cast<ptrdiff_t>(4) * x);
-        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), true, opaqueColour);
+        put<kOpaque>(row + x, tinted(between(a, b, across), white, inverseColour), true, blend);
     };
     if (kOpaque || !s.passOver) {
         forPairs(stencilRow, x0, x1, paint);
@@ -379,7 +391,7 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
     const uint32_t* pixels = texels_->pixels;
     const ptrdiff_t stride = texels_->stride;
     const bool white = white_;
-    const bool opaqueColour = opaqueColour_;
+    const Blend blend = blend_;
     const Lanes inverseColour = inverseColour_;
     // top: each pixel's texel and the one right of it; bottom: the same a row further down.
     const auto paint = [&](Lanes top[2], Lanes bottom[2], uint32_t across[2], uint32_t down[2], int x,
@@ -400,7 +412,7 @@ void SoftSpanPainter::paintStepping(uint32_t* row, const uint8_t* stencilRow, in
         const Lanes lower = __builtin_shufflevector(bottom[0], bottom[1], 0, 1, 2, 3, 8, 9, 10, 11) * stay +
                             __builtin_shufflevector(bottom[0], bottom[1], 4, 5, 6, 7, 12, 13, 14, 15) * right;
         const Lanes texel = between(upper, lower, perPixel(down[0] << 8, down[1] << 8));
-        putOver(row + x, tinted(texel, white, inverseColour), both, opaqueColour);
+        putOver(row + x, tinted(texel, white, inverseColour), both, blend);
     };
     // Clamping to the edge gives the same beyond a texel past it, so positions stop there.
     const int64_t uLowest = int64_t{-2} << 32;
@@ -496,7 +508,7 @@ void SoftSpanPainter::paintAlongOneRow(uint32_t* row, int x0, int x1, int64_t u,
     }
     const uint16_t* filtered = out - static_cast<ptrdiff_t>(4) * lowest;
     const bool white = white_;
-    const bool opaqueColour = opaqueColour_;
+    const Blend blend = blend_;
     const Lanes inverseColour = inverseColour_;
     for (int x = x0; x < x1; x += 2) {
         const bool both = x + 1 < x1;
@@ -512,7 +524,7 @@ void SoftSpanPainter::paintAlongOneRow(uint32_t* row, int x0, int x1, int64_t u,
         }
         const Lanes across =
             perPixel((static_cast<uint32_t>(first) & 255u) << 8, (static_cast<uint32_t>(second) & 255u) << 8);
-        putOver(row + x, tinted(between(a, b, across), white, inverseColour), both, opaqueColour);
+        putOver(row + x, tinted(between(a, b, across), white, inverseColour), both, blend);
     }
 }
 
@@ -520,7 +532,7 @@ void SoftSpanPainter::fillPlain(uint32_t* row, const uint8_t* stencilRow, int x0
     if (plain_[3] == 0) {
         return;  // transparent: nothing changes
     }
-    if (opaqueColour_ && stencilRow == nullptr) {
+    if (blend_.opaqueColour && stencilRow == nullptr) {
         std::fill(row + x0, row + x1, narrow(plain_)[0]);
         return;
     }

@@ -35,6 +35,13 @@ struct SoftSteps {
 
 class SoftSpanPainter {
 public:
+    // How a draw's colours go over the pixels: the colour is opaque (an opaque texel needs no
+    // blend), the texels' colours are premultiplied by their alpha.
+    struct Blend {
+        bool opaqueColour = true;
+        bool premultiplied = false;
+    };
+
     // texels may be null (a plain colour); stencil, when given, is only tested.
     SoftSpanPainter(const SoftTexels* texels, Color4B colour, const SoftStencil* stencil);
 
@@ -87,7 +94,7 @@ private:
     const SoftTexels* texels_;
     const SoftStencil* stencil_;
     bool white_ = true;
-    bool opaqueColour_ = true;
+    Blend blend_;
     soft::Lanes inverseColour_{};  // 65536 - colour factor, at most 65535
     soft::Lanes plain_{};          // the plain colour as 8.8 channels
     std::vector<uint16_t> filteredRow_;

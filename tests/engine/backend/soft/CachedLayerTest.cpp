@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/Director.h"
@@ -220,6 +222,48 @@ TEST_F(CachedLayerTest, AChangeOnAnOpaqueDrawingRedrawsOnlyItsPart) {
         spot->removeFromParent();
         layer_->setCaching(false);
     }
+}
+
+// Channels off by more than `levels` between two frames.
+int channelsOffBy(const Image& a, const Image& b, int levels) {
+    int off = 0;
+    for (size_t i = 0; i < a.getData().size(); ++i) {
+        off += std::abs(a.getData()[i] - b.getData()[i]) > levels ? 1 : 0;
+    }
+    return off;
+}
+
+// Soft edges and a fade: what was drawn over the picture's clear pixels carries its alpha in its
+// colours, and is blended so (blended as straight alpha, its rims came out darker).
+TEST_F(CachedLayerTest, TranslucentDrawingsShowAsTheyDoDrawnDirectly) {
+    Image glow(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* texel = &glow.data()[(static_cast<size_t>(y) * 32 + x) * 4];
+            texel[0] = 250;
+            texel[1] = static_cast<uint8_t>(8 * x);
+            texel[2] = 40;
+            texel[3] = static_cast<uint8_t>(std::min(255, 16 * std::min({x, y, 31 - x, 31 - y})));
+        }
+    }
+    Sprite* spot = Sprite::createWithTexture(Texture2D::createWithImage(glow));
+    spot->setScale(6.0f);
+    spot->setPosition(Vec2(300, 1100));
+    spot->setOpacity(170);
+    layer_->addChild(spot);
+    const Image direct = frameAfterStep();
+    layer_->setCaching(true);
+    const Image cached = frameAfterStep();
+    ASSERT_NE(layer_->getPicture(), nullptr);
+    EXPECT_EQ(channelsOffBy(cached, direct, 1), 0) << "a level of rounding at most";
+    // The picture faded whole against each child faded on its own (they do not overlap).
+    layer_->setOpacity(100);
+    const Image fadedCached = frameAfterStep();
+    layer_->setCaching(false);
+    layer_->setCascadesColorAndOpacity(true);
+    const Image fadedDirect = frameAfterStep();
+    EXPECT_GT(channelsOffBy(fadedDirect, direct, 8), 10000) << "the fade shows";
+    EXPECT_EQ(channelsOffBy(fadedCached, fadedDirect, 1), 0);
 }
 
 TEST_F(CachedLayerTest, DrawingEveryFrameWholeDrawsTheChildrenThemselves) {

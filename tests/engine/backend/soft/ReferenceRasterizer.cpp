@@ -114,9 +114,10 @@ void fillTriangle(const SoftDraw& draw, const SoftPoint& p0, const SoftPoint& p1
             uint32_t& pixel = image.pixels[static_cast<ptrdiff_t>(y) * image.stride + x];
             const Rgba dest = unpack(pixel);
             const double a = source[3];
+            const bool premultiplied = draw.texels != nullptr && draw.texels->premultiplied;
             Rgba out{};
             for (int n = 0; n < 3; ++n) {
-                out[n] = source[n] * a + dest[n] * (1 - a);
+                out[n] = (premultiplied ? source[n] : source[n] * a) + dest[n] * (1 - a);
             }
             out[3] = a + dest[3] * (1 - a);
             pixel = pack(out);

@@ -135,6 +135,18 @@ Picture detailed() {
     });
 }
 
+// What drawing over clear pixels leaves: soft-edged colours already times their alpha, a few
+// texels a level above it (rounding), some transparent.
+Picture premultiplied() {
+    Picture picture(12, 10, [](int x, int y) {
+        const auto alpha = static_cast<uint32_t>(std::min(255, 40 * std::min({x, y, 11 - x, 9 - y})));
+        const auto scaled = [&](uint32_t channel) { return std::min(255u, channel * alpha / 255 + (x == 3 ? 1 : 0)); };
+        return argb(alpha, scaled(250), scaled(static_cast<uint32_t>(20 * x)), scaled(90));
+    });
+    picture.texels.premultiplied = true;
+    return picture;
+}
+
 struct DrawCase {
     std::string name;
     int width = 16;
@@ -170,7 +182,9 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
     const Picture stars = sparse();
     const Picture spots = fewSpots();
     const Picture noise = detailed();
+    const Picture ahead = premultiplied();
     const Color4B tint(200, 100, 50, 180);
+    const Color4B fade(150, 150, 150, 150);
     const std::vector<DrawCase> cases = {
         {"tinted texture blended over a colour", 16, 16, argb(255, 10, 200, 30), &tinted,
          rectangle(2, 2, 14, 14, 0, 0, 1, 1, tint)},
@@ -276,6 +290,17 @@ TEST(SoftRasterizer, DrawsWhatTheModelDraws) {
         {"scissor beyond the image", 8, 8, argb(255, 20, 20, 20), &tinted, rectangle(-4, -4, 12, 12, 0, 0, 1, 1),
          SoftRect{-10, -10, 20, 20}},
         {"into a transparent target", 12, 12, 0, &tinted, rectangle(1, 1, 11, 11, 0, 0, 1, 1, tint)},
+        {"premultiplied picture one texel to a pixel", 16, 14, argb(255, 40, 200, 90), &ahead,
+         rectangle(2, 2, 14, 12, 0, 0, 1, 1)},
+        {"premultiplied picture at a fractional offset, faded", 16, 14, argb(255, 40, 200, 90), &ahead,
+         rectangle(1.375f, 2.25f, 13.375f, 12.25f, 0, 0, 1, 1, fade)},
+        {"premultiplied picture leaning back",
+         20,
+         14,
+         argb(255, 0, 30, 60),
+         &ahead,
+         {corner(0.5f, 13.5f, 0, 1), corner(19.25f, 13.5f, 1, 1), corner(15.0f, 1.25f, 1, 0),
+          corner(4.75f, 1.25f, 0, 0)}},
     };
     for (const DrawCase& c : cases) {
         for (const bool generalOnly : {true, false}) {
