@@ -57,6 +57,8 @@ void BaseDialog::hangRopes() {
     const float insetY = boardBox.size.height * kOpaqueRim;
     holder->setOpaqueArea(lx::Rect(boardBox.getMinX() + insetX, boardBox.getMinY() + insetY,
                                    boardBox.size.width - 2.0f * insetX, boardBox.size.height - 2.0f * insetY));
+    // The ropes run up to the screen's top: drawn on their own, they keep the board's picture to its size.
+    holder->setPictureBounds(boardBox);
     leftRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.2f, boardBox.getMaxY());
     rightRope->setPosition(boardBox.getMinX() + boardBox.size.width * 0.8f, boardBox.getMaxY());
     DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);

@@ -60,6 +60,8 @@ bool PauseDialog::init() {
     board->addChild(leftRope, -1);
     board->addChild(rightRope, -1);
     DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);
+    // The ropes run up to the screen's top: drawn on their own, they keep the board's picture to its size.
+    holder->setPictureBounds(board->getBoundingBox());
 
     addButtons();
     sizeListener =
@@ -74,6 +76,7 @@ void PauseDialog::followScreen(const lx::Size& screen) {
     size = screen;
     DialogMotion::refit(holder, board, screen);
     DialogMotion::reachAboveScreen(holder, leftRope, rightRope, size);
+    holder->setPictureBounds(board->getBoundingBox());
 }
 
 void PauseDialog::addButtons() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/Director.h"
@@ -128,6 +130,7 @@ void CachedLayer::visit(DrawContext& context, const Mat4& parentTransform, bool 
         return;
     }
     const Mat4 transform = parentTransform * getNodeToParentTransform();
+    drawApart(context, transform);
     // The picture's rows run from its bottom up, as an off-screen target keeps them. Its colours
     // are premultiplied: a fade dims them with their alpha.
     const uint8_t opacity = getDisplayedOpacity();
@@ -175,6 +178,7 @@ bool CachedLayer::refreshPicture() {
         DrawContext contentContext(content, size);
         visitContent(contentContext);
     }
+    takeApart(content);
     std::vector<Rect> shown = shownExtents(content);
     const Rect area = drawnArea(shown, scale);
     const int wide = static_cast<int>(std::lround(area.size.width * scale));
@@ -234,6 +238,55 @@ bool CachedLayer::refreshPicture() {
     return true;
 }
 
+void CachedLayer::takeApart(DrawList& content) {
+    drawnApart_.clear();
+    apartVertices_.clear();
+    if (isEmpty(pictureBounds_)) {
+        return;
+    }
+    // A hundredth of a point: what rounding leaves of an edge drawn on the bounds.
+    constexpr float kEdge = 0.01f;
+    const Rect& b = pictureBounds_;
+    std::vector<DrawCommand>& commands = content.commands();
+    size_t apart = 0;
+    for (; apart < commands.size(); ++apart) {
+        const DrawCommand& command = commands[apart];
+        const Rect& e = command.extent;
+        const bool within = e.getMinX() >= b.getMinX() - kEdge && e.getMaxX() <= b.getMaxX() + kEdge &&
+                            e.getMinY() >= b.getMinY() - kEdge && e.getMaxY() <= b.getMaxY() + kEdge;
+        // Drawn again through the node's transform from its flat corners: nothing in depth of its own.
+        const std::span<const Vertex> vertices = std::as_const(content).vertices(command);
+        const bool flat =
+            std::all_of(vertices.begin(), vertices.end(), [](const Vertex& vertex) { return vertex.w == 1.0f; });
+        if (command.isClipping() || within || !flat) {
+            break;
+        }
+        drawnApart_.push_back(command);
+        drawnApart_.back().firstVertex = static_cast<uint32_t>(apartVertices_.size());
+        apartVertices_.insert(apartVertices_.end(), vertices.begin(), vertices.end());
+    }
+    commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(apart));
+}
+
+void CachedLayer::drawApart(DrawContext& context, const Mat4& transform) {
+    for (const DrawCommand& command : drawnApart_) {
+        shownApart_.resize(command.vertexCount);
+        for (size_t i = 0; i < shownApart_.size(); ++i) {
+            const Vertex& flat = apartVertices_[command.firstVertex + i];
+            Vertex& shown = shownApart_[i];
+            shown = context.project(transform.transformPoint(Vec3(flat.x, flat.y, 0.0f)));
+            shown.u = flat.u;
+            shown.v = flat.v;
+            shown.color = flat.color;
+        }
+        if (command.kind == DrawCommand::Kind::Quad) {
+            context.list().addQuad(command.texture, shownApart_.data());
+        } else {
+            context.list().addTriangles(shownApart_.data(), static_cast<int>(shownApart_.size()));
+        }
+    }
+}
+
 std::vector<Rect> CachedLayer::shownExtents(const DrawList& content) const {
     const Size size = getContentSize();
     // What each open clip lets through at most: around its stencil, or anywhere when inverted.
@@ -286,7 +339,15 @@ Rect CachedLayer::drawnArea(const std::vector<Rect>& shown, float scale) {
     for (const Rect& rect : shown) {
         all = around(all, rect);
     }
-    return isEmpty(all) ? Rect() : toWholePixels(all, scale);
+    if (isEmpty(all)) {
+        return Rect();
+    }
+    // A border of clear pixels: moved by the swing, the picture's edge falls between pixel
+    // centres, and a drawing reaching its last row would lose that row's softened edge.
+    const float border = static_cast<float>(kClearBorder) / scale;
+    return toWholePixels(Rect(all.getMinX() - border, all.getMinY() - border, all.size.width + 2.0f * border,
+                              all.size.height + 2.0f * border),
+                         scale);
 }
 
 Rect CachedLayer::changedPart(const DrawList& content, const std::vector<Rect>& shown, float scale) const {

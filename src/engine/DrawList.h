@@ -7,8 +7,8 @@
 // y up (the window is winSize; a render target is its own size). Perspective is already applied:
 // x, y are after the divide, and `w` is the clip w of the vertex (1 for anything flat). A GL
 // backend gets perspective-correct texturing by sending (ndc.x * w, ndc.y * w, 0, w) as
-// gl_Position. Blending is straight alpha: SRC_ALPHA, ONE_MINUS_SRC_ALPHA; the colour is
-// multiplied into the texel.
+// gl_Position. Blending is straight alpha: SRC_ALPHA, ONE_MINUS_SRC_ALPHA (ONE, ONE_MINUS_SRC_ALPHA
+// for a picture whose colours are premultiplied); the colour is multiplied into the texel.
 //
 // Clipping nests like a stack: BeginClip(threshold, inverted), then the stencil's drawings (not
 // shown; a stencil pixel counts where its alpha > threshold, and threshold >= 1 counts every

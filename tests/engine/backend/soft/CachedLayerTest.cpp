@@ -77,7 +77,8 @@ TEST_F(CachedLayerTest, AtRestItShowsWhatItsChildrenDrawThemselves) {
     layer_->setCaching(true);
     const Image cached = frameAfterStep();
     ASSERT_NE(layer_->getPicture(), nullptr);
-    EXPECT_EQ(layer_->getPicture()->getPixelsWide(), 120) << "around what its children draw, a pixel to a pixel";
+    EXPECT_EQ(layer_->getPicture()->getPixelsWide(), 120 + 2 * CachedLayer::kClearBorder)
+        << "around what its children draw, a pixel to a pixel";
     EXPECT_TRUE(cached.getData() == direct.getData());
 }
 
@@ -231,6 +232,30 @@ int channelsOffBy(const Image& a, const Image& b, int levels) {
         off += std::abs(a.getData()[i] - b.getData()[i]) > levels ? 1 : 0;
     }
     return off;
+}
+
+// A board hanging on a rope that runs up out of the window: the picture holds the board alone
+// (the rope, behind it, is drawn as it is), and at rest the frame is the one the children draw.
+TEST_F(CachedLayerTest, ThePictureHoldsTheBoardAloneAndTheRopeIsDrawnBehindIt) {
+    Sprite* rope = Sprite::createWithTexture(noise(4, 64));
+    rope->setScale(8.0f);
+    rope->setPosition(Vec2(760, 1400));  // up to 1656, beyond the window's top (1536)
+    layer_->addChild(rope, -1);
+    const Rect board = picture_->getBoundingBox();
+    layer_->setPictureBounds(board);
+    const Image direct = frameAfterStep();
+    layer_->setCaching(true);
+    const Image cached = frameAfterStep();
+    ASSERT_NE(layer_->getPicture(), nullptr);
+    // Four points to a pixel.
+    EXPECT_EQ(layer_->getPicture()->getPixelsWide(), 120 + 2 * CachedLayer::kClearBorder);
+    EXPECT_EQ(layer_->getPicture()->getPixelsHigh(), 90 + 2 * CachedLayer::kClearBorder);
+    EXPECT_TRUE(cached.getData() == direct.getData());
+    // Without the bounds the picture reaches from the board's foot to the window's top, along the rope.
+    layer_->setPictureBounds(Rect());
+    frameAfterStep();
+    const int boardFoot = static_cast<int>(board.getMinY()) / 4;
+    EXPECT_EQ(layer_->getPicture()->getPixelsHigh(), kHeight - boardFoot + 2 * CachedLayer::kClearBorder);
 }
 
 // Soft edges and a fade: what was drawn over the picture's clear pixels carries its alpha in its
