@@ -52,6 +52,9 @@ public:
     ~TwentyPairsIn() {
         MTilesManager::getInstance()->endGame();
         GameInfo::destroyInstance();
+        // The pairs' saves, before the folder goes: a write still in flight otherwise races the
+        // removal (which then throws, ending the program).
+        GameFileWriter::shared().finish();
         std::filesystem::remove_all(data);
     }
 
@@ -153,7 +156,6 @@ void BM_MovesLeftLabelAfterAPair(benchmark::State& state) {
         label->setString(words + std::to_string(moves + (++round % 2)));
         benchmark::DoNotOptimize(label->getContentSize());
     }
-    GameFileWriter::shared().finish();  // the pairs' saves, before the folder goes
     counters(state, game, 0);
 }
 BENCHMARK(BM_MovesLeftLabelAfterAPair)->Unit(benchmark::kMicrosecond);
