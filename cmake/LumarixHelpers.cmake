@@ -36,10 +36,15 @@ function(lumarix_add_test name)
     gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
-# lumarix_add_benchmark(NAME [ASSETS] SOURCES ... LIBS ...): a Google Benchmark program (not run by
-# ctest). ASSETS: it reads the built assets, so they are built first.
+# lumarix_add_benchmark(NAME [ASSETS] [DISPLAY] [SMOKE regex] SOURCES ... LIBS ...): a Google
+# Benchmark program. ASSETS: it reads the built assets, so they are built first. Beside the tests,
+# each program is also run once with the shortest timing as a CTest smoke run (label "bench", and
+# "display" with DISPLAY: it opens a window), failing on a crash, a sanitizer's finding or a
+# benchmark that reports an error: the programs cannot rot unseen. SMOKE names the benchmarks the
+# smoke run takes where running all would take long (each sets a screen up anew); times are read
+# from a release build, never from these runs.
 function(lumarix_add_benchmark name)
-    cmake_parse_arguments(B "ASSETS" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "ASSETS;DISPLAY" "SMOKE" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     if(B_ASSETS AND TARGET lumarix_assets)
         add_dependencies(${name} lumarix_assets)
@@ -48,6 +53,22 @@ function(lumarix_add_benchmark name)
     target_compile_definitions(${name} PRIVATE LUMARIX_TEST_ASSETS_DIR="${LUMARIX_ASSETS_DIR}/"
                                                LUMARIX_TEST_SOURCE_DIR="${LUMARIX_SOURCE_DIR}/")
     lumarix_set_warnings(${name})
+    if(B_DISPLAY AND LUMARIX_SANITIZE)
+        # The display's libraries keep allocations for the life of the process, as in the tests.
+        target_sources(${name} PRIVATE ${LUMARIX_SOURCE_DIR}/tests/engine/backend/ThirdPartyLeaks.cpp)
+    endif()
+    if(LUMARIX_BUILD_TESTS)
+        set(filter .)
+        if(B_SMOKE)
+            set(filter "${B_SMOKE}")
+        endif()
+        add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0.000001 "--benchmark_filter=${filter}")
+        set(labels bench)
+        if(B_DISPLAY)
+            list(APPEND labels display)
+        endif()
+        set_tests_properties(${name}.smoke PROPERTIES LABELS "${labels}" FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+    endif()
 endfunction()
 
 # lumarix_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir)

@@ -22,7 +22,8 @@ lx::Scene* tileScene() {
     scene->addChild(board);
     for (int i = 0; i < kSprites; ++i) {
         auto* tile = lx::Sprite::createWithTexture(lx::Texture2D::placeholder());
-        tile->setPosition(static_cast<float>(100 + (i % 20) * 90), static_cast<float>(100 + (i / 20) * 90));
+        const int row = i / 20;
+        tile->setPosition(static_cast<float>(100 + (i % 20) * 90), static_cast<float>(100 + row * 90));
         board->addChild(tile, i % 5);
         tile->runAction(lx::RepeatForever::create(
             lx::Sequence::create(lx::EaseSineInOut::create(lx::MoveBy::create(0.4f, lx::Vec2(30, 10))),

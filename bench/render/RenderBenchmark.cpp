@@ -48,8 +48,10 @@ Scene* makeScene() {
     for (int i = 0; i < kSprites; ++i) {
         const float cell = 64.0f;
         const int index = i % 64;
-        auto* sprite = Sprite::createWithTexture(sheet, Rect((index % 8) * cell, (index / 8) * cell, cell, cell));
-        sprite->setPosition(60.0f + (i % 20) * 100.0f, 80.0f + (i / 20) * 95.0f);
+        const int sheetRow = index / 8;
+        const int row = i / 20;
+        auto* sprite = Sprite::createWithTexture(sheet, Rect((index % 8) * cell, sheetRow * cell, cell, cell));
+        sprite->setPosition(60.0f + (i % 20) * 100.0f, 80.0f + row * 95.0f);
         sprite->runAction(RepeatForever::create(RotateBy::create(3.0f, 360.0f)));
         sprite->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(1.0f, Vec2(20, 10)), MoveBy::create(1.0f, Vec2(-20, -10)))));
@@ -59,7 +61,8 @@ Scene* makeScene() {
         auto* label = Label::createWithTTF("Level " + std::to_string(i + 1) + " 00:42",
                                            "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", 48);
         label->enableOutline(Color4B(0, 0, 0, 255), 3);
-        label->setPosition(200.0f + (i % 5) * 400.0f, 1350.0f + (i / 5) * 80.0f);
+        const int row = i / 5;
+        label->setPosition(200.0f + (i % 5) * 400.0f, 1350.0f + row * 80.0f);
         scene->addChild(label);
     }
     return scene;

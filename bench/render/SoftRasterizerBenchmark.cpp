@@ -234,8 +234,9 @@ void BM_SoftTiles500(benchmark::State& state) {
             const float x = static_cast<float>((i * 37) % (kWidth - tileWidth));
             const float y = static_cast<float>((i * 53) % (kHeight - tileHeight));
             const int frame = i % 64;
+            const int frameRow = frame / 8;
             const float u0 = static_cast<float>(frame % 8) / 8.0f;
-            const float v0 = static_cast<float>(frame / 8) / 8.0f;
+            const float v0 = static_cast<float>(frameRow) / 8.0f;
             const float u1 = u0 + 1.0f / 8.0f;
             const float v1 = v0 + 1.0f / 8.0f;
             const SoftPoint corners[4] = {corner(x, y + tileHeight, u0, v1, Color4B::WHITE),
