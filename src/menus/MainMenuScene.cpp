@@ -6,6 +6,7 @@
 #include "dialogs/DialogMotion.h"
 #include "dialogs/ShopDialog.h"
 #include "engine/Director.h"
+#include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Log.h"
 #include "engine/MenuFocus.h"
@@ -200,6 +201,7 @@ void MainMenuScene::rebuildIfReshaped() {
         }
     }
     dragon->setPositionX((covered ? kDragonAway : kDragonHome) * visibleSize.width);
+    restDragon(covered);
     mainMenu->setEnabled(!covered);
     showButtons(!covered);
 }
@@ -342,6 +344,22 @@ void MainMenuScene::showButtons(bool shown) {
 
 void MainMenuScene::moveDragonTo(float shareOfWidth) {
     dragon->stopAllActions();
-    dragon->runAction(
-        lx::MoveTo::create(kDragonSeconds, lx::Vec2(shareOfWidth * visibleSize.width, dragon->getPositionY())));
+    restDragon(false);
+    lx::FiniteTimeAction* slide =
+        lx::MoveTo::create(kDragonSeconds, lx::Vec2(shareOfWidth * visibleSize.width, dragon->getPositionY()));
+    if (shareOfWidth == kDragonHome) {
+        dragon->runAction(slide);
+        return;
+    }
+    dragon->runAction(lx::Sequence::create(slide, lx::CallFunc::create([this] { restDragon(true); })));
+}
+
+// Off the screen its bones would go on being posed and drawn every frame for nobody.
+void MainMenuScene::restDragon(bool resting) {
+    dragon->setVisible(!resting);
+    if (resting) {
+        dragon->pause();
+    } else {
+        dragon->resume();
+    }
 }

@@ -84,7 +84,10 @@ private:
     void showButtons(bool shown);
     // A dialog covers the menu (the buttons are off).
     bool isCovered() const { return covered; }
+    // Slides the dragon to its place; away from the screen, it rests there.
     void moveDragonTo(float shareOfWidth);
+    // A resting dragon is not drawn and holds its pose, which it takes up again when it wakes.
+    void restDragon(bool resting);
     // Whether the desktop leaderboard covers the menu.
     bool isLeaderboardShown() const;
     // The landscape, logo and buttons are placed for the screen's shape, so a window of another

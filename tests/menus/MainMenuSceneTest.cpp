@@ -13,6 +13,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/MenuFocus.h"
+#include "engine/SkeletonNode.h"
 #include "engine/SpriteFrameCache.h"
 #include "menus/MenuLandscape.h"
 #include "menus/SelectGameDialog.h"
@@ -221,6 +222,30 @@ TEST_F(MainMenuSceneTest, PlayOpensTheLevelSelectionOverTheCoveredMenuUntilItClo
     EXPECT_TRUE(menu->getGearFace()->isVisible());
     world.harness().advance(MainMenuScene::kDragonSeconds);
     EXPECT_FLOAT_EQ(dragonX(), home);
+}
+
+TEST_F(MainMenuSceneTest, TheDragonRestsOutOfSightUnderADialogAndGoesOnFromTheSamePose) {
+    MainMenuScene* menu = open();
+    auto* dragon = dynamic_cast<lx::SkeletonNode*>(menu->getDragon());
+    ASSERT_NE(dragon, nullptr);
+    ASSERT_GT(dragon->getDuration(), 0.0f);
+    world.harness().tapNode(menu->getPlayItem());
+    world.harness().advance(MainMenuScene::kDragonSeconds + 0.1f);
+    EXPECT_FALSE(dragon->isVisible());
+    const float pose = dragon->getCurrentTime();
+    world.harness().advance(2.0f);
+    EXPECT_EQ(dragon->getCurrentTime(), pose) << "no bone moves while the level selection covers it";
+
+    selection()->backCallback(nullptr);
+    waitUntilClosed([this] { return selection(true) != nullptr; });
+    EXPECT_TRUE(dragon->isVisible());
+    world.harness().advance(0.25f);
+    const float duration = dragon->getDuration();
+    const float onFrom = std::fmod(dragon->getCurrentTime() - pose + duration, duration);
+    EXPECT_GT(onFrom, 0.0f) << "it moves again";
+    EXPECT_LT(onFrom, 0.5f) << "from the pose it rested in";
+    world.harness().advance(MainMenuScene::kDragonSeconds);
+    EXPECT_FLOAT_EQ(dragonX(), 0.2f * world.harness().director().getVisibleSize().width);
 }
 
 TEST_F(MainMenuSceneTest, PlayWithThePanelDownRaisesItFirst) {
