@@ -56,8 +56,15 @@ std::string buttonKindName(const lx::Node& node) {
 }  // namespace
 
 void AppDelegate::installSceneMakers() {
-    SceneRouter::setHomeMaker(MainMenuScene::createScene);
-    SceneRouter::setPlayMaker([](const PlaySetup& setup) { return GameScene::createScene(setup); });
+    // The first screen after the splash loads the interface sheets (its files are in by then).
+    SceneRouter::setHomeMaker([] {
+        SplashScene::loadSpriteSheets();
+        return MainMenuScene::createScene();
+    });
+    SceneRouter::setPlayMaker([](const PlaySetup& setup) {
+        SplashScene::loadSpriteSheets();
+        return GameScene::createScene(setup);
+    });
 }
 
 void AppDelegate::createSingletons() {

@@ -52,7 +52,6 @@ bool SplashScene::init() {
     scheduleOnce([this](float dt) { nextScene(dt); }, kNextSceneDelay, "nextScene");
     // The sign-in runs while the splash shows; nothing waits for its outcome.
     GameCenter::login();
-    loadSpriteSheets();
     return true;
 }
 
@@ -75,7 +74,9 @@ void SplashScene::addLogo() {
 void SplashScene::loadSpriteSheets() {
     auto* frames = lx::SpriteFrameCache::getInstance();
     for (const char* sheet : kSpriteSheets) {
-        frames->addSpriteFramesWithFile(sheet);
+        if (!frames->isSheetLoaded(sheet)) {
+            frames->addSpriteFramesWithFile(sheet);
+        }
     }
     for (const SheetScale& sheet : kLargestDrawScales) {
         if (lx::Texture2D* texture = lx::TextureCache::getInstance()->getTextureForKey(sheet.picture)) {
@@ -93,6 +94,7 @@ void SplashScene::nextScene(float /*dt*/) {
         return;
     }
     lx::ScreenFiles::prepare(SceneRouter::kPlayFiles, [] {
+        loadSpriteSheets();
         // A level left in the middle comes back as it was, before anything else.
         if (lx::Scene* resumed = GameScene::createResumedScene()) {
             SceneRouter::fadeTo(resumed);

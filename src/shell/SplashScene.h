@@ -9,8 +9,10 @@ namespace lx {
 class Scene;
 }
 
-// The first screen: the logo springs up on white while the interface sheets load, and after
-// kNextSceneDelay seconds the game fades to its home screen. Keeps no state of its own.
+// The first screen: the logo springs up on white, and after kNextSceneDelay seconds the game
+// fades to its home screen. It draws nothing from the interface sheets, so its first frame waits
+// neither for them nor, in the browser, for their files: the screen after it loads them once
+// they are in. Keeps no state of its own.
 class SplashScene : public lx::LayerColor {
 public:
     // The interface sheets every other screen takes its frames from, in loading order.
@@ -28,10 +30,12 @@ public:
     ~SplashScene() override;
 
     bool init() override;
-    // Runs once, kNextSceneDelay seconds after the splash starts: the services, then the fade
-    // to the game left in the middle, or else to the home screen.
+    // Runs once, kNextSceneDelay seconds after the splash starts: the services, then, once the
+    // next screen's files are in, the interface sheets and the fade to the game left in the
+    // middle, or else to the home screen.
     void nextScene(float dt);
-    // The sheets every screen after the splash draws from.
+    // The sheets every screen after the splash draws from, those not loaded yet; each screen the
+    // router makes asks for them first (at once when they are in).
     static void loadSpriteSheets();
 
 private:

@@ -140,14 +140,22 @@ TEST_P(SplashSceneTest, WaitsForTheFilesOfTheScreenItHandsOverTo) {
 
 INSTANTIATE_TEST_SUITE_P(ArtScales, SplashSceneTest, ::testing::Values(1.0f, 0.5f));
 
-TEST(SplashSheetsTest, LoadsTheFiveInterfaceSheetsInOrder) {
+// The splash's first frame draws no interface sheet and waits for none; the screen it hands over
+// to loads all five, in order.
+TEST(SplashSheetsTest, TheScreenAfterTheSplashLoadsTheFiveInterfaceSheetsInOrder) {
     // An empty asset tree: every sheet is missing, and the log tells the order they were asked for.
     const fs::path empty = fs::path(::testing::TempDir()) / ("lumarix_nosheets_" + std::to_string(::getpid()));
     fs::create_directories(empty);
     lx::TestHarness::Options options;
     options.resourceRoot = empty.string() + "/";
     lx::TestHarness harness(options);
+    AppDelegate::installSceneMakers();
     harness.runScene(SplashScene::createScene());
+    harness.advance(SplashScene::kNextSceneDelay - 0.1f);
+    for (const char* sheet : SplashScene::kSpriteSheets) {
+        EXPECT_FALSE(harness.logContains(sheet)) << sheet << " was asked for while the splash showed";
+    }
+    harness.advance(0.2f);
 
     std::vector<std::size_t> order;
     for (const char* sheet : SplashScene::kSpriteSheets) {
