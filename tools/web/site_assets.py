@@ -29,16 +29,16 @@ SCALES = ("HD", "HDR")
 SCREENS = {
     # Before the game starts: the splash and what the game reads as it launches. Every
     # translation (the settings switch the language at any moment), the level files (counted at
-    # launch), the interface sheets the splash loads for every screen after it.
-    "start": ["i18n/*.xml", "levels/*.umm", "@/ui*.plist", "@/ui*.png", "@/logotype.png", "@/tile_conf*.xml"],
-    # The main menu and the boards over it: the fonts (the splash writes nothing), the light
-    # beams' tile sheets, the dragon, the crown's glint; the music and the buttons' and boards'
-    # sounds.
-    "menu": ["i18n/*.ttf", "i18n/*.otf", "@/tile2.*", "@/tile4.*", "@/Skeleton.csb", "@/logo_korona_blik.png",
-             "sounds/background_music.mp3", "sounds/btn_clicked.mp3", "sounds/dialog.mp3"],
+    # launch), the interface sheets' lists (small, in the start's pack).
+    "start": ["i18n/*.xml", "levels/*.umm", "@/ui*.plist", "@/logotype.png", "@/tile_conf*.xml"],
+    # The main menu and the boards over it: the interface sheets' pictures and the fonts (the
+    # splash draws neither), the light beams' tile sheets, the dragon, the crown's glint; the
+    # music and the buttons' and boards' sounds.
+    "menu": ["@/ui*.png", "i18n/*.ttf", "i18n/*.otf", "@/tile2.*", "@/tile4.*", "@/Skeleton.csb",
+             "@/logo_korona_blik.png", "sounds/background_music.mp3", "sounds/btn_clicked.mp3", "sounds/dialog.mp3"],
     # The play screen (which a game left in the middle opens straight from the splash): the
-    # fonts, its backgrounds, the tile sets and every sound.
-    "play": ["i18n/*.ttf", "i18n/*.otf", "@/game_bg_*.png", "@/tile2.*", "@/tile4.*", "sounds/*.mp3"],
+    # interface sheets and the fonts, its backgrounds, the tile sets and every sound.
+    "play": ["@/ui*.png", "i18n/*.ttf", "i18n/*.otf", "@/game_bg_*.png", "@/tile2.*", "@/tile4.*", "sounds/*.mp3"],
 }
 # Served, never read by the game.
 UNREAD = ["i18n/OFL.txt"]

@@ -345,7 +345,8 @@ Module.printErr = function (text) { console.log(text); };
     arrived.forEach(function (file) { writeAsset(file[0], file[1]); });
     arrived = [];
   });
-  var stored = Promise.all([scriptRun, holdFolder()]).then(mountStorage).then(function () {
+  // The lock only decides whether this tab writes the folder back: both run at once.
+  var stored = Promise.all([scriptRun.then(mountStorage), holdFolder()]).then(function () {
     pageTimes.stored = performance.now();
   });
   setTimeout(probeWebGl, 0);
