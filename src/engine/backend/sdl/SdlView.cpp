@@ -142,11 +142,7 @@ void SdlView::refreshFrameSize() {
     int width = 0;
     int height = 0;
     if (soft_) {
-        // After a resize SDL makes the surface anew: the frame is drawn whole into the new one.
-        if (surface_.refresh()) {
-            soft_->surfaceLost();
-            soft_->setSurface(surface_.pixels(), surface_.width(), surface_.height(), surface_.stride());
-        }
+        adoptNewSurface();
         width = surface_.width();
         height = surface_.height();
     } else if (gl_) {
@@ -212,32 +208,27 @@ void SdlView::swapBuffers() {
 }
 
 void SdlView::present(SdlWindowSurface& surface, SoftRenderer& renderer) {
-    bool shown = false;
-    if (renderer.windowDrawnWhole()) {
-        shown = surface.showWhole();
-    } else {
-        std::vector<SdlWindowSurface::Part> parts;
-        for (const SoftRenderer::WindowPart& part : renderer.windowPartsDrawn()) {
-            parts.push_back({part.x, part.y, part.width, part.height});
-        }
-        shown = surface.show(parts);
-    }
+    const bool shown = renderer.windowDrawnWhole() ? surface.showWhole() : surface.show(renderer.windowPartsDrawn());
     if (!shown) {
         renderer.surfaceLost();  // made anew on the way (a resize): the next frame is drawn whole
     }
     renderer.windowShown();
 }
 
+bool SdlView::adoptNewSurface() {
+    if (!surface_.refresh()) {
+        return false;
+    }
+    soft_->surfaceLost();
+    soft_->setSurface(surface_.pixels(), surface_.width(), surface_.height(), surface_.stride());
+    return true;
+}
+
 bool SdlView::showAgain() {
     if (!soft_) {
         return false;  // a swapped back buffer holds nothing known: the frame is drawn again
     }
-    if (surface_.refresh()) {
-        soft_->surfaceLost();
-        soft_->setSurface(surface_.pixels(), surface_.width(), surface_.height(), surface_.stride());
-        return false;
-    }
-    return surface_.showWhole();
+    return !adoptNewSurface() && surface_.showWhole();
 }
 
 void SdlView::end() {

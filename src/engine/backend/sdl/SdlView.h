@@ -66,6 +66,9 @@ private:
     void describe(const RendererChoice& choice);
     // Routes the engine's clipboard to the system's.
     static void installClipboard();
+    // After a resize SDL makes the window's surface anew: the CPU renderer then draws into the
+    // new one, its next frame whole. False when the surface is the one drawn into before.
+    bool adoptNewSurface();
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> gl_;

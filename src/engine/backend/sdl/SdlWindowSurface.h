@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/soft/SoftRenderer.h"
+
 struct SDL_Window;
 struct SDL_Surface;
 union SDL_Event;
@@ -15,10 +17,9 @@ namespace lx {
 
 class SdlWindowSurface {
 public:
-    // Pixels from the top-left corner, as the surface counts them.
-    struct Part {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    // Pixels from the top-left corner, as the surface counts them and the CPU renderer says
+    // what it drew.
+    using Part = SoftRenderer::WindowPart;
 
     SdlWindowSurface() = default;
     ~SdlWindowSurface();
