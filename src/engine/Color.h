@@ -13,11 +13,6 @@ struct Color3B {
 
     static const Color3B WHITE;
     static const Color3B BLACK;
-    static const Color3B RED;
-    static const Color3B GREEN;
-    static const Color3B BLUE;
-    static const Color3B YELLOW;
-    static const Color3B GRAY;
 };
 
 struct Color4B {

@@ -7,23 +7,10 @@ namespace lx {
 const Vec2 Vec2::ZERO{0.0f, 0.0f};
 const Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};
 const Vec2 Vec2::ANCHOR_BOTTOM_LEFT{0.0f, 0.0f};
-const Vec2 Vec2::ANCHOR_TOP_LEFT{0.0f, 1.0f};
-const Vec2 Vec2::ANCHOR_BOTTOM_RIGHT{1.0f, 0.0f};
-const Vec2 Vec2::ANCHOR_TOP_RIGHT{1.0f, 1.0f};
-const Vec2 Vec2::ANCHOR_MIDDLE_LEFT{0.0f, 0.5f};
-const Vec2 Vec2::ANCHOR_MIDDLE_RIGHT{1.0f, 0.5f};
-const Vec2 Vec2::ANCHOR_MIDDLE_TOP{0.5f, 1.0f};
-const Vec2 Vec2::ANCHOR_MIDDLE_BOTTOM{0.5f, 0.0f};
 const Size Size::ZERO{0.0f, 0.0f};
-const Rect Rect::ZERO{0.0f, 0.0f, 0.0f, 0.0f};
 
 const Color3B Color3B::WHITE{255, 255, 255};
 const Color3B Color3B::BLACK{0, 0, 0};
-const Color3B Color3B::RED{255, 0, 0};
-const Color3B Color3B::GREEN{0, 255, 0};
-const Color3B Color3B::BLUE{0, 0, 255};
-const Color3B Color3B::YELLOW{255, 255, 0};
-const Color3B Color3B::GRAY{166, 166, 166};
 const Color4B Color4B::WHITE{255, 255, 255, 255};
 const Color4B Color4B::BLACK{0, 0, 0, 255};
 const Color4B Color4B::TRANSPARENT{0, 0, 0, 0};

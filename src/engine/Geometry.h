@@ -41,13 +41,6 @@ struct Vec2 {
     static const Vec2 ZERO;
     static const Vec2 ANCHOR_MIDDLE;
     static const Vec2 ANCHOR_BOTTOM_LEFT;
-    static const Vec2 ANCHOR_TOP_LEFT;
-    static const Vec2 ANCHOR_BOTTOM_RIGHT;
-    static const Vec2 ANCHOR_TOP_RIGHT;
-    static const Vec2 ANCHOR_MIDDLE_LEFT;
-    static const Vec2 ANCHOR_MIDDLE_RIGHT;
-    static const Vec2 ANCHOR_MIDDLE_TOP;
-    static const Vec2 ANCHOR_MIDDLE_BOTTOM;
 };
 
 inline constexpr Vec2 operator*(float s, const Vec2& v) {
@@ -107,8 +100,6 @@ struct Rect {
         return {minX, minY, maxX - minX, maxY - minY};
     }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
-
-    static const Rect ZERO;
 };
 
 }  // namespace lx
