@@ -26,12 +26,10 @@ bool visibleUpTo(const Node* node) {
 
 // A node under the scope that carries a focus of its own is another dialog: its buttons are not ours.
 bool hasOwnFocus(const Node* node, const MenuFocus* ours) {
-    for (const Node* child : node->getChildren()) {
-        if (child != ours && dynamic_cast<const MenuFocus*>(child) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<Node*>& children = node->getChildren();
+    return std::any_of(children.begin(), children.end(), [ours](const Node* child) {
+        return child != ours && dynamic_cast<const MenuFocus*>(child) != nullptr;
+    });
 }
 
 Vec2 centreOnScreen(const MenuItem* item) {
