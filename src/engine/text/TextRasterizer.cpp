@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/text/FontCache.h"
@@ -66,11 +67,9 @@ LaidOutLine layOutLine(const ShapedParagraph& paragraph, const LineRange& range)
             continue;
         }
         Segment segment{run.level, {}};
-        for (const ShapedGlyph& glyph : run.glyphs) {
-            if (glyph.cluster >= range.start && glyph.cluster < range.end) {
-                segment.glyphs.push_back(glyph);
-            }
-        }
+        std::copy_if(
+            run.glyphs.begin(), run.glyphs.end(), std::back_inserter(segment.glyphs),
+            [&](const ShapedGlyph& glyph) { return glyph.cluster >= range.start && glyph.cluster < range.end; });
         segments.push_back(std::move(segment));
     }
     reorderByLevels(segments);
@@ -98,10 +97,6 @@ std::vector<std::u32string> splitParagraphs(const std::u32string& text) {
 
 float alignedOffset(float free, int alignment) {
     return alignment == 0 ? 0.0f : alignment == 1 ? std::floor(free / 2.0f) : free;
-}
-
-TextImage emptyImage() {
-    return TextImage{};
 }
 
 // Larger than any texture a GPU takes; a runaway text is cut here rather than eating memory.
@@ -135,7 +130,7 @@ TextLayout TextRasterizer::layOut(const std::string& utf8, const TextStyle& styl
     std::lock_guard<std::mutex> lock(cache.mutex());
     std::shared_ptr<FontFace> font = cache.face(style.fontPath, style.faceIndex, std::max(1.0f, style.fontSize * ppp));
     if (!font) {
-        return TextLayout{emptyImage(), nullptr};
+        return TextLayout{TextImage{}, nullptr};
     }
 
     auto text = std::make_shared<LaidOutText>();
