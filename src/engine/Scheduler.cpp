@@ -40,12 +40,7 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
         if (timer.target == target)
             timer.removed = true;
     }
-    for (UpdateEntry& entry : updates_) {
-        if (entry.target == target)
-            entry.removed = true;
-    }
-    if (!updating_)
-        compact();
+    unscheduleUpdate(target);
 }
 
 void Scheduler::unscheduleAll() {
