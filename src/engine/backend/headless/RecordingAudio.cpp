@@ -1,5 +1,7 @@
 #include "engine/backend/headless/RecordingAudio.h"
 
+#include <algorithm>
+
 namespace lx {
 
 int RecordingAudio::play(const std::string& fullPath, bool loop, float volume) {
@@ -60,14 +62,10 @@ void RecordingAudio::setLoop(int id, bool loop) {
 }
 
 size_t RecordingAudio::playCount(const std::string& name) const {
-    size_t n = 0;
-    for (const Call& call : calls_) {
-        if (call.what == "play" && call.path.size() >= name.size() &&
-            call.path.compare(call.path.size() - name.size(), name.size(), name) == 0) {
-            ++n;
-        }
-    }
-    return n;
+    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [&name](const Call& call) {
+        return call.what == "play" && call.path.size() >= name.size() &&
+               call.path.compare(call.path.size() - name.size(), name.size(), name) == 0;
+    }));
 }
 
 }  // namespace lx
