@@ -230,7 +230,14 @@ bool CachedLayer::refreshPicture() {
     partRedraws_ += inPart ? 1 : 0;
     shownContent_ = std::move(content);
     shownExtents_ = std::move(shown);
-    picture_->noteContentChanged();
+    if (inPart) {
+        // The picture's u runs from its left edge, v from its bottom (its first row).
+        picture_->noteContentChanged(Rect((part.getMinX() - area.getMinX()) / area.size.width,
+                                          (part.getMinY() - area.getMinY()) / area.size.height,
+                                          part.size.width / area.size.width, part.size.height / area.size.height));
+    } else {
+        picture_->noteContentChanged();
+    }
     pictureDigest_ = digest;
     pictureArea_ = area;
     pictureValid_ = true;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/Renderer.h"
+#include "engine/Texture2D.h"
 
 namespace lx {
 
@@ -20,11 +22,18 @@ constexpr int kMarginPixels = 2;
 // no mark the eye can follow, and a slow drift draws every few ticks instead of every tick.
 constexpr float kDriftPixels = 0.25f;
 
+// The same drawing of the same picture, but for its vertices and the picture's pixels.
+bool samePictureApartFromVertices(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.textureId == b.textureId && a.alphaThreshold == b.alphaThreshold &&
+           a.inverted == b.inverted && a.vertexCount == b.vertexCount;
+}
+
 // The same drawing moved by less than `pixels` in x and y (window pixels per target point:
-// toPixels), its perspective unchanged to the same precision.
+// toPixels), its perspective unchanged to the same precision. Its picture may have changed: a
+// board whose row glides still waits where it is shown.
 bool driftsLessThan(const DrawCommand& now, std::span<const Vertex> vertices, const DrawCommand& shown,
                     std::span<const Vertex> shownVertices, float pixels, const Vec2& toPixels) {
-    if (!now.sameApartFromVertices(shown) || vertices.empty()) {
+    if (!samePictureApartFromVertices(now, shown) || vertices.empty()) {
         return false;
     }
     // GL divides by w and interpolates in perspective: scaling every w alike changes nothing,
@@ -42,6 +51,71 @@ bool driftsLessThan(const DrawCommand& now, std::span<const Vertex> vertices, co
             return false;
         }
     }
+    return true;
+}
+
+// A corner in homogeneous target space (x w, y w, w), where a flat rectangle seen in perspective
+// is a parallelogram and its texture coordinates run linearly.
+struct Homogeneous {
+    float xw = 0.0f;
+    float yw = 0.0f;
+    float w = 0.0f;
+};
+
+Homogeneous homogeneous(const Vertex& v) {
+    return Homogeneous{v.x * v.w, v.y * v.w, v.w};
+}
+
+// Where the texture coordinates `part` of the quad show (target points), `around` texels more on
+// every side (`texels`: the picture's size in texels): false when the quad is no flat rectangle
+// seen in perspective with its picture running straight along its edges.
+bool whereShown(std::span<const Vertex> quad, const Rect& part, float around, const Size& texels, Rect& shown) {
+    if (quad.size() != 4 || texels.width <= 0.0f || texels.height <= 0.0f) {
+        return false;
+    }
+    const Homogeneous h0 = homogeneous(quad[0]);
+    const Homogeneous h1 = homogeneous(quad[1]);
+    const Homogeneous h2 = homogeneous(quad[2]);
+    const Homogeneous h3 = homogeneous(quad[3]);
+    const float size = std::abs(h0.xw) + std::abs(h0.yw) + std::abs(h2.xw) + std::abs(h2.yw) + 1.0f;
+    const bool parallelogram = std::abs(h0.xw + h2.xw - h1.xw - h3.xw) <= size * 1e-5f &&
+                               std::abs(h0.yw + h2.yw - h1.yw - h3.yw) <= size * 1e-5f &&
+                               std::abs(h0.w + h2.w - h1.w - h3.w) <= (h0.w + h2.w) * 1e-5f;
+    // s runs from corner 0 to 1, t from 0 to 3; u and v each along one of them.
+    const float uS = quad[1].u - quad[0].u;
+    const float vS = quad[1].v - quad[0].v;
+    const float uT = quad[3].u - quad[0].u;
+    const float vT = quad[3].v - quad[0].v;
+    const bool straight = (vS == 0.0f && uT == 0.0f) || (uS == 0.0f && vT == 0.0f);
+    const float det = uS * vT - uT * vS;
+    if (!parallelogram || !straight || det == 0.0f || quad[2].u != quad[1].u + uT || quad[2].v != quad[1].v + vT) {
+        return false;
+    }
+    const float us[2] = {part.getMinX() - around / texels.width, part.getMaxX() + around / texels.width};
+    const float vs[2] = {part.getMinY() - around / texels.height, part.getMaxY() + around / texels.height};
+    float x0 = INFINITY;
+    float y0 = INFINITY;
+    float x1 = -INFINITY;
+    float y1 = -INFINITY;
+    for (const float u : us) {
+        for (const float v : vs) {
+            const float du = u - quad[0].u;
+            const float dv = v - quad[0].v;
+            const float s = std::clamp((du * vT - uT * dv) / det, 0.0f, 1.0f);
+            const float t = std::clamp((uS * dv - du * vS) / det, 0.0f, 1.0f);
+            const float w = h0.w + s * (h1.w - h0.w) + t * (h3.w - h0.w);
+            if (!(w > 0.0f)) {
+                return false;
+            }
+            const float x = (h0.xw + s * (h1.xw - h0.xw) + t * (h3.xw - h0.xw)) / w;
+            const float y = (h0.yw + s * (h1.yw - h0.yw) + t * (h3.yw - h0.yw)) / w;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    shown = Rect(x0, y0, x1 - x0, y1 - y0);
     return true;
 }
 
@@ -121,12 +195,12 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
     }
     std::vector<Rect> changed;
     // Behind the cover in either list: before it, in that list.
-    auto include = [&](const DrawCommand& command, size_t index, bool inCurrent) {
+    auto include = [&](const Rect& extent, size_t index, bool inCurrent) {
         const bool behind = cover_.found && index < (inCurrent ? cover_.index : cover_.previousIndex);
         if (cover_.found && !behind) {
-            changesOverCover_.push_back(command.extent);
+            changesOverCover_.push_back(extent);
         }
-        includeChange(changed, command.extent, behind);
+        includeChange(changed, extent, behind);
     };
     if (current.size() == previous.size()) {
         // The same number of commands: those equal in the same place draw the same pixels, so
@@ -139,8 +213,14 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
             if (current[i].isClipping() || previous[i].isClipping()) {
                 return false;  // what the clip lets through may change anywhere under it
             }
-            include(current[i], i, true);
-            include(previous[i], i, false);
+            Rect shownPart;
+            if (pictureChangedInPart(i, shownPart)) {
+                include(shownPart, i, true);
+                include(shownPart, i, false);
+                continue;
+            }
+            include(current[i].extent, i, true);
+            include(previous[i].extent, i, false);
         }
     } else {
         for (const std::vector<DrawCommand>* list : {&current, &previous}) {
@@ -149,7 +229,7 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
                 if (command.isClipping()) {
                     return false;  // what the clip lets through may change anywhere under it
                 }
-                include(command, i, list == &current);
+                include(command.extent, i, list == &current);
             }
         }
     }
@@ -167,6 +247,29 @@ bool FrameRecorder::changedAreas(std::vector<Rect>& areas) {
         total += areaOf(part);
     }
     return total < kWholeFrameShare * window;
+}
+
+bool FrameRecorder::pictureChangedInPart(size_t index, Rect& area) const {
+    const DrawCommand& now = current_->commands()[index];
+    const DrawCommand& then = previous_.commands()[index];
+    Rect part;
+    if (now.kind != DrawCommand::Kind::Quad || now.texture == nullptr || !samePictureApartFromVertices(now, then) ||
+        now.textureVersion != then.textureVersion + 1 || now.texture->getVersion() != now.textureVersion ||
+        !now.texture->changedOnlyIn(then.textureVersion, part)) {
+        return false;
+    }
+    const std::span<const Vertex> quad = current_->vertices(now);
+    const std::span<const Vertex> shown = previous_.vertices(then);
+    if (!std::equal(quad.begin(), quad.end(), shown.begin(), shown.end())) {
+        return false;
+    }
+    // The filtering reaches a texel beyond the part, or as many as one window pixel spans.
+    const Size texels(static_cast<float>(now.texture->getPixelsWide()),
+                      static_cast<float>(now.texture->getPixelsHigh()));
+    const Vec2 toPixels = pixelsPerPoint();
+    const float pixelsAcross = std::max(now.extent.size.width * toPixels.x, now.extent.size.height * toPixels.y);
+    const float texelsPerPixel = std::max(texels.width, texels.height) / std::max(pixelsAcross, 1.0f);
+    return whereShown(quad, part, 2.0f + 2.0f * texelsPerPixel, texels, area);
 }
 
 FrameRecorder::Cover FrameRecorder::findCover() const {
@@ -238,16 +341,14 @@ void FrameRecorder::includeChange(std::vector<Rect>& changed, const Rect& extent
 }
 
 std::vector<RedrawRect> FrameRecorder::splitAtCover(const std::vector<RedrawRect>& parts, bool keepInside) const {
-    const Vec2 toPixels = pixelsPerPoint();
-    // A change from the cover on touches the piece: in window pixels, with the parts' margin.
-    const auto changedOver = [&](int x0, int y0, int x1, int y1) {
-        return std::any_of(changesOverCover_.begin(), changesOverCover_.end(), [&](const Rect& change) {
-            return std::floor(change.getMinX() * toPixels.x) - kMarginPixels < static_cast<float>(x1) &&
-                   std::ceil(change.getMaxX() * toPixels.x) + kMarginPixels > static_cast<float>(x0) &&
-                   std::floor(change.getMinY() * toPixels.y) - kMarginPixels < static_cast<float>(y1) &&
-                   std::ceil(change.getMaxY() * toPixels.y) + kMarginPixels > static_cast<float>(y0);
-        });
-    };
+    // Inside the cover only what is drawn from it on shows: where nothing of that changed, the
+    // pixels stay (the rows of a level row gliding on a board are redrawn, not the whole board).
+    std::vector<RedrawRect> changedOver;
+    if (!keepInside && !changesOverCover_.empty()) {
+        const float window = current_->frame().winSize.width * current_->frame().winSize.height;
+        const size_t most = static_cast<size_t>(std::max(output_->redrawParts(), 1));
+        changedOver = partsInWindow(partsOf(changesOverCover_, most, kPartCostShare * window));
+    }
     std::vector<RedrawRect> pieces;
     const auto add = [&](int x0, int y0, int x1, int y1, size_t first) {
         if (x1 > x0 && y1 > y0) {
@@ -267,8 +368,15 @@ std::vector<RedrawRect> FrameRecorder::splitAtCover(const std::vector<RedrawRect
         add(x0, inY1, x1, y1, part.firstCommand);      // above it
         add(x0, inY0, inX0, inY1, part.firstCommand);  // to its left
         add(inX1, inY0, x1, inY1, part.firstCommand);  // to its right
-        if (keepInside || changedOver(inX0, inY0, inX1, inY1)) {
+        if (keepInside) {
             add(inX0, inY0, inX1, inY1, cover_.index);
+            continue;
+        }
+        // Bands across the whole piece: each row of it is drawn as when the piece is drawn whole.
+        for (const RedrawRect& change : changedOver) {
+            if (change.x < inX1 && change.x + change.width > inX0) {
+                add(inX0, std::max(inY0, change.y), inX1, std::min(inY1, change.y + change.height), cover_.index);
+            }
         }
     }
     return pieces;

@@ -18,11 +18,14 @@
 // that draws other changes: its drifts add up against that place until they are worth drawing, a
 // frame of drifts alone is not sent, and every redrawn region stays exact.
 //
+// A quad whose picture was drawn again in part only (a cached board whose level row glides),
+// unmoved, changed only where that part shows.
+//
 // A quad that hides what lies behind it (DrawCommand::hides: a dialog's board over the screen it
 // opened on), in the same place of both frames, keeps what changes behind it from counting: only
 // what changes around it is redrawn. Where a part to redraw, or the whole window, reaches into
-// what it hides, that piece is drawn from the hiding quad on, or not at all when nothing from
-// there on changed in it.
+// what it hides, that piece is drawn from the hiding quad on, and only in the rows of what changed
+// from there on (a row gliding on a dialog's board, not the board above and below it).
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -56,11 +59,14 @@ private:
         bool found = false;
     };
     Cover findCover() const;
+    // Command `index` shows the same picture in the same place as in the frame before, only a
+    // part of its pixels changed since: `area` (target points) holds where that part shows.
+    bool pictureChangedInPart(size_t index, Rect& area) const;
     // Adds the rectangle to `changed`, less what the cover hides when `behind` is before it.
     void includeChange(std::vector<Rect>& changed, const Rect& extent, bool behind) const;
     // Each part cut at the cover's edges: the pieces beside it are drawn whole, the piece inside
-    // it from the cover on, and only when a change from the cover on touches it (always, when
-    // `keepInside`).
+    // it from the cover on, and only in the rows of the changes from the cover on that touch it
+    // (all of it, when `keepInside`).
     std::vector<RedrawRect> splitAtCover(const std::vector<RedrawRect>& parts, bool keepInside) const;
     // The changed parts in target points, as many as the output redraws in one frame at most;
     // false when the frame must be drawn whole.

@@ -41,6 +41,7 @@ public:
     std::vector<uint8_t>& mutablePixels() {
         ++version_;
         opaque_ = false;
+        changedPartKnown_ = false;
         noteNewPixels();
         return pixels_;
     }
@@ -71,7 +72,24 @@ public:
     // A render target's pixels changed on the GPU (a pass drew into it).
     void noteContentChanged() {
         ++version_;
+        changedPartKnown_ = false;
         noteNewPixels();
+    }
+    // The same, within `part` alone: in texture coordinates, as a quad's u and v run over it.
+    void noteContentChanged(const Rect& part) {
+        ++version_;
+        changedPart_ = part;
+        changedPartKnown_ = true;
+        noteNewPixels();
+    }
+    // Where the pixels changed since `version` (texture coordinates), when that was the version
+    // just before and the change was noted with its part; false when it may be anywhere.
+    bool changedOnlyIn(unsigned int version, Rect& part) const {
+        if (!changedPartKnown_ || version + 1 != version_) {
+            return false;
+        }
+        part = changedPart_;
+        return true;
     }
     // Unique for the run: a texture made later at the same address has another id.
     unsigned long long getId() const { return id_; }
@@ -110,6 +128,8 @@ private:
     bool fileBacked_ = false;
     bool fileBroken_ = false;
     unsigned int version_ = 0;
+    Rect changedPart_;
+    bool changedPartKnown_ = false;
     unsigned long long id_ = 0;
     std::vector<uint8_t> pixels_;
     std::string path_;

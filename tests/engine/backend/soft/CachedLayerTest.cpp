@@ -59,6 +59,17 @@ protected:
     }
     ~CachedLayerTest() override { harness_.director().setRenderer(nullptr); }
 
+    // A big noisy picture behind the layer, and an opaque board filling most of the layer.
+    Sprite* addBehindAndBoard() {
+        Sprite* behind = Sprite::createWithTexture(noise(64, 48));
+        behind->setScale(40.0f);
+        behind->setPosition(Vec2(1024, 768));
+        layer_->getParent()->addChild(behind, -1);
+        layer_->addChild(LayerColor::create(Color4B(90, 60, 30, 255), 1600, 1200), -1);
+        layer_->setOpaqueArea(Rect(0, 0, 1600, 1200));
+        return behind;
+    }
+
     Image frameAfterStep() {
         harness_.step();
         return renderer_.readFrame();
@@ -109,12 +120,7 @@ TEST_F(CachedLayerTest, ThePictureIsDrawnAgainOnlyWhenWhatTheChildrenDrawChanges
 // What drifts behind the layer's opaque area is neither drawn nor redrawn: only the window
 // around it is, while the layer leans back about its top edge.
 TEST_F(CachedLayerTest, WhatItHidesIsNotRedrawn) {
-    Sprite* behind = Sprite::createWithTexture(noise(64, 48));
-    behind->setScale(40.0f);
-    behind->setPosition(Vec2(1024, 768));
-    layer_->getParent()->addChild(behind, -1);
-    layer_->addChild(LayerColor::create(Color4B(90, 60, 30, 255), 1600, 1200), -1);
-    layer_->setOpaqueArea(Rect(0, 0, 1600, 1200));
+    Sprite* behind = addBehindAndBoard();
     layer_->setAnchorPoint(Vec2(0.5f, 1.0f));
     layer_->setPosition(Vec2(1024, 1536));
     layer_->setRotationX(2.0f);
@@ -136,6 +142,39 @@ TEST_F(CachedLayerTest, WhatItHidesIsNotRedrawn) {
         const bool inside =
             part.x + part.width > left && part.x < right && part.y + part.height > top && part.y < bottom;
         EXPECT_FALSE(inside) << part.x << "," << part.y << " " << part.width << "x" << part.height;
+    }
+}
+
+// A spot gliding on the board at rest, while the screen behind it changes everywhere: of the
+// board, the window redraws only the rows where the spot was and is, not the board above and
+// below them.
+TEST_F(CachedLayerTest, ASpotGlidingOnTheBoardRedrawsOnlyItsRowsOfTheWindow) {
+    Sprite* behind = addBehindAndBoard();
+    Sprite* spot = Sprite::createWithTexture(noise(10, 10));
+    spot->setScale(10.0f);
+    spot->setPosition(Vec2(400, 300));
+    layer_->addChild(spot);
+    layer_->setCaching(true);
+    frameAfterStep();
+    frameAfterStep();
+    renderer_.windowShown();
+    behind->setPositionX(behind->getPositionX() + 3.0f);
+    spot->setPositionX(spot->getPositionX() + 40.0f);
+    frameAfterStep();
+    ASSERT_FALSE(renderer_.windowDrawnWhole());
+    EXPECT_EQ(layer_->getPartRedraws(), 1u);
+    // Inside the board's edge pixels in window pixels (a quarter of a pixel to a point), rows from
+    // the top; the rows of the spot's old and new places (296.5 to 321.5) and some pixels of
+    // margin for its filtering.
+    const int boardLeft = 1;
+    const int boardRight = 399;
+    const int boardTop = 85;
+    const int spotTop = 287;
+    const int spotBottom = 331;
+    for (const SoftRenderer::WindowPart& part : renderer_.windowPartsDrawn()) {
+        const bool onBoard = part.x >= boardLeft && part.x + part.width <= boardRight && part.y >= boardTop;
+        const bool onSpot = part.y >= spotTop && part.y + part.height <= spotBottom;
+        EXPECT_TRUE(!onBoard || onSpot) << part.x << "," << part.y << " " << part.width << "x" << part.height;
     }
 }
 

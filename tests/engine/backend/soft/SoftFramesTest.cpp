@@ -174,6 +174,19 @@ Scene* scaledPicturesAroundSmallChanges() {
     return scene;
 }
 
+// A brown board of `size` drawn from its own picture, hanging from its top edge's middle at
+// `top`, opaque but for a rim of `rim` points.
+CachedLayer* cachedBoard(const Size& size, const Vec2& top, float rim) {
+    CachedLayer* board = CachedLayer::create();
+    board->setContentSize(size);
+    board->setAnchorPoint(Vec2(0.5f, 1.0f));
+    board->setPosition(top);
+    board->setCaching(true);
+    board->addChild(LayerColor::create(Color4B(120, 80, 40, 255), size.width, size.height));
+    board->setOpaqueArea(Rect(rim, rim, size.width - 2.0f * rim, size.height - 2.0f * rim));
+    return board;
+}
+
 // A board drawn from its own picture, swinging in 3D and pausing, opaque but for its rim, over a
 // picture drifting behind it and a spot moving beside it; on the board a spot moves for a while
 // and then stands, so the picture is drawn anew and then kept.
@@ -188,13 +201,7 @@ Scene* swingingCachedBoard() {
     drifting->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(-37, 23))));
     scene->addChild(drifting);
     scene->addChild(behind);
-    CachedLayer* board = CachedLayer::create();
-    board->setContentSize(Size(1200, 1000));
-    board->setAnchorPoint(Vec2(0.5f, 1.0f));
-    board->setPosition(Vec2(1224, 1336));
-    board->setCaching(true);
-    board->addChild(LayerColor::create(Color4B(120, 80, 40, 255), 1200, 1000));
-    board->setOpaqueArea(Rect(30, 30, 1140, 940));
+    CachedLayer* board = cachedBoard(Size(1200, 1000), Vec2(1224, 1336), 30.0f);
     Sprite* plank = Sprite::createWithTexture(noise(333, 217));
     plank->setPosition(Vec2(600, 500));
     plank->setScale(2.3f);
@@ -208,6 +215,48 @@ Scene* swingingCachedBoard() {
     return scene;
 }
 
+// A board drawn from its own picture, leaning back slowly (its drifts wait where they are
+// shown) with a clipped row of pictures gliding on an opaque panel, and a spot moving over the
+// board's corner in front of it and over the screen behind: the board's picture is drawn again
+// in part each frame, and the window around what changed.
+Scene* rowGlidingOnACachedBoard() {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(40, 20, 50, 255)));
+    Sprite* drifting = Sprite::createWithTexture(noise(301, 211));
+    drifting->setPosition(Vec2(1024, 768));
+    drifting->setScale(7.0f);
+    drifting->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(31, -17))));
+    scene->addChild(drifting);
+    CachedLayer* board = cachedBoard(Size(1400, 1100), Vec2(1024, 1350), 40.0f);
+    std::vector<uint8_t> white(size_t{16} * 16 * 4, 255);
+    Sprite* panel = Sprite::createWithTexture(Texture2D::createWithData(white.data(), 16, 16));
+    panel->setScale(86.0f, 20.0f);
+    panel->setPosition(Vec2(700, 550));
+    panel->setColor(Color3B(90, 160, 60));
+    board->addChild(panel);
+    DrawNode* window = DrawNode::create();
+    window->drawSolidRect(Vec2(-640, -140), Vec2(640, 140), Color4B::WHITE);
+    ClippingNode* clip = ClippingNode::create(window);
+    clip->setPosition(Vec2(700, 550));
+    Node* row = Node::create();
+    for (int i = 0; i < 9; ++i) {
+        Sprite* cell = Sprite::createWithTexture(noise(53, 41));
+        cell->setScale(4.1f);
+        cell->setPosition(Vec2(-900.0f + 260.0f * static_cast<float>(i), 0.0f));
+        row->addChild(cell);
+    }
+    row->runAction(RepeatForever::create(MoveBy::create(0.5f, Vec2(-97.3f, 0.0f))));
+    clip->addChild(row);
+    board->addChild(clip);
+    board->runAction(
+        RepeatForever::create(Sequence::create(MoveBy::create(1.5f, Vec2(3, -2)), MoveBy::create(1.5f, Vec2(-3, 2)))));
+    scene->addChild(board);
+    Sprite* guide = spotSprite(300, 300, 500);
+    guide->runAction(RepeatForever::create(MoveBy::create(1.0f, Vec2(43, 29))));
+    scene->addChild(guide);
+    return scene;
+}
+
 struct SceneCase {
     const char* name;
     Scene* (*make)();
@@ -218,6 +267,7 @@ const SceneCase kScenes[] = {
     {"off-screen then fade", offScreenThenFade},
     {"scaled pictures around small changes", scaledPicturesAroundSmallChanges},
     {"swinging cached board", swingingCachedBoard},
+    {"row gliding on a cached board", rowGlidingOnACachedBoard},
 };
 
 struct Shown {
