@@ -115,14 +115,6 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-bool Menu::isReallyVisible() const {
-    for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible())
-            return false;
-    }
-    return true;
-}
-
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     return itemAt(touch->getLocation());
 }
@@ -143,7 +135,7 @@ MenuItem* Menu::itemAt(const Vec2& screenPoint) const {
 }
 
 void Menu::onMouseMove(const Vec2& screenPoint) {
-    hover(enabled_ && isReallyVisible() ? itemAt(screenPoint) : nullptr);
+    hover(enabled_ && isVisibleWithAncestors() ? itemAt(screenPoint) : nullptr);
 }
 
 void Menu::hover(MenuItem* item) {
@@ -161,7 +153,7 @@ void Menu::hover(MenuItem* item) {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (!enabled_ || !isReallyVisible() || selectedItem_)
+    if (!enabled_ || !isVisibleWithAncestors() || selectedItem_)
         return false;
     MenuItem* item = itemForTouch(touch);
     if (!item)

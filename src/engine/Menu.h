@@ -54,7 +54,6 @@ protected:
     MenuItem* itemAt(const Vec2& screenPoint) const;
     void onMouseMove(const Vec2& screenPoint);
     void hover(MenuItem* item);
-    bool isReallyVisible() const;
     // Buttons only; anything else is refused with a log line.
     bool acceptsChild(const Node* child) const;
 

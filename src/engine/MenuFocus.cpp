@@ -15,15 +15,6 @@ namespace lx {
 
 namespace {
 
-bool visibleUpTo(const Node* node) {
-    for (const Node* n = node; n != nullptr; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A node under the scope that carries a focus of its own is another dialog: its buttons are not ours.
 bool hasOwnFocus(const Node* node, const MenuFocus* ours) {
     const std::vector<Node*>& children = node->getChildren();
@@ -145,7 +136,7 @@ void MenuFocus::update(float /*dt*/) {
 
 std::vector<MenuItem*> MenuFocus::focusableItems() const {
     std::vector<MenuItem*> items;
-    if (getParent() != nullptr && visibleUpTo(getParent())) {
+    if (getParent() != nullptr && getParent()->isVisibleWithAncestors()) {
         collectItems(getParent(), this, false, items);
     }
     sortInReadingOrder(items);

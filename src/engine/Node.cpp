@@ -315,6 +315,14 @@ void Node::setVisible(bool visible) {
     change(visible_, visible);
 }
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->visible_)
+            return false;
+    }
+    return true;
+}
+
 void Node::setOpacity(uint8_t opacity) {
     change(opacity_, opacity);
 }

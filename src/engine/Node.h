@@ -109,6 +109,8 @@ public:
     // --- look ---
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // Visible, and so is every node above it: shown, as far as visibility goes.
+    bool isVisibleWithAncestors() const;
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& color);
