@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/backend/soft/SoftFilteredCache.h"
 #include "engine/backend/soft/SoftFixedPoint.h"
 #include "engine/backend/soft/SoftOpaqueBlocks.h"
 #include "engine/backend/soft/SoftSpanPainter.h"
@@ -307,6 +308,113 @@ bool readsOnlyOpaque(const SoftTexels& texels, const SoftColumns& columns, int32
     return texels.opaqueBlocks->allOpaque(texels.pixels, texels.stride, columns.lowest, top, columns.highest, bottom);
 }
 
+// An opaque picture in white one texel to a pixel is copied (at most two rows mixed): as quick
+// as drawing it from kept texels, without their memory.
+bool copiesAsFastAsKept(const SoftDraw& draw, Color4B colour, const SoftPlane& pu, const SoftPlane& pv,
+                        const SoftRect& quad) {
+    const SoftTexels& texels = *draw.texels;
+    if (colour != Color4B::WHITE) {
+        return false;
+    }
+    const SoftColumns columns = columnsOf(pu, texels.width, quad.x0, quad.x1);
+    const auto rowAt = [&](int y) { return texelPosition(pv.valueAt(0.5, y + 0.5), texels.height); };
+    return columns.allSingle && columns.consecutive &&
+           readsOnlyOpaque(texels, columns, rowAt(quad.y0), rowAt(quad.y1 - 1), quad.x1 - quad.x0, quad.y1 - quad.y0);
+}
+
+// A picture's filtered texels over the quad, kept in runs of pixels that are not transparent:
+// gaps shorter than this stay inside a run.
+constexpr int kLeastGap = 8;
+
+SoftFilteredCache::Picture filteredPicture(const SoftTexels& texels, const SoftFilteredCache::Key& key,
+                                           const SoftPlane& pu, const SoftPlane& pv) {
+    SoftFilteredCache::Picture picture;
+    picture.key = key;
+    const int width = key.x1 - key.x0;
+    const SoftColumns columns = columnsOf(pu, texels.width, key.x0, key.x1);
+    SoftSpanPainter painter(&texels, Color4B::WHITE, nullptr);
+    std::vector<uint16_t> row(static_cast<size_t>(width) * 4);
+    const auto drawn = [&](int x) { return row[static_cast<size_t>(x) * 4 + 3] != 0; };
+    for (int y = key.y0; y < key.y1; ++y) {
+        picture.firstRun.push_back(static_cast<uint32_t>(picture.runs.size()));
+        painter.filterRectangleRow(row.data(), key.x0, key.x1, key.x0, columns,
+                                   texelPosition(pv.valueAt(0.5, y + 0.5), texels.height));
+        for (int x = 0; x < width;) {
+            if (!drawn(x)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            for (int gap = 0; end < width && gap < kLeastGap; ++end) {
+                gap = drawn(end) ? 0 : gap + 1;
+            }
+            while (!drawn(end - 1)) {
+                --end;
+            }
+            picture.runs.push_back(SoftFilteredCache::Run{key.x0 + x, end - x, picture.lanes.size()});
+            picture.lanes.insert(picture.lanes.end(), row.begin() + static_cast<ptrdiff_t>(x) * 4,
+                                 row.begin() + static_cast<ptrdiff_t>(end) * 4);
+            x = end;
+        }
+    }
+    picture.firstRun.push_back(static_cast<uint32_t>(picture.runs.size()));
+    picture.runs.shrink_to_fit();
+    picture.lanes.shrink_to_fit();
+    return picture;
+}
+
+// A large picture laid straight on the quad (pixels inside the target) at the place, scale and
+// fraction of a pixel of the frames before is drawn from its filtered texels kept since then, in
+// the pixels `drawn`; false when it is drawn as it comes. The opaque pictures one texel to a
+// pixel are left alone: copying them costs what keeping them would.
+bool drawnFromCache(const SoftDraw& draw, Color4B colour, const SoftTriangle& triangle, const SoftRect& quad,
+                    const SoftRect& drawn) {
+    const SoftTexels& texels = *draw.texels;
+    if (draw.cache == nullptr || texels.pictureId == 0 || draw.stencil != nullptr ||
+        (quad.x1 - quad.x0) * (quad.y1 - quad.y0) < kLeastPixelsToLookUp) {
+        return false;
+    }
+    const SoftPlane& pu = triangle.plane(SoftTriangle::kU);
+    const SoftPlane& pv = triangle.plane(SoftTriangle::kV);
+    SoftFilteredCache::Key key{texels.pictureId,
+                               texels.pictureVersion,
+                               texels.width,
+                               texels.height,
+                               quad.x0,
+                               quad.y0,
+                               quad.x1,
+                               quad.y1,
+                               pu.at,
+                               pu.dx,
+                               pv.at,
+                               pv.dy,
+                               draw.rowsRunDown};
+    const SoftFilteredCache::Picture* kept = draw.cache->find(key);
+    if (kept == nullptr) {
+        if (!draw.cache->drawnSteadily(key) || copiesAsFastAsKept(draw, colour, pu, pv, quad)) {
+            return false;
+        }
+        kept = draw.cache->keep(filteredPicture(texels, key, pu, pv));
+        if (kept == nullptr) {
+            return false;
+        }
+    }
+    const SoftSpanPainter painter(&texels, colour, nullptr);
+    for (int y = drawn.y0; y < drawn.y1; ++y) {
+        uint32_t* row = rowOf(draw, y);
+        const auto index = static_cast<size_t>(y - quad.y0);
+        for (uint32_t r = kept->firstRun[index]; r < kept->firstRun[index + 1]; ++r) {
+            const SoftFilteredCache::Run& run = kept->runs[r];
+            const int from = std::max(run.x, drawn.x0);
+            const int to = std::min(run.x + run.count, drawn.x1);
+            if (from < to) {
+                painter.paintFiltered(row, from, to, &kept->lanes[run.lanes + static_cast<size_t>(from - run.x) * 4]);
+            }
+        }
+    }
+    return true;
+}
+
 // Whether the quad is an upright rectangle: x constant along one pair of sides, y along the other.
 bool upright(const SoftPoint c[4]) {
     return (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y) ||
@@ -351,6 +459,14 @@ bool fillRectangleQuickly(const SoftDraw& draw, const SoftRect& clip, const Soft
         return true;
     }
     if (straight) {
+        // The quad's pixels inside the target, wherever this draw is cut.
+        const SoftRect quad{std::max(0, firstCentreFrom(std::min(xs[0], xs[1]))),
+                            std::max(0, firstRowFrom(std::min(ys[0], ys[1]))),
+                            std::min(draw.target->width, firstCentreFrom(std::max(xs[0], xs[1]))),
+                            std::min(draw.target->height, firstRowFrom(std::max(ys[0], ys[1])))};
+        if (drawnFromCache(draw, c[0].color, triangle, quad, SoftRect{x0, y0, x1, y1})) {
+            return true;
+        }
         const SoftColumns columns = columnsOf(pu, texels->width, x0, x1);
         const auto rowAt = [&](int y) { return texelPosition(pv.valueAt(0.5, y + 0.5), texels->height); };
         SoftTexels sampled = *texels;

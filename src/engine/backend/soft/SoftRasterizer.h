@@ -12,6 +12,7 @@
 
 namespace lx {
 
+class SoftFilteredCache;
 class SoftOpaqueBlocks;
 
 // Pixels to draw into: 0xAARRGGBB words, straight alpha, rows in memory order.
@@ -32,6 +33,9 @@ struct SoftTexels {
     // Where the texels are opaque, when not all are: a draw reading only those skips blending.
     const SoftOpaqueBlocks* opaqueBlocks = nullptr;
     bool premultiplied = false;  // colours already times their alpha (a render target's picture)
+    // The picture's identity for the filtered-picture cache (0: never kept) and its version.
+    unsigned long long pictureId = 0;
+    unsigned int pictureVersion = 0;
 };
 
 // A corner in the image's memory space: x to the right, y down the rows (pixel centres at
@@ -69,6 +73,9 @@ struct SoftDraw {
     const SoftTexels* texels = nullptr;    // null: white (a plain coloured shape)
     const SoftStencil* stencil = nullptr;  // null: no stencil test or write
     bool generalLoopsOnly = false;         // skip the shortcuts (tests compare the two ways)
+    // Where pictures drawn upright at the same place frame after frame are kept filtered (the
+    // window's draws); null: each draw filters its picture.
+    SoftFilteredCache* cache = nullptr;
     // The target's first row in memory is the top of the picture (the window), not the bottom
     // (a render target, stored as GL's framebuffers are). A pixel centre exactly on a level edge
     // belongs to the shape above it on the picture, as with GL, so in memory that is the shape

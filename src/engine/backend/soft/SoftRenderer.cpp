@@ -161,6 +161,9 @@ void SoftRenderer::setSurface(uint32_t* pixels, int width, int height, int strid
     }
     if (width != surface_.width || height != surface_.height) {
         screenStencil_ = Stencil{};
+        // Kept pictures were filtered for the window's old scale.
+        filtered_.clear();
+        filtered_.setCapacity(SoftFilteredCache::capacityFor(width, height));
     }
     surface_ = SoftImage{pixels, std::max(0, width), std::max(0, height), stride};
 }
@@ -171,6 +174,9 @@ void SoftRenderer::windowShown() {
 }
 
 void SoftRenderer::draw(const DrawList& list, const std::vector<RedrawRect>& parts) {
+    if (!list.target()) {
+        filtered_.beginFrame();
+    }
     if (redrawParts() > 0) {
         list.paintWith(*this, parts);
     } else {
@@ -352,6 +358,9 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
                             record->opaque,
                             texture->isRenderTarget() ? nullptr : &record->opaqueBlocks,
                             texture->hasPremultipliedAlpha()};
+        // A render target's pixels change without a new version: it is never kept filtered.
+        texels.pictureId = texture->isRenderTarget() ? 0 : texture->getId();
+        texels.pictureVersion = record->version;
     }
     SoftDraw draw;
     SoftStencil stencil;
@@ -360,6 +369,7 @@ void SoftRenderer::drawQuad(Texture2D* texture, const Vertex v[4]) {
         return;
     }
     draw.texels = texture ? &texels : nullptr;
+    draw.cache = targets_.size() == 1 ? &filtered_ : nullptr;
     SoftPoint corners[4];
     toPoints(v, 4, corners);
     if (!fillInPieces(draw, corners)) {

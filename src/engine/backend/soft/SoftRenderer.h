@@ -11,6 +11,7 @@
 
 #include "engine/Image.h"
 #include "engine/Renderer.h"
+#include "engine/backend/soft/SoftFilteredCache.h"
 #include "engine/backend/soft/SoftRasterizer.h"
 
 namespace lx {
@@ -104,6 +105,7 @@ private:
     bool fillInPieces(const SoftDraw& draw, const SoftPoint corners[4]);
     static uint32_t wordOf(const Color4B& color);
 
+    SoftFilteredCache filtered_;  // the window's pictures drawn at the same place frame after frame
     SoftImage surface_;
     bool keepLastFrame_ = false;
     bool surfaceHoldsFrame_ = false;

@@ -290,6 +290,37 @@ void SoftSpanPainter::mixRows(uint32_t* row, const uint32_t* top, const uint32_t
     }
 }
 
+void SoftSpanPainter::filterRectangleRow(uint16_t* lanes, int x0, int x1, int firstColumn, const SoftColumns& columns,
+                                         int32_t v) {
+    const int ya = clampedTexel(v, texels_->height);
+    const int yb = clampedTexel(v + 256, texels_->height);
+    const uint32_t down = ya == yb ? 0u : static_cast<uint32_t>(v) & 255u;
+    filterDown(texels_->pixels + static_cast<ptrdiff_t>(ya) * texels_->stride,
+               texels_->pixels + static_cast<ptrdiff_t>(yb) * texels_->stride, down, columns, false);
+    const uint16_t* filtered = filteredRow_.data() - static_cast<ptrdiff_t>(4) * columns.lowest;
+    const int32_t* first = columns.first.data() - firstColumn;
+    const uint16_t* across = columns.across.data() - static_cast<ptrdiff_t>(4) * firstColumn;
+    for (int x = x0; x < x1; ++x) {
+        const Lanes pair = loadLanes(filtered + static_cast<ptrdiff_t>(4) * first[x]);
+        const Lanes a = __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 0, 1, 2, 3);
+        const Lanes b = __builtin_shufflevector(pair, pair, 4, 5, 6, 7, 4, 5, 6, 7);
+        const uint16_t* weight = across + static_cast<ptrdiff_t>(4) * x;
+        const Lanes texel = between(a, b, joined(weight, weight));
+        std::memcpy(lanes + static_cast<ptrdiff_t>(4) * (x - x0), &texel, 4 * sizeof(uint16_t));
+    }
+}
+
+void SoftSpanPainter::paintFiltered(uint32_t* row, int x0, int x1, const uint16_t* lanes) const {
+    const bool white = white_;
+    const Lanes inverseColour = inverseColour_;
+    const Blend blend = blend_;
+    forPairs(nullptr, x0, x1, [&](int x, bool both) LUMARIX_SOFT_INLINE {
+        const uint16_t* at = lanes + static_cast<ptrdiff_t>(4) * (x - x0);
+        const Lanes texels = both ? loadLanes(at) : joined(at, at);
+        putOver(row + x, tinted(texels, white, inverseColour), both, blend);
+    });
+}
+
 template <bool kOpaque>
 void SoftSpanPainter::paintSingleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1,
                                      const RowSampling& s) const {

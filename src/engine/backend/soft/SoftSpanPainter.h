@@ -49,6 +49,13 @@ public:
     // row's texel position (8 fraction bits).
     void paintRectangleRow(uint32_t* row, const uint8_t* stencilRow, int x0, int x1, int firstColumn,
                            const SoftColumns& columns, int32_t v);
+    // The filtered texels of pixels [x0, x1) of a row of a rectangle whose columns start at
+    // `firstColumn` (4 lanes of 8.8 channels a pixel into `lanes`, before the colour), as
+    // paintRectangleRow filters them; v is the row's texel position (8 fraction bits).
+    void filterRectangleRow(uint16_t* lanes, int x0, int x1, int firstColumn, const SoftColumns& columns, int32_t v);
+    // Pixels [x0, x1) of filtered texels as filterRectangleRow gave them, tinted and blended as
+    // paintRectangleRow would (no stencil).
+    void paintFiltered(uint32_t* row, int x0, int x1, const uint16_t* lanes) const;
     // `count` pixels from x0 sampling along a line of texel positions.
     void paintStepping(uint32_t* row, const uint8_t* stencilRow, int x0, int count, const SoftSteps& steps) const;
     // Pixels [x0, x1) from u on (texels, 32 fraction bits) by du a pixel, all on texel row v

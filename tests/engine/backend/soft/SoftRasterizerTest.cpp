@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReferenceRasterizer.h"
+#include "engine/backend/soft/SoftFilteredCache.h"
 #include "engine/backend/soft/SoftOpaqueBlocks.h"
 #include "engine/backend/soft/SoftRasterizer.h"
 
@@ -673,6 +674,138 @@ TEST(SoftRasterizer, AnOpaqueFrameOfASheetDrawsAsItDoesBlended) {
             EXPECT_TRUE(sameWithinAStep(quick, reference));
         }
     }
+}
+
+// Pictures drawn at the same place frame after frame are kept filtered from the second frame
+// on, and what is drawn from them is word for word what filtering draws.
+TEST(SoftRasterizer, APictureKeptFilteredDrawsAsItDoesFiltered) {
+    Picture stars(96, 80, [](int x, int y) {
+        return (x * 7 + y * 3) % 23 == 0 ? argb(180 + x % 60, 255, 240, static_cast<uint32_t>(2 * x))
+                                         : argb(0, 90, 0, 0);
+    });
+    stars.texels.pictureId = 1;
+    Picture frame = sheetWithOpaqueFrame(false);
+    frame.texels.pictureId = 2;
+    const float u0 = 20.0f / 120, u1 = 100.0f / 120, v0 = 10.0f / 100, v1 = 90.0f / 100;
+    struct Case {
+        const char* name;
+        const Picture* picture;
+        std::vector<SoftPoint> points;
+        Color4B colour;
+    };
+    const Color4B fading(255, 255, 255, 140);
+    const Color4B tint(200, 150, 90, 255);
+    const std::vector<Case> cases = {
+        {"mostly empty, a fraction of a pixel off", &stars, rectangle(2.375f, 3.25f, 98.375f, 83.25f, 0, 0, 1, 1),
+         fading},
+        {"mostly empty, shrunk", &stars, rectangle(5.5f, 1.75f, 70.25f, 66.0f, 0, 0, 1, 1), Color4B::WHITE},
+        {"a frame of a sheet, tinted", &frame, rectangle(4.25f, 4.625f, 84.25f, 84.625f, u0, v0, u1, v1), tint},
+        {"a frame of a sheet, stretched beyond the window", &frame,
+         rectangle(-20.5f, 10.125f, 110.0f, 130.0f, u0, v0, u1, v1), fading},
+    };
+    for (const Case& c : cases) {
+        for (const bool rowsRunDown : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rowsRunDown ? " (rows running down)" : ""));
+            SoftFilteredCache cache;
+            const auto steady = static_cast<int>(SoftFilteredCache::kSteadyFrames);
+            for (int frameNumber = 1; frameNumber <= steady + 2; ++frameNumber) {
+                cache.beginFrame();
+                Canvas filtered(96, 96, argb(255, 40, 60, 80));
+                Canvas kept = filtered;
+                for (Canvas* canvas : {&filtered, &kept}) {
+                    SoftDraw draw;
+                    draw.target = &canvas->image;
+                    draw.scissor = SoftRect{0, 0, 96, 96};
+                    draw.texels = &c.picture->texels;
+                    draw.rowsRunDown = rowsRunDown;
+                    draw.cache = canvas == &kept ? &cache : nullptr;
+                    std::vector<SoftPoint> points = c.points;
+                    for (SoftPoint& point : points) {
+                        point.color = c.colour;
+                    }
+                    SoftRasterizer::fillQuad(draw, points.data());
+                }
+                EXPECT_EQ(kept.words, filtered.words) << "frame " << frameNumber;
+                EXPECT_EQ(cache.pictures(), frameNumber < steady ? 0u : 1u) << "frame " << frameNumber;
+            }
+            // Cut to a part of the window, the kept picture draws that part of the whole frame.
+            Canvas whole(96, 96, argb(255, 40, 60, 80));
+            Canvas part = whole;
+            for (Canvas* canvas : {&whole, &part}) {
+                SoftDraw draw;
+                draw.target = &canvas->image;
+                draw.scissor = canvas == &part ? SoftRect{13, 21, 57, 60} : SoftRect{0, 0, 96, 96};
+                draw.texels = &c.picture->texels;
+                draw.rowsRunDown = rowsRunDown;
+                draw.cache = &cache;
+                SoftRasterizer::fillQuad(draw, c.points.data());
+            }
+            for (int y = 21; y < 60; ++y) {
+                for (int x = 13; x < 57; ++x) {
+                    ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(SoftFilteredCache, KeepsWhatStaysTheLeastRecentlyDrawnGoingFirst) {
+    const auto keyAt = [](int x) {
+        SoftFilteredCache::Key key;
+        key.picture = 7;
+        key.x0 = x;
+        key.x1 = x + 64;
+        key.y1 = 64;
+        return key;
+    };
+    const auto pictureOf = [](const SoftFilteredCache::Key& key) {
+        SoftFilteredCache::Picture picture;
+        picture.key = key;
+        picture.lanes.assign(size_t{4} << 10, 1);
+        return picture;
+    };
+    SoftFilteredCache cache;
+    cache.setCapacity(3 * pictureOf(keyAt(0)).bytes());
+
+    // A picture that moves every frame is never kept.
+    for (int x = 0; x < 5; ++x) {
+        cache.beginFrame();
+        EXPECT_EQ(cache.find(keyAt(x)), nullptr);
+        EXPECT_FALSE(cache.drawnSteadily(keyAt(x)));
+    }
+    // Each is kept once it has been drawn in the same place for a few frames in a row.
+    const auto framesDrawing = [&](std::initializer_list<int> places) {
+        int kept = 0;
+        for (unsigned frame = 0; frame < SoftFilteredCache::kSteadyFrames; ++frame) {
+            cache.beginFrame();
+            for (int x : places) {
+                if (cache.find(keyAt(x)) == nullptr && cache.drawnSteadily(keyAt(x)) &&
+                    cache.keep(pictureOf(keyAt(x))) != nullptr) {
+                    ++kept;
+                }
+            }
+        }
+        return kept;
+    };
+    EXPECT_EQ(framesDrawing({100, 200, 300}), 3);
+    // A fourth drops the one drawn longest ago.
+    EXPECT_EQ(framesDrawing({200, 300, 400}), 1);
+    EXPECT_EQ(cache.find(keyAt(100)), nullptr) << "the least recently drawn went";
+    EXPECT_EQ(cache.pictures(), 3u);
+    EXPECT_LE(cache.bytes(), cache.capacity());
+    // Never one drawn in this frame: a fifth finds no room.
+    EXPECT_EQ(framesDrawing({200, 300, 400, 500}), 0);
+    EXPECT_EQ(cache.pictures(), 3u);
+
+    // Undrawn for a couple of seconds of frames, they go; and all go at once on clear().
+    for (int frame = 0; frame < 200; ++frame) {
+        cache.beginFrame();
+        cache.find(keyAt(400));
+    }
+    EXPECT_EQ(cache.pictures(), 1u);
+    cache.clear();
+    EXPECT_EQ(cache.pictures(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 TEST(SoftRasterizer, HalfAlphaAccumulatesIntoATransparentTarget) {
