@@ -18,8 +18,16 @@ size_t SoftFilteredCache::Picture::bytes() const {
 }
 
 size_t SoftFilteredCache::capacityFor(int width, int height) {
+#ifdef __EMSCRIPTEN__
+    // A WebAssembly heap never gives memory back, and a phone's window at the "HDR" scale has
+    // 2.4 times the pixels of 1280 x 960: kept pictures would push the game past its memory.
+    (void)width;
+    (void)height;
+    return 0;
+#else
     const double pixels = static_cast<double>(std::max(width, 0)) * static_cast<double>(std::max(height, 0));
     return static_cast<size_t>(static_cast<double>(kBytesAt1280x960) * pixels / (1280.0 * 960.0));
+#endif
 }
 
 void SoftFilteredCache::setCapacity(size_t bytes) {

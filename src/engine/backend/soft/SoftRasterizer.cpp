@@ -391,7 +391,9 @@ bool drawnFromCache(const SoftDraw& draw, Color4B colour, const SoftTriangle& tr
                                draw.rowsRunDown};
     const SoftFilteredCache::Picture* kept = draw.cache->find(key);
     if (kept == nullptr) {
-        if (!draw.cache->drawnSteadily(key) || copiesAsFastAsKept(draw, colour, pu, pv, quad)) {
+        const auto pixels = static_cast<size_t>(quad.x1 - quad.x0) * static_cast<size_t>(quad.y1 - quad.y0);
+        if (!draw.cache->couldKeep(pixels) || !draw.cache->drawnSteadily(key) ||
+            copiesAsFastAsKept(draw, colour, pu, pv, quad)) {
             return false;
         }
         kept = draw.cache->keep(filteredPicture(texels, key, pu, pv));
