@@ -67,9 +67,9 @@ public:
     const Picture* find(const Key& key);
     // Whether this frame and the kSteadyFrames - 1 before it drew the key (worth keeping).
     bool drawnSteadily(const Key& key) const;
-    // Whether a picture of so many pixels could ever be kept: one that fills them all would
-    // outgrow the capacity is never filtered into a picture, which would only be thrown away
-    // (and, in the browser, would leave its peak in a heap that never shrinks).
+    // Whether a picture of so many pixels could ever be kept. One that would outgrow the
+    // capacity with all of them drawn is never filtered: it would only be thrown away (and, in
+    // the browser, leave its peak in a heap that never shrinks).
     bool couldKeep(size_t pixels) const { return pixels * 4 * sizeof(uint16_t) <= capacity_; }
     // Keeps a picture (its key, runs and lanes filled in) when there is room for it once the
     // least recently drawn ones not drawn in this frame are gone; null when there is not.
